@@ -1,0 +1,27 @@
+# Installs the Debian packages that building, composing and testing need, when they are missing.
+# Sourced by scripts/compose and scripts/test; works as root or through sudo.
+
+als_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# benoetige PAKET...: installs every named package that dpkg does not know as installed.
+benoetige() {
+  local fehlend=()
+  local paket
+  for paket in "$@"; do
+    dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$paket")
+  done
+  [ ${#fehlend[@]} -eq 0 ] && return 0
+  echo "Installiere: ${fehlend[*]}"
+  als_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${fehlend[@]}"
+}
+
+benoetige_bauwerkzeuge() {
+  benoetige g++ make cmake libgtest-dev googletest
+}
+
+benoetige_lilypond() {
+  benoetige lilypond
+}
