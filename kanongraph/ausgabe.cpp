@@ -1,0 +1,127 @@
+// Listing and graph file of the builder.
+#include "ausgabe.h"
+
+#include "einstellungen.h"
+#include "faltung.h"
+#include "konsole.h"
+#include "regeln.h"
+#include "speicher.h"
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+const char* const ivl_name[8] = {"Prim", "Sekund", "Terz", "Quart", "Quint", "Sext", "Septim", "Oktav"};
+
+static const char* const graphendatei = "graphendatei.txt";
+static const char* const graphendatei_neu = "graphendatei.txt.neu";
+
+// ---------------------------------------------------------------- schema section
+
+void kgra_kopf(std::ostream& aus)
+{
+    aus << "#Kanongraph zu folgendem Einsatzschema" << std::endl;
+    aus << "#Stimme\tRhythm. Abs.\tInterv.Abs" << std::endl;
+    for (int k = 1; k <= anz_stim; ++k) {
+        aus << "#" << k << "\t" << r_abs[k - 1] << "\t" << i_abs[k - 1] << std::endl;
+    }
+    aus << "#Groesstmoeglicher Sprung: " << ivl_name[maxsprung] << std::endl;
+    aus << "#Quarte " << (quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << std::endl;
+    aus << "#Maschinenlesbare Ausgabe des Kanonschemas" << std::endl;
+    aus << anz_stim << " #Anzahl der Stimmen" << std::endl;
+    for (int k = 0; k < anz_stim; ++k) {
+        aus << r_abs[k] << " " << i_abs[k] << std::endl;
+    }
+}
+
+// ---------------------------------------------------------------- graph section
+
+static bool ist_graphknoten(const knoten& k)
+{
+    return k.vertreter == &k;
+}
+
+// Writes the nummer of every entry of the list, each followed by a blank.
+static void nummern(std::ostream& aus, const listenelement* e, int abzug)
+{
+    for (; e != nullptr; e = e->naechstes) {
+        aus << e->kn->nummer - abzug << " ";
+    }
+}
+
+static int laenge(const listenelement* e)
+{
+    int n = 0;
+    for (; e != nullptr; e = e->naechstes) {
+        ++n;
+    }
+    return n;
+}
+
+static const char* richtung(int schritt)
+{
+    if (schritt < 0) {
+        return "abw. ";
+    }
+    return schritt > 0 ? "aufw. " : "";
+}
+
+static void menschenlesbar(std::ostream& aus, const knoten& k)
+{
+    aus << "#" << k.nummer << "\t" << ivl_name[betrag(k.intervall)] << " " << richtung(k.intervall) << "\t";
+    nummern(aus, k.wohin, 0);
+    aus << "\t";
+    nummern(aus, k.woher, 0);
+    aus << std::endl;
+}
+
+static void maschinenlesbar(std::ostream& aus, const knoten& k)
+{
+    aus << k.nummer - 1 << " " << k.intervall << " " << laenge(k.wohin) << " ";
+    nummern(aus, k.wohin, 1);
+    aus << std::endl;
+}
+
+void kgraph(std::ostream& aus)
+{
+    aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten" << std::endl;
+    aus << "#Nummer\tIntervall\tWohin\tWoher" << std::endl;
+    for (int i = 0; i < anz_knt; ++i) {
+        if (ist_graphknoten(kntr[i])) {
+            menschenlesbar(aus, kntr[i]);
+        }
+    }
+    aus << "#Fuer die Berechnung: " << anz_knt << " Knoten " << anz_lst << " Kanten" << std::endl;
+    aus << "#Maschinenlesbare Ausgabe" << std::endl;
+    aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten" << std::endl;
+    aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin" << std::endl;
+    for (int i = 0; i < anz_knt; ++i) {
+        if (ist_graphknoten(kntr[i])) {
+            maschinenlesbar(aus, kntr[i]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- graph file
+
+static bool neue_datei_schreiben()
+{
+    std::ofstream datei(graphendatei_neu, std::ios::out | std::ios::trunc);
+    if (!datei) {
+        return false;
+    }
+    kgra_kopf(datei);
+    kgraph(datei);
+    datei.close();
+    return !datei.fail();
+}
+
+bool speichern()
+{
+    if (neue_datei_schreiben() && std::rename(graphendatei_neu, graphendatei) == 0) {
+        return true;
+    }
+    std::remove(graphendatei_neu);
+    meldung(std::string("Fehler: Graphendatei \"") + graphendatei + "\" konnte nicht geschrieben werden");
+    return false;
+}

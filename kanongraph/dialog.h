@@ -1,0 +1,39 @@
+// Main loop and settings dialogue of the builder: one canon after another, each with its
+// dialogue and the stages search, folding, listing and saving.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// Outcome of one canon run.
+enum class laufende {
+    fertig,          // the run is over; next comes "Neuer Kanon? (j/n)"
+    speicher_voll,   // the list pool ran out while predecessor lists were built: exit status 1
+    eingabe_zu_ende  // the input ended before the run was over: exit status 2
+};
+
+// Runs the whole program on the given streams: allocates the pools, builds canon after canon
+// until the user declines another one, releases the pools. Returns the exit status: 0 when
+// the user declines (or the input ends at that question), 1 when memory runs out, 2 when the
+// input ends anywhere else. Leaves no state behind that changes the next call.
+int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen);
+
+// One canon: reset, dialogue, stages. REQUIRES: the pools are allocated.
+laufende kanon();
+
+// The dialogue functions return false when the input ended before they got their answers.
+// kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quart_flag.
+bool kanon_schema();
+// Sets maxsprung.
+bool weite();
+// Sets sackgassen_entfernen_flag.
+bool sollen_sackgassen_entfernt_werden();
+
+// Reads one number into *ziel, within unten and oben (both inclusive), answering each number
+// outside them with a range message and each token that is no number with a message, without
+// writing the prompt again. Returns 1 with *ziel set, or 0 when the input ended first.
+int zahlein(int* ziel, int unten, int oben);
+
+// Asks the yes/no question `frage` until the answer is j, J, n or N; sets *ja.
+// Returns false when the input ended first.
+bool ja_nein(const std::string& frage, bool* ja);

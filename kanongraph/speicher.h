@@ -1,0 +1,46 @@
+// Records of the builder (graph nodes and list elements) and their two fixed pools.
+// The pools are allocated once per program run and handed out afresh in every canon;
+// no record is ever freed singly. Records are handed out in array order, which later
+// stages rely on (merging, numbering and listing go by pool order).
+#pragma once
+
+struct listenelement;
+
+// One node of the opening tree and later of the canon graph.
+struct knoten {
+    int intervall;          // the step the node stands for, -7 to 7
+    int nummer;             // number from 1 once the graph nodes are numbered
+    knoten* vertreter;      // representative of the node's class; null in the opening tree
+    listenelement* wohin;   // head of the successor list (children in the opening tree)
+    listenelement* woher;   // head of the predecessor list
+};
+
+// One entry of a successor or predecessor list; chains may be shared by several nodes.
+struct listenelement {
+    knoten* kn;               // the node the entry stands for
+    listenelement* naechstes; // next entry, null at the end
+};
+
+constexpr int knoten_kapazitaet = 2000;
+constexpr int listen_kapazitaet = 4000;
+
+extern knoten* kntr;        // node pool, knoten_kapazitaet records
+extern listenelement* lstr; // list pool, listen_kapazitaet records
+extern int anz_knt;         // nodes handed out in this canon
+extern int anz_lst;         // list elements handed out in this canon
+extern int kont_knt;        // 1 while every node request was met, 0 after the first refusal
+extern int kont_lst;        // the same for list elements
+extern knoten wurzel;       // root of the opening tree, outside the pool; only wohin is used
+
+// Allocates both pools; false when the memory is not there (nothing stays allocated).
+bool pools_anlegen();
+// Releases both pools; harmless when they were never allocated.
+void pools_freigeben();
+// Starts both pools afresh for a new canon and empties the opening tree.
+// REQUIRES: the pools are allocated.
+void pools_zuruecksetzen();
+
+// The next free record, or null (after one line "Arbeitsspeicher reicht nicht!" in the
+// transcript and clearing the pool's flag) when the pool is used up.
+knoten* g_knt();
+listenelement* g_lst();

@@ -1,0 +1,114 @@
+// Plain depth-first search for admissible windows and insertion into the opening tree.
+// Each candidate note is tested only on the slot it completes, so a broken prefix cuts
+// off all its continuations; slots after the window's last leader note are tested once
+// the window is complete.
+#include "suche.h"
+
+#include "einstellungen.h"
+#include "regeln.h"
+#include "speicher.h"
+
+int schritte[10];
+
+// ---------------------------------------------------------------- slot tests
+
+// 1 when slot d, complete once leader note d is placed, passes every rule that applies.
+static int spalte_besteht(int d)
+{
+    if (prf_kons(d) == 0) {
+        return 0;
+    }
+    if (quart_flag == 2 && prf_bass_quart(d) == 0) {
+        return 0;
+    }
+    return prf_parallelen(d);
+}
+
+// 1 when the slots after the window (kanon_tiefe+1 to unters_tiefe), in which only later
+// voices still sing, pass the triad and parallel rules; the fourth rule is not applied there.
+static int schluss_besteht()
+{
+    for (int j = kanon_tiefe + 1; j <= unters_tiefe; ++j) {
+        if (prf_kons(j) == 0 || prf_parallelen(j) == 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+static bool pools_intakt()
+{
+    return kont_knt == 1 && kont_lst == 1;
+}
+
+// ---------------------------------------------------------------- search
+
+void versuche(int index)
+{
+    if (index == 0) {
+        setze(0, 0);
+        versuche(1);
+        return;
+    }
+    const int vorgaenger = satz[0][index - 1];
+    for (int x = vorgaenger - maxsprung; x <= vorgaenger + maxsprung; ++x) {
+        setze(x, index);
+        if (spalte_besteht(index) == 1) {
+            if (index < kanon_tiefe) {
+                if (pools_intakt()) {
+                    versuche(index + 1);
+                }
+            } else if (schluss_besteht() == 1) {
+                schrittfolge();
+                if (pools_intakt()) {
+                    eintragen(schritte, &wurzel, 0);
+                }
+            }
+        }
+        setze(KEIN_TON, index);
+    }
+}
+
+void schrittfolge()
+{
+    for (int k = 0; k < kanon_tiefe; ++k) {
+        schritte[k] = satz[0][k + 1] - satz[0][k];
+    }
+}
+
+// ---------------------------------------------------------------- opening tree
+
+static knoten* kind_mit_schritt(knoten* eltern, int schritt)
+{
+    for (listenelement* e = eltern->wohin; e != nullptr; e = e->naechstes) {
+        if (e->kn->intervall == schritt) {
+            return e->kn;
+        }
+    }
+    return nullptr;
+}
+
+void eintragen(const int* s, knoten* eltern, int tiefe)
+{
+    knoten* kind = kind_mit_schritt(eltern, s[0]);
+    if (kind == nullptr) {
+        listenelement* element = g_lst();
+        if (element == nullptr) {
+            return;
+        }
+        element->naechstes = eltern->wohin;
+        eltern->wohin = element;
+        kind = g_knt();
+        element->kn = kind;
+        if (kind == nullptr) {
+            return;
+        }
+        kind->intervall = s[0];
+        kind->vertreter = nullptr;
+        kind->wohin = nullptr;
+        kind->woher = nullptr;
+    }
+    if (tiefe < kanon_tiefe - 1) {
+        eintragen(s + 1, kind, tiefe + 1);
+    }
+}

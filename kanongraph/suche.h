@@ -1,0 +1,19 @@
+// The exhaustive search for admissible windows and the opening tree that records them.
+// A window is a run of kanon_tiefe steps of the leader melody from pitch 0; each one whose
+// canon passes the voice-leading rules goes into the prefix tree below wurzel.
+#pragma once
+
+struct knoten;
+
+// Steps of the window just found: entry k is leader note k+1 minus note k.
+extern int schritte[10];
+
+// Searches from leader note `index` on; called once per canon with 0. Fills the opening tree.
+void versuche(int index);
+
+// Copies the steps of the window in the leader's row of satz into schritte.
+void schrittfolge();
+
+// Inserts the steps s[0], s[1], ... below the node `eltern` that lies at depth `tiefe`.
+// Each new tree node takes one list element and then one node from the pools.
+void eintragen(const int* s, knoten* eltern, int tiefe);
