@@ -1,0 +1,95 @@
+// Zahlenleser der Graphendatei: Vorschau, Leerraum, Kommentare und 16-Bit-Zahlen.
+#include "lesen.h"
+
+lesen::lesen(std::istream& eingabe)
+    : m_eingabe(eingabe), m_zeichen('\0'), m_ende(false), m_fehler(false),
+      m_zahl_gelesen(false), m_zeile(1)
+{
+    m_eingabe.unsetf(std::ios::skipws);
+    zeichen_lesen();
+}
+
+// Einzige Stelle, an der Zeichen aus dem Strom kommen; beide Flags folgen dem Strom.
+void lesen::zeichen_lesen()
+{
+    const char vorher = m_zeichen;
+    m_eingabe >> m_zeichen;
+    m_ende = m_eingabe.eof();
+    m_fehler = m_eingabe.fail();
+    if (!m_fehler && vorher == '\n')
+        ++m_zeile;
+}
+
+bool lesen::ist_ziffer(char zeichen)
+{
+    return zeichen >= '0' && zeichen <= '9';
+}
+
+bool lesen::ist_zahlzeichen(char zeichen)
+{
+    return ist_ziffer(zeichen) || zeichen == '-' || zeichen == '+';
+}
+
+bool lesen::ist_weiss(char zeichen)
+{
+    return zeichen == '\t' || zeichen == '\n' || zeichen == '\r' || zeichen == ' ';
+}
+
+void lesen::operator>>(char& zeichen)
+{
+    zeichen = m_zeichen;
+    zeichen_lesen();
+}
+
+void lesen::operator>>(int& zahl)
+{
+    m_zahl_gelesen = false;
+    while (existiert()) {
+        if (ist_weiss(m_zeichen)) {
+            weiss();
+        } else if (m_zeichen == '#') {
+            kommentar();
+        } else {
+            zahlein(zahl);
+            return;
+        }
+    }
+}
+
+void lesen::weiss()
+{
+    zeichen_lesen();
+}
+
+void lesen::kommentar()
+{
+    zeichen_lesen();
+    while (existiert() && m_zeichen != '\n')
+        zeichen_lesen();
+}
+
+// Baut die Zahl Ziffer fuer Ziffer im Vorzeichen auf, damit -32768 erreichbar bleibt; eine Ziffer,
+// die eine Grenze ueberschritte, bleibt als Vorschau stehen und macht die Zahl fehlerhaft.
+void lesen::zahlein(int& zahl)
+{
+    zahl = 0;
+    bool negativ = false;
+    bool ziffer_gelesen = false;
+    if (m_zeichen == '-') {
+        negativ = true;
+        zeichen_lesen();
+    } else if (m_zeichen == '+') {
+        zeichen_lesen();
+    }
+    while (existiert() && ist_ziffer(m_zeichen)) {
+        const int ziffer = m_zeichen - '0';
+        if (negativ ? zahl < (untergrenze + ziffer) / 10 : zahl > (obergrenze - ziffer) / 10)
+            break;
+        zahl = negativ ? 10 * zahl - ziffer : 10 * zahl + ziffer;
+        ziffer_gelesen = true;
+        zeichen_lesen();
+    }
+    if (!ziffer_gelesen || ist_zahlzeichen(m_zeichen))
+        m_fehler = true;
+    m_zahl_gelesen = ziffer_gelesen && (m_ende || !m_fehler);
+}
