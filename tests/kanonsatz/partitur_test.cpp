@@ -1,0 +1,137 @@
+// Tests der Partitur: Notennamen, ganze Dateien, Schluessel und Zentrierung.
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "einzelstimme.h"
+#include "lilypond_datei.h"
+#include "main.h"
+#include "testhilfe.h"
+
+namespace {
+
+using paare = std::vector<std::pair<int, int>>;  // (rhythmisch, intervallisch)
+
+// Setzt die Partitur in einem Kindprozess, wie ein frischer Programmlauf, und liefert die Datei.
+std::string partitur(const paare& stimmen, const std::vector<int>& melodie)
+{
+    const temp_ordner ordner;
+    const std::string name = ordner.datei("kanon.ly");
+    im_kindprozess([&] {
+        einsatzschema schema(static_cast<int>(stimmen.size()));
+        for (std::size_t i = 0; i < stimmen.size(); ++i)
+            schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
+        const folge werte(static_cast<int>(melodie.size()), melodie.data());
+        if (!partitur_schreiben(schema, werte, name.c_str()))
+            _exit(1);
+    });
+    return datei_lesen(name);
+}
+
+std::vector<std::string> zeilen(const std::string& text)
+{
+    std::vector<std::string> ergebnis;
+    std::istringstream ein(text);
+    for (std::string zeile; std::getline(ein, zeile);)
+        ergebnis.push_back(zeile);
+    return ergebnis;
+}
+
+const std::string kopf_notensystem = "\\new Staff { \\set Staff.midiInstrument = #\"string ensemble 1\"  ";
+
+TEST(Partitur, BeispielDreistimmigGanzeDatei)
+{
+    EXPECT_EQ(partitur({{0, 0}, {2, 4}, {4, -7}}, {0, 2, 1, -1}), vorlage("beispiel_dreistimmig.ly"));
+}
+
+TEST(Partitur, EinstimmigZwanzigZeilen)
+{
+    std::vector<int> tonleiter;
+    for (int i = 0; i < 16; ++i)
+        tonleiter.push_back(i);
+    const std::string text = partitur({{0, 0}}, tonleiter);
+    EXPECT_EQ(text, vorlage("einstimmig_tonleiter.ly"));
+    EXPECT_EQ(zeilen(text).size(), 20u);
+}
+
+TEST(Partitur, NotennamenAnDenOktavgrenzen)
+{
+    const temp_ordner ordner;
+    const std::string name = ordner.datei("kanon.ly");
+    im_kindprozess([&] {
+        bool vollstaendig = false;
+        lilypond_datei datei(name.c_str(), vollstaendig);
+        einzelstimme system(datei, 0);
+        for (int tonhoehe : {-15, -14, -8, -7, -6, -1, 0, 1, 6, 7, 13, 14})
+            system.ton(tonhoehe);
+        system.pausen(0);
+        system.pausen(-2);
+        system.pause();
+    });
+    const std::vector<std::string> text = zeilen(datei_lesen(name));
+    ASSERT_EQ(text.size(), 20u);
+    EXPECT_EQ(text[13], "b,,1 c,1 b,1 c1 d1 b1 c'1 d'1 b'1 c''1 b''1 c'''1 R1 \\bar \"||\" }");
+}
+
+// Die Mitte des Schemas trennt die Schluessel: Lage 0 zu ihr ergibt den Violin-, -1 den Bassschluessel.
+TEST(Partitur, SchluesselgrenzeUndZentrierung)
+{
+    const struct {
+        paare stimmen;
+        std::vector<int> melodie;
+        std::string erster_rumpf;
+        std::string zweites_system;
+    } faelle[] = {
+        {{{0, 0}, {1, -1}}, {0, 1}, "c'1 d'1 R1 \\bar \"||\" }",
+         "\\clef bass \\time 2/2 R1 b1 c'1 \\bar \"||\" }"},
+        {{{0, 0}, {1, -7}}, {0, -1, -3, -2}, "g'1 f'1 d'1 e'1 R1 \\bar \"||\" }",
+         "\\clef bass \\time 2/2 R1 g1 f1 d1 e1 \\bar \"||\" }"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.stimmen));
+        const std::vector<std::string> text = zeilen(partitur(fall.stimmen, fall.melodie));
+        ASSERT_EQ(text.size(), 21u);
+        EXPECT_EQ(text[11], kopf_notensystem + "\\clef treble \\time 2/2     \\set Score.tempoHideNote = ##t");
+        EXPECT_EQ(text[12], "    \\tempo 1 = 69");
+        EXPECT_EQ(text[13], fall.erster_rumpf);
+        EXPECT_EQ(text[14], kopf_notensystem + fall.zweites_system);
+    }
+}
+
+TEST(Partitur, OhneStimmenNurKopfUndSchluss)
+{
+    const std::vector<std::string> text = zeilen(partitur({}, {0, 1}));
+    ASSERT_EQ(text.size(), 17u);
+    EXPECT_EQ(text[10], "    <<");
+    EXPECT_EQ(text[11], "    >>");
+}
+
+TEST(Partitur, VorhandeneDateiWirdGanzErsetzt)
+{
+    const temp_ordner ordner;
+    const std::string name = ordner.datei("kanon.ly");
+    datei_schreiben(name, std::string(5000, 'x'));
+    im_kindprozess([&] {
+        einsatzschema schema(1);
+        const int melodie[] = {0};
+        partitur_schreiben(schema, folge(1, melodie), name.c_str());
+    });
+    const std::string text = datei_lesen(name);
+    EXPECT_EQ(text.find('x'), std::string::npos);
+    EXPECT_EQ(zeilen(text).size(), 20u);
+}
+
+TEST(Partitur, NichtOeffnbareDateiWirdGemeldet)
+{
+    im_kindprozess([] {
+        einsatzschema schema(1);
+        const int melodie[] = {0};
+        if (partitur_schreiben(schema, folge(1, melodie), "/gibt/es/nicht/kanon.ly"))
+            _exit(1);
+    });
+}
+
+}  // namespace
