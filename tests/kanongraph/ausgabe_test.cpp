@@ -1,0 +1,185 @@
+// The listing: a hand-built graph as a whole expected text, and the graph of the road of
+// one canon checked against the voice-leading rules by an independent brute-force judge.
+#include "ausgabe.h"
+#include "einstellungen.h"
+#include "faltung.h"
+#include "speicher.h"
+#include "umgebung.h"
+
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+class Liste : public Baukasten {};
+
+// Covers a step of 0, a node without successors, one without predecessors, a member that is
+// not listed, a third voice and the G3 line "#3\tTerz abw. \t4 5 \t2 1 ".
+TEST_F(Liste, HandgebauterGraphErgibtDenGanzenText)
+{
+    r_abs[3] = 9; // a stale fourth voice of an earlier canon is not listed
+    schema({{1, 2}, {0, -35}}, 7, 2);
+    anz_stim = 3;
+    knoten* n1 = neuer_knoten(0);
+    knoten* mitglied = neuer_knoten(0);
+    knoten* n2 = neuer_knoten(7);
+    knoten* n3 = neuer_knoten(-2);
+    knoten* n4 = neuer_knoten(3);
+    knoten* n5 = neuer_knoten(-4);
+    anhaengen(n1, n3);
+    anhaengen(n2, n3);
+    anhaengen(n3, n4);
+    anhaengen(n3, n5);
+    anhaengen(n5, n1);
+    for (knoten* k : {n1, n2, n3, n4, n5}) {
+        k->vertreter = k;
+    }
+    mitglied->vertreter = n1;
+    zaehlen();
+    ASSERT_EQ(inzidenzlisten_erstellen(), 1);
+    umnummerieren();
+    std::ostringstream text;
+    kgra_kopf(text);
+    kgraph(text);
+    EXPECT_EQ(text.str(), datei_lesen(KANONGRAPH_DATEN "/handgraph.txt"));
+}
+
+// ---------------------------------------------------------------- road of one canon
+
+// The machine-readable numbers of a listing, comments skipped.
+std::vector<long> zahlen_der_liste(const std::string& text)
+{
+    std::istringstream zeilen(text);
+    std::string zeile_text;
+    std::vector<long> zahlen;
+    while (std::getline(zeilen, zeile_text)) {
+        std::istringstream woerter(zeile_text.substr(0, zeile_text.find('#')));
+        long zahl = 0;
+        while (woerter >> zahl) {
+            zahlen.push_back(zahl);
+        }
+    }
+    return zahlen;
+}
+
+struct graphknoten {
+    int schritt;
+    std::vector<int> nachfolger;
+};
+
+int klasse(int ton)
+{
+    return ((ton % 7) + 7) % 7;
+}
+
+// The canon of a six-note leader window under the road's schema, judged slot by slot:
+// every sounding set within one triad, no parallel perfect intervals. Fourths are consonant.
+bool fenster_zulaessig(const std::vector<int>& toene)
+{
+    const int rhythmus[] = {0, 2, 4};
+    const int intervall[] = {0, 4, -7};
+    auto ton = [&](int stimme, int zeit, int* wert) {
+        const int i = zeit - rhythmus[stimme];
+        if (i < 0 || i > 5) {
+            return false;
+        }
+        *wert = toene[i] + intervall[stimme];
+        return true;
+    };
+    for (int zeit = 1; zeit <= 8; ++zeit) {
+        std::set<int> klassen;
+        for (int s = 0; s < 3; ++s) {
+            int wert = 0;
+            if (ton(s, zeit, &wert)) {
+                klassen.insert(klasse(wert));
+            }
+        }
+        bool in_einem_dreiklang = false;
+        for (int grund = 0; grund < 7; ++grund) {
+            const std::set<int> dreiklang = {grund, (grund + 2) % 7, (grund + 4) % 7};
+            bool alle = true;
+            for (int k : klassen) {
+                alle = alle && dreiklang.count(k) == 1;
+            }
+            in_einem_dreiklang = in_einem_dreiklang || alle;
+        }
+        if (!in_einem_dreiklang) {
+            return false;
+        }
+        for (int a = 0; a < 3; ++a) {
+            for (int b = 0; b < 3; ++b) {
+                int a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+                if (a == b || !ton(a, zeit - 1, &a1) || !ton(a, zeit, &a2) || !ton(b, zeit - 1, &b1) || !ton(b, zeit, &b2)) {
+                    continue;
+                }
+                const int abstand = a2 - b2 < 0 ? b2 - a2 : a2 - b2;
+                const bool vollkommen = abstand % 7 == 0 || abstand % 7 == 4;
+                if (a1 != a2 && a1 - b1 == a2 - b2 && vollkommen) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void wege(const std::vector<graphknoten>& graph, int knoten_nummer, std::vector<int>& toene, int* anzahl, int* falsch)
+{
+    toene.push_back(toene.back() + graph[knoten_nummer].schritt);
+    if (toene.size() == 6) {
+        ++*anzahl;
+        if (!fenster_zulaessig(toene)) {
+            ++*falsch;
+        }
+    } else {
+        for (int n : graph[knoten_nummer].nachfolger) {
+            wege(graph, n, toene, anzahl, falsch);
+        }
+    }
+    toene.pop_back();
+}
+
+TEST(Strasse, JederWegDurchDenGraphenSingtZulaessigeFenster)
+{
+    const std::vector<long> z = zahlen_der_liste(datei_lesen(KANONGRAPH_DATEN "/strasse.graph"));
+    ASSERT_GE(z.size(), 8u);
+    EXPECT_EQ(std::vector<long>(z.begin(), z.begin() + 7), (std::vector<long>{3, 0, 0, 2, 4, 4, -7}));
+    const long n = z[7];
+    EXPECT_EQ(n, 107);
+    std::vector<graphknoten> graph;
+    std::size_t pos = 8;
+    for (long i = 0; i < n; ++i) {
+        ASSERT_LT(pos + 2, z.size());
+        EXPECT_EQ(z[pos], i);
+        graphknoten k{static_cast<int>(z[pos + 1]), {}};
+        EXPECT_LE(k.schritt < 0 ? -k.schritt : k.schritt, 3) << "Knoten " << i;
+        const long c = z[pos + 2];
+        EXPECT_GE(c, 1) << "dead ends were removed; Knoten " << i;
+        pos += 3;
+        for (long j = 0; j < c; ++j, ++pos) {
+            ASSERT_LT(pos, z.size());
+            EXPECT_GE(z[pos], 0);
+            EXPECT_LT(z[pos], n);
+            k.nachfolger.push_back(static_cast<int>(z[pos]));
+        }
+        graph.push_back(k);
+    }
+    EXPECT_EQ(pos, z.size());
+    for (std::size_t i = 0; i < graph.size(); ++i) {
+        for (std::size_t j = 1; j < graph[i].nachfolger.size(); ++j) {
+            EXPECT_GT(graph[graph[i].nachfolger[j - 1]].schritt, graph[graph[i].nachfolger[j]].schritt)
+                << "successors of " << i << " in descending step order";
+        }
+    }
+    int anzahl = 0;
+    int falsch = 0;
+    for (int start = 0; start < n; ++start) {
+        std::vector<int> toene = {0};
+        wege(graph, start, toene, &anzahl, &falsch);
+    }
+    EXPECT_GT(anzahl, 0);
+    EXPECT_EQ(falsch, 0) << "of " << anzahl << " walks of five steps";
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// Folding on hand-built trees and graphs: linking, merge classes, rewriting, dead-end
+// passes, predecessor lists and numbering.
+#include "einstellungen.h"
+#include "faltung.h"
+#include "speicher.h"
+#include "suche.h"
+#include "umgebung.h"
+
+#include <vector>
+
+namespace {
+
+class Faltung : public Baukasten {
+protected:
+    static std::vector<knoten*> ziele(const listenelement* e)
+    {
+        std::vector<knoten*> liste;
+        for (; e != nullptr; e = e->naechstes) {
+            liste.push_back(e->kn);
+        }
+        return liste;
+    }
+    // Makes every given node a representative of its own class.
+    static void als_vertreter(std::initializer_list<knoten*> knoten_liste)
+    {
+        for (knoten* k : knoten_liste) {
+            k->vertreter = k;
+        }
+    }
+};
+
+// With the 10-node tree of a third one note later, each full window (s1, s2) takes over the
+// very chain of the depth-1 node for s2.
+TEST_F(Faltung, VerknuepfungTeiltDieKetteDerFortsetzung)
+{
+    schema({{1, 2}}, 2, 2);
+    versuche(0);
+    alle_kinder(&wurzel, 0);
+    // pool order: 0:(-2) 1:(-2,0) 2:(-2,2) 3:(0) 4:(0,-2) 5:(0,0) 6:(0,2) 7:(2) 8:(2,-2) 9:(2,0)
+    const struct { int fenster; int fortsetzung; } faelle[] = {{1, 3}, {2, 7}, {4, 0}, {5, 3}, {6, 7}, {8, 0}, {9, 3}};
+    for (const auto& f : faelle) {
+        EXPECT_EQ(kntr[f.fenster].wohin, kntr[f.fortsetzung].wohin) << "Fenster " << f.fenster;
+    }
+    EXPECT_EQ(ziele(kntr[3].wohin), (std::vector<knoten*>{&kntr[6], &kntr[5], &kntr[4]}));
+    EXPECT_EQ(anz_lst, 10);
+}
+
+// A full window whose last steps begin no stored window keeps an empty list.
+TEST_F(Faltung, FensterOhneFortsetzungBleibtSackgasse)
+{
+    schema({{2, 4}}, 1, 1); // kanon_tiefe 3
+    knoten* a = neuer_knoten(1);
+    knoten* b = neuer_knoten(1);
+    knoten* c = neuer_knoten(0);
+    knoten* d = neuer_knoten(-1);
+    knoten* e = neuer_knoten(1);
+    knoten* f = neuer_knoten(1);
+    anhaengen(&wurzel, a);
+    anhaengen(a, b);
+    anhaengen(b, c); // window (1, 1, 0): no stored window begins with (1, 0)
+    anhaengen(&wurzel, d);
+    anhaengen(d, e);
+    anhaengen(e, f); // window (-1, 1, 1): continues like (1, 1)
+    alle_kinder(&wurzel, 0);
+    EXPECT_EQ(c->wohin, nullptr);
+    EXPECT_EQ(f->wohin, b->wohin);
+    EXPECT_EQ(ziele(f->wohin), (std::vector<knoten*>{c}));
+}
+
+// Every rhythmic distance 0: a one-step window is followed by every one-step window.
+TEST_F(Faltung, EinschrittfensterFolgenAllenEinschrittfenstern)
+{
+    schema({{0, 2}}, 2, 1);
+    versuche(0);
+    ASSERT_EQ(anz_knt, 5);
+    alle_kinder(&wurzel, 0);
+    for (int i = 0; i < anz_knt; ++i) {
+        EXPECT_EQ(kntr[i].wohin, wurzel.wohin) << "Knoten " << i;
+    }
+    verschmelzen();
+    alle_umschreiben();
+    sackgassen_loeschen();
+    zaehlen();
+    EXPECT_EQ(anzahl_nicht_stille_knoten, 5);
+}
+
+TEST_F(Faltung, VerschmelzenBildetDieKlassenGleicherFortsetzungen)
+{
+    schema({{3, 0}}, 2, 1); // kanon_tiefe 4: comparisons look two levels deep
+    knoten* a = neuer_knoten(1);
+    knoten* b = neuer_knoten(0);
+    knoten* c = neuer_knoten(-1);
+    knoten* d = neuer_knoten(1);
+    knoten* e = neuer_knoten(0);
+    knoten* f = neuer_knoten(-1);
+    knoten* g = neuer_knoten(1);
+    knoten* h = neuer_knoten(0);
+    knoten* i = neuer_knoten(1);
+    knoten* j = neuer_knoten(0);
+    knoten* k = neuer_knoten(-2);
+    anhaengen(a, b);
+    anhaengen(a, c);
+    anhaengen(d, e);
+    anhaengen(d, f);
+    anhaengen(g, h); // one successor fewer than a
+    anhaengen(i, j);
+    anhaengen(i, k); // second successor with another step
+    verschmelzen();
+    const struct { knoten* k; knoten* vertreter; } klassen[] = {
+        {a, a}, {b, b}, {c, c}, {d, a}, {e, b}, {f, c}, {g, g}, {h, b}, {i, i}, {j, b}, {k, k},
+    };
+    for (const auto& kl : klassen) {
+        EXPECT_EQ(kl.k->vertreter, kl.vertreter) << "Knoten " << kl.k - kntr;
+    }
+    alle_umschreiben();
+    EXPECT_EQ(ziele(g->wohin), (std::vector<knoten*>{b}));
+    EXPECT_EQ(ziele(i->wohin), (std::vector<knoten*>{b, k}));
+    EXPECT_EQ(ziele(d->wohin), (std::vector<knoten*>{e, f})) << "lists of members stay as they are";
+}
+
+// Below kanon_tiefe-2 only steps count: a node with a grandchild equals one without.
+TEST_F(Faltung, VergleichHoertAnDerTiefengrenzeAuf)
+{
+    const struct { int abstand; int gleich; } faelle[] = {{2, 1}, {3, 0}};
+    for (const auto& fall : faelle) {
+        pools_zuruecksetzen();
+        schema({{fall.abstand, 0}}, 2, 1);
+        knoten* x = neuer_knoten(1);
+        knoten* y = neuer_knoten(0);
+        knoten* z = neuer_knoten(5);
+        knoten* x2 = neuer_knoten(1);
+        knoten* y2 = neuer_knoten(0);
+        anhaengen(x, y);
+        anhaengen(y, z);
+        anhaengen(x2, y2);
+        EXPECT_EQ(vergleiche(x, x2, 0), fall.gleich) << "kanon_tiefe " << kanon_tiefe;
+        EXPECT_EQ(vergleiche(x, y, 0), 0);
+    }
+}
+
+TEST_F(Faltung, EntfernenNimmtFolgenEntfernterEintraegeAmKopfUndInnen)
+{
+    schema({{2, 0}}, 2, 1);
+    knoten* p = neuer_knoten(0);
+    knoten* d[6];
+    for (knoten*& tot : d) {
+        tot = neuer_knoten(1);
+    }
+    knoten* q = neuer_knoten(2);
+    knoten* r = neuer_knoten(3);
+    for (knoten* ziel : {d[0], d[1], q, d[2], d[3], d[4], r, d[5]}) {
+        anhaengen(p, ziel);
+    }
+    als_vertreter({p, q, r});
+    entferne_sackgassen_aus_adjazenzliste(p);
+    EXPECT_EQ(ziele(p->wohin), (std::vector<knoten*>{q, r}));
+
+    knoten* nur_tote = neuer_knoten(0);
+    anhaengen(nur_tote, d[0]);
+    anhaengen(nur_tote, d[1]);
+    entferne_sackgassen_aus_adjazenzliste(nur_tote);
+    EXPECT_EQ(nur_tote->wohin, nullptr);
+}
+
+// p and q form a cycle; r -> s -> t leads into a dead end and goes pass by pass.
+TEST_F(Faltung, SackgassenWerdenBisZumStillstandEntfernt)
+{
+    schema({{2, 0}}, 2, 1);
+    knoten* p = neuer_knoten(0);
+    knoten* q = neuer_knoten(1);
+    knoten* r = neuer_knoten(2);
+    knoten* s = neuer_knoten(3);
+    knoten* t = neuer_knoten(-1);
+    knoten* u = neuer_knoten(-2);
+    knoten* v = neuer_knoten(-3);
+    for (knoten* ziel : {u, v, q, u, r}) {
+        anhaengen(p, ziel);
+    }
+    anhaengen(q, p);
+    anhaengen(r, s);
+    anhaengen(s, t);
+    als_vertreter({p, q, r, s, t, u, v});
+    sackgassen_loeschen();
+    for (knoten* weg_damit : {r, s, t, u, v}) {
+        EXPECT_EQ(weg_damit->vertreter, nullptr) << "Knoten " << weg_damit - kntr;
+    }
+    EXPECT_EQ(ziele(p->wohin), (std::vector<knoten*>{q}));
+    EXPECT_EQ(ziele(q->wohin), (std::vector<knoten*>{p}));
+    zaehlen();
+    EXPECT_EQ(anzahl_nicht_stille_knoten, 2);
+    umnummerieren();
+    EXPECT_EQ(p->nummer, 1);
+    EXPECT_EQ(q->nummer, 2);
+}
+
+TEST_F(Faltung, VorgaengerStehenAbsteigendUndZielloseEintraegeWerdenUebersprungen)
+{
+    schema({{2, 0}}, 2, 1);
+    knoten* a = neuer_knoten(0);
+    knoten* b = neuer_knoten(1);
+    knoten* c = neuer_knoten(2);
+    anhaengen(a, c);
+    anhaengen(a, a);
+    anhaengen(b, c);
+    anhaengen(c, a);
+    anhaengen(c, b);
+    anhaengen(b, nullptr);
+    als_vertreter({a, b, c});
+    const int vorher = anz_lst;
+    EXPECT_EQ(inzidenzlisten_erstellen(), 1);
+    EXPECT_EQ(anz_lst, vorher + 5);
+    EXPECT_EQ(ziele(c->woher), (std::vector<knoten*>{b, a}));
+    EXPECT_EQ(ziele(a->woher), (std::vector<knoten*>{c, a}));
+    EXPECT_EQ(ziele(b->woher), (std::vector<knoten*>{c}));
+    EXPECT_EQ(transcript.str(), "Fehler: durchlaeufer->kn == NULL\n");
+}
+
+TEST_F(Faltung, ErschoepfterListenpoolBeimVorgaengeraufbau)
+{
+    schema({{2, 0}}, 2, 1);
+    knoten* a = neuer_knoten(0);
+    knoten* b = neuer_knoten(1);
+    anhaengen(a, b);
+    anhaengen(b, a);
+    anhaengen(b, b);
+    als_vertreter({a, b});
+    anz_lst = listen_kapazitaet - 2;
+    EXPECT_EQ(inzidenzlisten_erstellen(), 0);
+    EXPECT_EQ(kont_lst, 0);
+    EXPECT_EQ(anz_lst, listen_kapazitaet);
+    EXPECT_EQ(transcript.str(), "Arbeitsspeicher reicht nicht!\n");
+}
+
+TEST_F(Faltung, LeererBaumErgibtLeerenGraphen)
+{
+    schema({{0, 1}}, 3, 1);
+    versuche(0);
+    alle_kinder(&wurzel, 0);
+    verschmelzen();
+    alle_umschreiben();
+    sackgassen_loeschen();
+    zaehlen();
+    EXPECT_EQ(anz_knt, 0);
+    EXPECT_EQ(anzahl_nicht_stille_knoten, 0);
+    EXPECT_EQ(inzidenzlisten_erstellen(), 1);
+}
+
+} // namespace

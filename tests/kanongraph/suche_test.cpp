@@ -1,0 +1,160 @@
+// The search for admissible windows: which windows go into the opening tree, in which
+// order, with how many nodes, and what happens when the node pool runs out.
+#include "einstellungen.h"
+#include "regeln.h"
+#include "speicher.h"
+#include "suche.h"
+#include "umgebung.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Suche : public Baukasten {
+protected:
+    // Every window of the tree, each as its step sequence, in list order (descending steps).
+    static void fenster(const knoten* k, std::vector<int>& pfad, std::vector<std::vector<int>>& alle)
+    {
+        if (k->wohin == nullptr) {
+            alle.push_back(pfad);
+            return;
+        }
+        for (const listenelement* e = k->wohin; e != nullptr; e = e->naechstes) {
+            pfad.push_back(e->kn->intervall);
+            fenster(e->kn, pfad, alle);
+            pfad.pop_back();
+        }
+    }
+    static std::vector<std::vector<int>> alle_fenster()
+    {
+        std::vector<std::vector<int>> alle;
+        std::vector<int> pfad;
+        if (wurzel.wohin != nullptr) {
+            fenster(&wurzel, pfad, alle);
+        }
+        return alle;
+    }
+    static std::vector<int> kinder(const knoten* k)
+    {
+        std::vector<int> schritte_der_kinder;
+        for (const listenelement* e = k->wohin; e != nullptr; e = e->naechstes) {
+            schritte_der_kinder.push_back(e->kn->intervall);
+        }
+        return schritte_der_kinder;
+    }
+    static std::vector<int> pool_schritte()
+    {
+        std::vector<int> schritte_im_pool;
+        for (int i = 0; i < anz_knt; ++i) {
+            schritte_im_pool.push_back(kntr[i].intervall);
+        }
+        return schritte_im_pool;
+    }
+};
+
+TEST_F(Suche, GleicherEinsatzLaesstNurDieWiederholung)
+{
+    schema({{0, 0}}, 5, 1);
+    versuche(0);
+    EXPECT_EQ(alle_fenster(), (std::vector<std::vector<int>>{{0}}));
+    EXPECT_EQ(anz_knt, 1);
+    EXPECT_EQ(anz_lst, 1);
+}
+
+// The windows are found in ascending order and each new child goes to the head of its list,
+// so the pool order replays the order of discovery: (-2,0), (-2,2), (0,-2), (0,0), (0,2), (2,-2), (2,0).
+TEST_F(Suche, TerzEinenTonSpaeterMitDissonanterQuarte)
+{
+    schema({{1, 2}}, 2, 2);
+    versuche(0);
+    EXPECT_EQ(alle_fenster(),
+              (std::vector<std::vector<int>>{{2, 0}, {2, -2}, {0, 2}, {0, 0}, {0, -2}, {-2, 2}, {-2, 0}}));
+    EXPECT_EQ(pool_schritte(), (std::vector<int>{-2, 0, 2, 0, -2, 0, 2, 2, -2, 0}));
+    EXPECT_EQ(anz_knt, 10);
+    EXPECT_EQ(anz_lst, 10);
+    EXPECT_EQ(kinder(&wurzel), (std::vector<int>{2, 0, -2}));
+    EXPECT_EQ(kinder(&kntr[3]), (std::vector<int>{2, 0, -2}));
+    EXPECT_EQ(kont_knt, 1);
+    EXPECT_EQ(transcript.str(), "");
+}
+
+TEST_F(Suche, QuinteEinenTonSpaeterMitSekundschrittenNimmtAlleNeunFenster)
+{
+    schema({{1, 4}}, 1, 1);
+    versuche(0);
+    EXPECT_EQ(alle_fenster().size(), 9u);
+    EXPECT_EQ(anz_knt, 12);
+    EXPECT_EQ(kinder(&wurzel), (std::vector<int>{1, 0, -1}));
+}
+
+TEST_F(Suche, DreiStimmenMitQuinteUndUnterokatve)
+{
+    schema({{2, 4}, {4, -7}}, 3, 2);
+    EXPECT_EQ(kanon_tiefe, 5);
+    EXPECT_EQ(unters_tiefe, 8);
+    versuche(0);
+    EXPECT_EQ(alle_fenster(), (std::vector<std::vector<int>>{{0, 0, 0, 0, 0}}));
+    EXPECT_EQ(anz_knt, 5);
+
+    pools_zuruecksetzen();
+    satz_leeren();
+    schema({{2, 4}, {4, -7}}, 3, 1);
+    versuche(0);
+    EXPECT_EQ(anz_knt, 293);
+    EXPECT_EQ(anz_lst, 293);
+    for (const auto& f : alle_fenster()) {
+        EXPECT_EQ(f.size(), 5u);
+    }
+}
+
+// After the search only the first note stays in the matrix, and the widest schema fits it.
+TEST_F(Suche, GroessterAbstandFuelltGenauDieZwanzigSpalten)
+{
+    schema({{9, 2}, {1, 4}}, 1, 2);
+    EXPECT_EQ(kanon_tiefe, 10);
+    EXPECT_EQ(unters_tiefe, 18);
+    versuche(0);
+    ASSERT_EQ(kont_knt, 1);
+    EXPECT_EQ(anz_knt, 370);
+    for (const auto& f : alle_fenster()) {
+        EXPECT_EQ(f.size(), 10u);
+    }
+    EXPECT_EQ(r_abs[1], 9);
+    EXPECT_EQ(i_abs[1], 2);
+    EXPECT_EQ(r_abs[2], 1);
+    EXPECT_EQ(i_abs[2], 4);
+    for (int v = 0; v < 3; ++v) {
+        for (int t = 0; t < satz_spalten; ++t) {
+            const bool erster_ton = t == r_abs[v];
+            EXPECT_EQ(satz[v][t], erster_ton ? i_abs[v] : KEIN_TON) << "Stimme " << v << " Zeit " << t;
+        }
+    }
+}
+
+TEST_F(Suche, SchrittfolgeSchreibtGenauKanonTiefeSchritte)
+{
+    schema({{3, 2}}, 7, 1);
+    for (int& s : schritte) {
+        s = 99;
+    }
+    const int toene[] = {0, 2, -1, -1, 3};
+    for (int i = 0; i < 5; ++i) {
+        setze(toene[i], i);
+    }
+    schrittfolge();
+    EXPECT_EQ(std::vector<int>(schritte, schritte + 6), (std::vector<int>{2, -3, 0, 4, 99, 99}));
+}
+
+TEST_F(Suche, ErschoepfterKnotenpoolMeldetSichEinmal)
+{
+    schema({{3, 7}}, 7, 1);
+    versuche(0);
+    EXPECT_EQ(transcript.str(), "Arbeitsspeicher reicht nicht!\n");
+    EXPECT_EQ(kont_knt, 0);
+    EXPECT_EQ(kont_lst, 1);
+    EXPECT_EQ(anz_knt, 2000);
+    EXPECT_EQ(anz_lst, 2001);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// Test surroundings for the builder: allocated pools, a captured transcript and a schema
+// set directly, without the dialogue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+
+struct knoten;
+
+// Allocates the pools, starts them and the matrix afresh, and captures the transcript.
+class Baukasten : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets the voices as (rhythmic, intervallic) pairs after the leader, the largest leap and
+    // the fourth rule (2 dissonant, 1 consonant), and derives the depths.
+    static void schema(std::initializer_list<std::pair<int, int>> stimmen, int sprung, int quart);
+
+    // A fresh pool node with the given step and no lists.
+    static knoten* neuer_knoten(int intervall);
+    // Appends a successor entry for `ziel` at the end of the successor list of `k`.
+    static void anhaengen(knoten* k, knoten* ziel);
+
+    std::ostringstream transcript;
+    std::ostringstream meldungen;
+};
+
+// Reads a whole file; an empty string when it cannot be read.
+std::string datei_lesen(const std::string& pfad);
+
+// Outcome of one whole program run.
+struct lauf {
+    int status;               // exit status
+    std::string ausgabe;      // the transcript
+    std::string meldungen;    // messages beside the transcript
+    std::string graphendatei; // text of "graphendatei.txt" afterwards, empty when there is none
+    bool datei_da;            // a regular file "graphendatei.txt" exists afterwards
+    bool reste_da;            // a temporary file of the save is left behind
+};
+
+// Runs the whole program on `eingabe` in a fresh temporary working directory, in which
+// "graphendatei.txt" may first be made a directory so that saving must fail.
+lauf programm_laufen(const std::string& eingabe, bool graphendatei_als_ordner = false);
