@@ -41,7 +41,7 @@ protected:
     void lilypond_vortaeuschen(const std::string& schluss)
     {
         const std::string skript = m_suchpfad + "/lilypond";
-        datei_schreiben(skript, "#!/bin/sh\n/bin/cp kanon.ly " + gesehen_von_lilypond() + "\necho \"$@\" > " +
+        datei_schreiben(skript, "#!/bin/sh\n/usr/bin/head -c 1048576 kanon.ly > " + gesehen_von_lilypond() + "\necho \"$@\" > " +
                                     m_ordner.datei("lilypond_argumente.txt") + "\n" + schluss + "\n");
         std::filesystem::permissions(skript, std::filesystem::perms::owner_all);
     }

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
+
+// Schranke gegen Geraetedateien wie /dev/full, die ohne Ende Zeichen liefern.
+const std::size_t groesste_gelesene_datei = 1 << 20;
 
 temp_ordner::temp_ordner()
 {
@@ -32,9 +34,10 @@ std::string datei_lesen(const std::string& pfad)
     std::ifstream ein(pfad, std::ios::binary);
     if (!ein)
         return "<fehlt>";
-    std::ostringstream inhalt;
-    inhalt << ein.rdbuf();
-    return inhalt.str();
+    std::string inhalt(groesste_gelesene_datei, '\0');
+    ein.read(&inhalt[0], static_cast<std::streamsize>(inhalt.size()));
+    inhalt.resize(static_cast<std::size_t>(ein.gcount()));
+    return inhalt;
 }
 
 void datei_schreiben(const std::string& pfad, const std::string& inhalt)

@@ -21,7 +21,7 @@ private:
     std::string m_pfad;
 };
 
-// Ganzer Inhalt einer Datei; "<fehlt>" fuer eine nicht lesbare.
+// Inhalt einer Datei, hoechstens 1 MiB; "<fehlt>" fuer eine nicht lesbare.
 std::string datei_lesen(const std::string& pfad);
 void datei_schreiben(const std::string& pfad, const std::string& inhalt);
 bool existiert(const std::string& pfad);
