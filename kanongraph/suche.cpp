@@ -1,14 +1,19 @@
-// Plain depth-first search for admissible windows and insertion into the opening tree.
-// Each candidate note is tested only on the slot it completes, so a broken prefix cuts
-// off all its continuations; slots after the window's last leader note are tested once
-// the window is complete.
+// Depth-first search for admissible windows and insertion into the opening tree.
+// Each candidate note is tested on the slot it completes, and the look-ahead then drops every
+// continuation that no admissible window can take. Windows are still found in ascending order,
+// so the tree, the pools and their messages are those of the exhaustive search.
 #include "suche.h"
 
 #include "einstellungen.h"
 #include "regeln.h"
 #include "speicher.h"
+#include "vorausschau.h"
 
 int schritte[10];
+suchstatistik statistik;
+
+// bereiche[d]: what the look-ahead left for the notes after d in the branch being searched.
+static notenbereiche bereiche[11];
 
 // ---------------------------------------------------------------- slot tests
 
@@ -43,27 +48,50 @@ static bool pools_intakt()
 
 // ---------------------------------------------------------------- search
 
+// Leader note 0 is fixed at pitch 0; the search goes on only if some window can follow it.
+static void erster_ton()
+{
+    statistik = suchstatistik{};
+    vorausschau_vorbereiten();
+    setze(0, 0);
+    bereiche[0] = alle_bereiche();
+    if (vorausschau(0, bereiche[0])) {
+        versuche(1);
+    }
+}
+
+// Leader note `index` placed and its slot passed: descend, or record the complete window.
+static void weiter(int index)
+{
+    if (index < kanon_tiefe) {
+        bereiche[index] = bereiche[index - 1];
+        if (vorausschau(index, bereiche[index])) {
+            versuche(index + 1);
+        }
+    } else if (schluss_besteht() == 1) {
+        schrittfolge();
+        eintragen(schritte, &wurzel, 0);
+    }
+}
+
+// Only values the look-ahead left are tried. Once a pool is exhausted nothing more can be
+// recorded, so the search stops.
 void versuche(int index)
 {
     if (index == 0) {
-        setze(0, 0);
-        versuche(1);
+        erster_ton();
         return;
     }
     const int vorgaenger = satz[0][index - 1];
-    for (int x = vorgaenger - maxsprung; x <= vorgaenger + maxsprung; ++x) {
+    const tonmenge& moeglich = bereiche[index - 1].note[index];
+    for (int x = vorgaenger - maxsprung; x <= vorgaenger + maxsprung && pools_intakt(); ++x) {
+        if (!moeglich.hat(x)) {
+            continue;
+        }
+        ++statistik.gepruefte_kandidaten;
         setze(x, index);
         if (spalte_besteht(index) == 1) {
-            if (index < kanon_tiefe) {
-                if (pools_intakt()) {
-                    versuche(index + 1);
-                }
-            } else if (schluss_besteht() == 1) {
-                schrittfolge();
-                if (pools_intakt()) {
-                    eintragen(schritte, &wurzel, 0);
-                }
-            }
+            weiter(index);
         }
         setze(KEIN_TON, index);
     }

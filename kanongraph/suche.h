@@ -8,6 +8,12 @@ struct knoten;
 // Steps of the window just found: entry k is leader note k+1 minus note k.
 extern int schritte[10];
 
+// Figures of the last search, for measuring it.
+struct suchstatistik {
+    long long gepruefte_kandidaten; // candidate notes placed and tested
+};
+extern suchstatistik statistik;
+
 // Searches from leader note `index` on; called once per canon with 0. Fills the opening tree.
 void versuche(int index);
 

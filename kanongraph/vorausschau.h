@@ -1,0 +1,37 @@
+// Look-ahead of the search: for one branch, the values that the leader notes not yet placed
+// can still take in some admissible window. A value is dropped only when no admissible
+// window of this branch can use it, so a branch whose set of some note runs empty holds no
+// admissible window, and cutting it leaves the recorded windows and their order unchanged.
+#pragma once
+
+#include <cstdint>
+
+// A set of leader pitches -70 to 70 (ten steps of at most an octave from pitch 0), one bit each.
+struct tonmenge {
+    static constexpr int tiefster = -70;
+    static constexpr int anzahl = 141;
+    std::uint64_t wort[3];
+
+    bool hat(int ton) const
+    {
+        const int i = ton - tiefster;
+        return i >= 0 && i < anzahl && ((wort[i >> 6] >> (i & 63)) & 1u) != 0;
+    }
+};
+
+// The sets of the leader notes 0 to kanon_tiefe in one branch of the search.
+struct notenbereiche {
+    tonmenge note[11];
+};
+
+// Every pitch for every note: the sets before the first note is placed.
+notenbereiche alle_bereiche();
+
+// Derives the rules that the search will test, slot by slot, from the settings of this canon.
+// REQUIRES: the settings and the depths are set; called before the search starts.
+void vorausschau_vorbereiten();
+
+// After the leader notes 0 to d are placed in satz: narrows the sets in `bereiche` (those of
+// the parent branch, or alle_bereiche) for the notes d+1 to kanon_tiefe. Returns false when
+// no admissible window continues the notes placed.
+bool vorausschau(int d, notenbereiche& bereiche);

@@ -1,0 +1,74 @@
+// The exhaustive search without look-ahead: every candidate from the previous note minus the
+// largest leap up to plus it, ascending; each is tested on the slot it completes.
+#include "schlichte_suche.h"
+
+#include "einstellungen.h"
+#include "regeln.h"
+#include "speicher.h"
+#include "suche.h"
+
+long long schlicht_gepruefte_kandidaten = 0;
+
+static long long kandidaten_grenze = 0;
+
+static bool pools_intakt()
+{
+    return kont_knt == 1 && kont_lst == 1;
+}
+
+static bool aufgegeben()
+{
+    return kandidaten_grenze > 0 && schlicht_gepruefte_kandidaten >= kandidaten_grenze;
+}
+
+static int spalte_besteht(int d)
+{
+    if (prf_kons(d) == 0) {
+        return 0;
+    }
+    if (quart_flag == 2 && prf_bass_quart(d) == 0) {
+        return 0;
+    }
+    return prf_parallelen(d);
+}
+
+static int schluss_besteht()
+{
+    for (int j = kanon_tiefe + 1; j <= unters_tiefe; ++j) {
+        if (prf_kons(j) == 0 || prf_parallelen(j) == 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+static void schlicht_ab(int index)
+{
+    const int vorgaenger = satz[0][index - 1];
+    for (int x = vorgaenger - maxsprung; x <= vorgaenger + maxsprung && !aufgegeben(); ++x) {
+        ++schlicht_gepruefte_kandidaten;
+        setze(x, index);
+        if (spalte_besteht(index) == 1) {
+            if (index < kanon_tiefe) {
+                if (pools_intakt()) {
+                    schlicht_ab(index + 1);
+                }
+            } else if (schluss_besteht() == 1) {
+                schrittfolge();
+                if (pools_intakt()) {
+                    eintragen(schritte, &wurzel, 0);
+                }
+            }
+        }
+        setze(KEIN_TON, index);
+    }
+}
+
+bool schlicht_suchen(long long grenze)
+{
+    schlicht_gepruefte_kandidaten = 0;
+    kandidaten_grenze = grenze;
+    setze(0, 0);
+    schlicht_ab(1);
+    return !aufgegeben();
+}

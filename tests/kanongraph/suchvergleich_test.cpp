@@ -1,0 +1,200 @@
+// The search with look-ahead against the plain exhaustive search: for the same schema both
+// must give the same transcript from the search on (pool message, progress lines, listing),
+// and the program itself must write exactly that text.
+#include "ausgabe.h"
+#include "dialog.h"
+#include "einstellungen.h"
+#include "faltung.h"
+#include "konsole.h"
+#include "regeln.h"
+#include "schlichte_suche.h"
+#include "speicher.h"
+#include "suche.h"
+#include "umgebung.h"
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct einsatz {
+    std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
+    int quart;                                // 2 dissonant, 1 consonant
+    int sprung;
+    bool sackgassen;
+};
+
+std::string beschreibung(const einsatz& e)
+{
+    std::ostringstream s;
+    for (const auto& st : e.stimmen) {
+        s << "(" << st.first << "," << st.second << ") ";
+    }
+    s << "Quarte " << e.quart << " Sprung " << e.sprung << " Sackgassen " << e.sackgassen;
+    return s.str();
+}
+
+// The dialogue answers for the schema, declining to save and declining another canon.
+std::string antworten(const einsatz& e)
+{
+    std::ostringstream s;
+    for (std::size_t k = 0; k < e.stimmen.size(); ++k) {
+        if (k > 0) {
+            s << "j\n";
+        }
+        s << e.stimmen[k].first << "\n" << e.stimmen[k].second << "\n";
+    }
+    if (e.stimmen.size() < 4) {
+        s << "n\n";
+    }
+    s << (e.quart == 2 ? "j" : "n") << "\n" << e.sprung << "\n" << (e.sackgassen ? "j" : "n") << "\n";
+    s << "n\nn\n";
+    return s.str();
+}
+
+class Suchvergleich : public Baukasten {
+protected:
+    void setzen(const einsatz& e)
+    {
+        r_abs[0] = 0;
+        i_abs[0] = 0;
+        anz_stim = 1;
+        maxabst = 0;
+        for (const auto& st : e.stimmen) {
+            r_abs[anz_stim] = st.first;
+            i_abs[anz_stim] = st.second;
+            maxabst = st.first > maxabst ? st.first : maxabst;
+            ++anz_stim;
+        }
+        maxsprung = e.sprung;
+        quart_flag = e.quart;
+        sackgassen_entfernen_flag = e.sackgassen;
+        tiefen_ableiten();
+    }
+
+    // The stages of one canon after the dialogue, with the given search, as transcript text.
+    template <typename F>
+    std::string nach_der_suche(F suchen)
+    {
+        pools_zuruecksetzen();
+        satz_leeren();
+        transcript.str("");
+        zeile("Untersuchung der Moeglichkeiten");
+        suchen();
+        if (kont_knt != 1 || kont_lst != 1) {
+            return transcript.str();
+        }
+        alle_kinder(&wurzel, 0);
+        verschmelzen();
+        alle_umschreiben();
+        if (sackgassen_entfernen_flag) {
+            zeile("Sackgassen werden entfernt");
+            sackgassen_loeschen();
+        }
+        zaehlen();
+        zeile("Inzidenzlisten erstellen");
+        if (inzidenzlisten_erstellen() == 0) {
+            zeile("Zu wenig Speicherplatz fuer neues Listenelement");
+            return transcript.str();
+        }
+        zeile("Umnummerieren");
+        umnummerieren();
+        kgra_kopf(transcript);
+        kgraph(transcript);
+        return transcript.str();
+    }
+
+    // Compares both searches on e; the program's own transcript must hold the same text.
+    void vergleichen(const einsatz& e)
+    {
+        SCOPED_TRACE(beschreibung(e));
+        setzen(e);
+        const std::string schlicht = nach_der_suche([] { schlicht_suchen(); });
+        const std::string vorausschauend = nach_der_suche([] { versuche(0); });
+        EXPECT_EQ(vorausschauend, schlicht);
+        EXPECT_LE(statistik.gepruefte_kandidaten, schlicht_gepruefte_kandidaten);
+
+        // The program allocates and releases pools of its own.
+        pools_freigeben();
+        const lauf programm = programm_laufen(antworten(e));
+        ASSERT_TRUE(pools_anlegen());
+        const bool pool_voll = schlicht.find("Arbeitsspeicher reicht nicht!") != std::string::npos;
+        const std::string frage = pool_voll ? "Neuer Kanon? (j/n)\n" : "Graph abspeichern? (j/n)\n";
+        const std::string ende = schlicht + frage;
+        EXPECT_NE(programm.ausgabe.find(ende), std::string::npos) << programm.ausgabe;
+        EXPECT_EQ(programm.status, 0);
+    }
+};
+
+// The schemas named for the search: the smallest trees, ordered windows, the road of one
+// canon with both fourth rules, the widest distance, and the pool running out.
+TEST_F(Suchvergleich, BeispieleDerSuche)
+{
+    const einsatz beispiele[] = {
+        {{{0, 0}}, 1, 3, false},
+        {{{1, 2}}, 2, 2, false},
+        {{{1, 4}}, 1, 1, true},
+        {{{2, 4}, {4, -7}}, 2, 3, true},
+        {{{2, 4}, {4, -7}}, 1, 3, true},
+        {{{2, 4}, {4, -7}}, 1, 3, false},
+        {{{9, 2}, {1, 4}}, 2, 1, false},
+        {{{3, 7}}, 1, 7, false},
+        {{{9, 0}, {9, 1}}, 1, 2, false},
+    };
+    for (const einsatz& e : beispiele) {
+        vergleichen(e);
+    }
+}
+
+// Two voices entering together nine notes late a second apart (also a ninth) leave no
+// window at all, whatever the leap; the plain search would try every leader sequence first.
+TEST_F(Suchvergleich, SpaeterSekundeinsatzLaesstKeinFenster)
+{
+    const einsatz spaete[] = {
+        {{{9, 0}, {9, 1}}, 1, 7, false},
+        {{{9, 0}, {9, 8}}, 1, 7, false},
+        {{{8, 0}, {8, 1}}, 2, 7, false},
+    };
+    for (const einsatz& e : spaete) {
+        SCOPED_TRACE(beschreibung(e));
+        setzen(e);
+        versuche(0);
+        EXPECT_EQ(wurzel.wohin, nullptr);
+        EXPECT_EQ(anz_knt, 0);
+        EXPECT_LT(statistik.gepruefte_kandidaten, 100);
+    }
+}
+
+// Random schemas over every voice count, distance and both fourth rules. The leap is lowered
+// until the plain search answers within a few million candidates, so the test stays quick.
+TEST_F(Suchvergleich, ZufaelligeSchemata)
+{
+    std::mt19937 zufall(20240515);
+    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    int verglichen = 0;
+    while (verglichen < 300) {
+        einsatz e;
+        const int weitere = wuerfel(1, 4);
+        for (int k = 0; k < weitere; ++k) {
+            e.stimmen.emplace_back(wuerfel(0, 9), wuerfel(-35, 35));
+        }
+        e.quart = wuerfel(1, 2);
+        e.sprung = wuerfel(1, 7);
+        e.sackgassen = wuerfel(0, 1) == 1;
+        setzen(e);
+        pools_zuruecksetzen();
+        satz_leeren();
+        while (e.sprung > 1 && !schlicht_suchen(2000000)) {
+            --e.sprung;
+            setzen(e);
+            pools_zuruecksetzen();
+            satz_leeren();
+        }
+        vergleichen(e);
+        ++verglichen;
+    }
+}
+
+} // namespace
