@@ -25,3 +25,8 @@ benoetige_bauwerkzeuge() {
 benoetige_lilypond() {
   benoetige lilypond
 }
+
+# clang with libFuzzer and the sanitizer runtimes, for the fuzz targets.
+benoetige_fuzzwerkzeuge() {
+  benoetige clang libclang-rt-14-dev
+}
