@@ -1,10 +1,12 @@
 // Look-ahead of the search. The rules of every slot that the search will test are known from
 // the schema: which leader note each voice sings there. Once some of those notes are placed,
 // a rule narrows the sets of the others: exactly, by trying every value, when one note of the
-// rule is open; for the triad rule also when several are open, since it depends on pitch
-// classes alone and the triad is the one witness they share. The leap limit ties neighbouring
-// notes. Narrowing runs until nothing changes. The fourth rule and the parallels are only
-// used with at most one open note: the fourth rule changes its verdict as lower notes arrive.
+// rule is open, or two with few values left (neighbours together with the leap limit);
+// the triad rule also when more are open, since it depends on pitch classes alone and the
+// triad is the one witness they share. The leap limit ties neighbouring notes. A rule is taken
+// up again only when the set of one of its notes has changed, until nothing changes. Rules
+// with more open notes than that are left alone; the fourth rule in particular changes its
+// verdict as lower notes arrive and is only judged on complete assignments.
 #include "vorausschau.h"
 
 #include "einstellungen.h"
@@ -38,12 +40,6 @@ static void schneiden(tonmenge& m, const tonmenge& mit)
     }
 }
 
-static void entfernen(tonmenge& m, int ton)
-{
-    const int i = ton - tonmenge::tiefster;
-    m.wort[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
-}
-
 // The set moved k pitches up (k > 0) or down (k < 0); pitches moved out of range are lost.
 static tonmenge verschoben(const tonmenge& m, int k)
 {
@@ -72,18 +68,62 @@ static tonmenge verschoben(const tonmenge& m, int k)
     return r;
 }
 
-// Every pitch within `sprung` steps of some pitch of the set.
+// Every pitch within `sprung` steps of some pitch of the set. Each round doubles the reach
+// already covered, up to `sprung`, in both directions.
 static tonmenge gedehnt(const tonmenge& m, int sprung)
 {
-    tonmenge r = m;
-    for (int k = 1; k <= sprung; ++k) {
-        const tonmenge hoch = verschoben(m, k);
-        const tonmenge tief = verschoben(m, -k);
+    tonmenge hoch = m;
+    tonmenge tief = m;
+    for (int erreicht = 0, schritt = 1; erreicht < sprung; erreicht += schritt, schritt *= 2) {
+        schritt = schritt < sprung - erreicht ? schritt : sprung - erreicht;
+        const tonmenge h = verschoben(hoch, schritt);
+        const tonmenge t = verschoben(tief, -schritt);
         for (int w = 0; w < 3; ++w) {
-            r.wort[w] |= hoch.wort[w] | tief.wort[w];
+            hoch.wort[w] |= h.wort[w];
+            tief.wort[w] |= t.wort[w];
         }
     }
-    return r;
+    for (int w = 0; w < 3; ++w) {
+        hoch.wort[w] |= tief.wort[w];
+    }
+    return hoch;
+}
+
+// The pitches von to bis, both included, within the range of a set.
+static tonmenge zwischen(int von, int bis)
+{
+    tonmenge m{{0, 0, 0}};
+    const int erster = von - tonmenge::tiefster < 0 ? 0 : von - tonmenge::tiefster;
+    const int letzter = bis - tonmenge::tiefster >= tonmenge::anzahl ? tonmenge::anzahl - 1 : bis - tonmenge::tiefster;
+    for (int w = 0; w < 3; ++w) {
+        const int unten = erster > w * 64 ? erster - w * 64 : 0;
+        const int oben = letzter < w * 64 + 63 ? letzter - w * 64 : 63;
+        if (unten <= oben) {
+            const std::uint64_t bis_oben = oben == 63 ? volles_wort : (std::uint64_t{1} << (oben + 1)) - 1;
+            m.wort[w] = bis_oben & ~((std::uint64_t{1} << unten) - 1);
+        }
+    }
+    return m;
+}
+
+static void hinzufuegen(tonmenge& m, int ton)
+{
+    const int i = ton - tonmenge::tiefster;
+    m.wort[i >> 6] |= std::uint64_t{1} << (i & 63);
+}
+
+static int groesse(const tonmenge& m)
+{
+    return __builtin_popcountll(m.wort[0]) + __builtin_popcountll(m.wort[1]) + __builtin_popcountll(m.wort[2]);
+}
+
+// Narrows m to `neu` (a subset); records a change in bit `note` of `geaendert`.
+static void ersetzen(tonmenge& m, const tonmenge& neu, int note, int& geaendert)
+{
+    if (!gleich(m, neu)) {
+        m = neu;
+        geaendert |= 1 << note;
+    }
 }
 
 // Calls f(ton) for every pitch of the set, ascending.
@@ -100,6 +140,30 @@ static void fuer_jeden_ton(const tonmenge& m, F f)
     }
 }
 
+// Whether f(ton) holds for some pitch of the set; tries them ascending and stops at the first.
+template <typename F>
+static bool irgendein_ton(const tonmenge& m, F f)
+{
+    for (int w = 0; w < 3; ++w) {
+        std::uint64_t bits = m.wort[w];
+        while (bits != 0) {
+            const int b = __builtin_ctzll(bits);
+            bits &= bits - 1;
+            if (f(w * 64 + b + tonmenge::tiefster)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+static tonmenge tonmenge_von(int ton)
+{
+    tonmenge m{{0, 0, 0}};
+    hinzufuegen(m, ton);
+    return m;
+}
+
 notenbereiche alle_bereiche()
 {
     notenbereiche b;
@@ -112,10 +176,11 @@ notenbereiche alle_bereiche()
 // ---------------------------------------------------------------- rules of the schema
 
 // One slot's triad rule (and fourth rule where the search applies it): the leader note that
-// each voice sings there, -1 where the voice is silent.
+// each voice sings there, -1 where the voice is silent; maske has bit m for each note m sung.
 struct klang_regel {
     bool mit_quarte;
     int note[max_stimmen];
+    int maske;
 };
 
 // The parallel rule between two voices i < j from one slot into the next: the leader notes
@@ -124,6 +189,7 @@ struct paar_regel {
     int stimme[2];
     int vorher[2];
     int nachher[2];
+    int maske;
 };
 
 static klang_regel klaenge[20];
@@ -136,8 +202,11 @@ static int anz_paare;
 static tonmenge pc_maske[7];
 static int dreiklaenge[7];
 
-// Leader notes placed so far; only entries 0 to d are read.
+// Leader notes placed so far, and the trial values of open notes while a rule is judged.
 static int werte[11];
+
+// Two open notes are tried against each other when at most this many pairs of values are left.
+static constexpr int paar_versuche = 256;
 
 // The leader note that voice v sings in slot t, or -1 when it is silent there.
 static int gesungene_note(int v, int t)
@@ -153,8 +222,7 @@ static void tabellen_anlegen()
         dreiklaenge[p] = 0;
     }
     for (int ton = tonmenge::tiefster; ton < tonmenge::tiefster + tonmenge::anzahl; ++ton) {
-        const int i = ton - tonmenge::tiefster;
-        pc_maske[pitch_class(ton)].wort[i >> 6] |= std::uint64_t{1} << (i & 63);
+        hinzufuegen(pc_maske[pitch_class(ton)], ton);
     }
     for (int p = 0; p < 7; ++p) {
         for (int r = 0; r < 7; ++r) {
@@ -170,10 +238,12 @@ static void paare_anlegen(int t)
 {
     for (int i = 0; i < anz_stim - 1; ++i) {
         for (int j = i + 1; j < anz_stim; ++j) {
-            const paar_regel p{{i, j},
-                               {gesungene_note(i, t - 1), gesungene_note(j, t - 1)},
-                               {gesungene_note(i, t), gesungene_note(j, t)}};
+            paar_regel p{{i, j},
+                         {gesungene_note(i, t - 1), gesungene_note(j, t - 1)},
+                         {gesungene_note(i, t), gesungene_note(j, t)},
+                         0};
             if (p.vorher[0] >= 0 && p.vorher[1] >= 0 && p.nachher[0] >= 0 && p.nachher[1] >= 0) {
+                p.maske = 1 << p.vorher[0] | 1 << p.vorher[1] | 1 << p.nachher[0] | 1 << p.nachher[1];
                 paare[anz_paare++] = p;
             }
         }
@@ -189,14 +259,18 @@ void vorausschau_vorbereiten()
     for (int t = 1; t <= letzter; ++t) {
         klang_regel& k = klaenge[anz_klaenge++];
         k.mit_quarte = t <= kanon_tiefe && quart_flag == 2;
+        k.maske = 0;
         for (int v = 0; v < max_stimmen; ++v) {
             k.note[v] = v < anz_stim ? gesungene_note(v, t) : -1;
+            if (k.note[v] >= 0) {
+                k.maske |= 1 << k.note[v];
+            }
         }
         paare_anlegen(t);
     }
 }
 
-// ---------------------------------------------------------------- judging with placed notes
+// ---------------------------------------------------------------- judging with trial values
 
 static bool klang_besteht(const klang_regel& k)
 {
@@ -221,23 +295,71 @@ static bool paar_besteht(const paar_regel& p)
     return parallelen(vorher, nachher, 2) == 1;
 }
 
+// ---------------------------------------------------------------- narrowing by one rule
+
 // Keeps in the set of note m only the values with which `besteht` holds, the other notes as
-// placed. Returns false when none is left.
+// in werte. Returns false when none is left.
 template <typename F>
-static bool einzeln_pruefen(int m, tonmenge& menge, bool& geaendert, F besteht)
+static bool einzeln_pruefen(int m, notenbereiche& b, int& geaendert, F besteht)
 {
-    const tonmenge vorher = menge;
-    fuer_jeden_ton(vorher, [&](int ton) {
+    tonmenge neu{{0, 0, 0}};
+    fuer_jeden_ton(b.note[m], [&](int ton) {
         werte[m] = ton;
-        if (!besteht()) {
-            entfernen(menge, ton);
+        if (besteht()) {
+            hinzufuegen(neu, ton);
         }
     });
-    geaendert = geaendert || !gleich(vorher, menge);
-    return !leer(menge);
+    ersetzen(b.note[m], neu, m, geaendert);
+    return !leer(neu);
 }
 
-// ---------------------------------------------------------------- narrowing
+// The values of the set of note `eine` for which some value of note `andere` (within the leap
+// limit when they are neighbours) lets `besteht` hold.
+template <typename F>
+static tonmenge gestuetzt(int eine, int andere, const notenbereiche& b, F besteht)
+{
+    const bool nachbarn = andere - eine == 1 || eine - andere == 1;
+    tonmenge neu{{0, 0, 0}};
+    fuer_jeden_ton(b.note[eine], [&](int ton) {
+        werte[eine] = ton;
+        tonmenge partner = b.note[andere];
+        if (nachbarn) {
+            schneiden(partner, zwischen(ton - maxsprung, ton + maxsprung));
+        }
+        if (irgendein_ton(partner, [&](int partnerton) {
+                werte[andere] = partnerton;
+                return besteht();
+            })) {
+            hinzufuegen(neu, ton);
+        }
+    });
+    return neu;
+}
+
+// Keeps in the sets of the open notes m1 and m2 only the values that some value of the other
+// note supports.
+template <typename F>
+static bool paarweise_pruefen(int m1, int m2, notenbereiche& b, int& geaendert, F besteht)
+{
+    ersetzen(b.note[m1], gestuetzt(m1, m2, b, besteht), m1, geaendert);
+    ersetzen(b.note[m2], gestuetzt(m2, m1, b, besteht), m2, geaendert);
+    return !leer(b.note[m1]) && !leer(b.note[m2]);
+}
+
+template <typename F>
+static bool offen_pruefen(const int* offen, int anzahl, notenbereiche& b, int& geaendert, F besteht)
+{
+    if (anzahl == 0) {
+        return besteht();
+    }
+    if (anzahl == 1) {
+        return einzeln_pruefen(offen[0], b, geaendert, besteht);
+    }
+    if (anzahl == 2 && groesse(b.note[offen[0]]) * groesse(b.note[offen[1]]) <= paar_versuche) {
+        return paarweise_pruefen(offen[0], offen[1], b, geaendert, besteht);
+    }
+    return true;
+}
 
 // The open notes (those after d) among the given ones, each once; returns their number.
 static int offene_noten(const int* noten, int anzahl, int d, int* offen)
@@ -285,10 +407,10 @@ static int moegliche_dreiklaenge(const klang_regel& k, int m, const tonmenge& me
     return moeglich;
 }
 
-// Triad rule with several open notes: a triad must hold the placed notes and, for every open
-// note, some value of its set; each value keeps its place only if it fits such a triad.
+// Triad rule on pitch classes: a triad must hold the placed notes and, for every open note,
+// some value of its set; each value keeps its place only if it fits such a triad.
 static bool dreiklang_eingrenzen(const klang_regel& k, int d, const int* offen, int anzahl,
-                                 notenbereiche& b, bool& geaendert)
+                                 notenbereiche& b, int& geaendert)
 {
     int fest = 127;
     for (int v = 0; v < anz_stim; ++v) {
@@ -315,73 +437,68 @@ static bool dreiklang_eingrenzen(const klang_regel& k, int d, const int* offen, 
                 }
             }
         }
-        tonmenge& menge = b.note[offen[o]];
-        const tonmenge vorher = menge;
-        schneiden(menge, zulaessig);
-        geaendert = geaendert || !gleich(vorher, menge);
-        if (leer(menge)) {
+        tonmenge neu = b.note[offen[o]];
+        schneiden(neu, zulaessig);
+        ersetzen(b.note[offen[o]], neu, offen[o], geaendert);
+        if (leer(neu)) {
             return false;
         }
     }
     return true;
 }
 
-static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, bool& geaendert)
+static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert)
 {
     int offen[max_stimmen];
     const int anzahl = offene_noten(k.note, anz_stim, d, offen);
-    if (anzahl == 0) {
-        return klang_besteht(k);
+    if (anzahl > 0 && !dreiklang_eingrenzen(k, d, offen, anzahl, b, geaendert)) {
+        return false;
     }
-    if (anzahl == 1) {
-        return einzeln_pruefen(offen[0], b.note[offen[0]], geaendert, [&] { return klang_besteht(k); });
+    // With one open note the triad rule on pitch classes is already exact.
+    if (anzahl == 1 && !k.mit_quarte) {
+        return true;
     }
-    return dreiklang_eingrenzen(k, d, offen, anzahl, b, geaendert);
+    return offen_pruefen(offen, anzahl, b, geaendert, [&] { return klang_besteht(k); });
 }
 
-static bool paar_eingrenzen(const paar_regel& p, int d, notenbereiche& b, bool& geaendert)
+static bool paar_eingrenzen(const paar_regel& p, int d, notenbereiche& b, int& geaendert)
 {
     const int noten[4] = {p.vorher[0], p.vorher[1], p.nachher[0], p.nachher[1]};
     int offen[4];
     const int anzahl = offene_noten(noten, 4, d, offen);
-    if (anzahl == 0) {
-        return paar_besteht(p);
-    }
-    if (anzahl == 1) {
-        return einzeln_pruefen(offen[0], b.note[offen[0]], geaendert, [&] { return paar_besteht(p); });
-    }
-    return true;
+    return offen_pruefen(offen, anzahl, b, geaendert, [&] { return paar_besteht(p); });
 }
 
-// Neighbouring notes lie at most maxsprung apart, forwards from note d and backwards. An empty
-// set anywhere empties every set between it and note d, so note d+1 tells.
-static bool spruenge_eingrenzen(int d, notenbereiche& b, bool& geaendert)
+// Neighbouring notes m and m+1 lie at most maxsprung apart.
+static bool sprung_eingrenzen(int m, notenbereiche& b, int& geaendert)
 {
-    for (int m = d + 1; m <= kanon_tiefe; ++m) {
-        const tonmenge vorher = b.note[m];
-        schneiden(b.note[m], gedehnt(b.note[m - 1], maxsprung));
-        geaendert = geaendert || !gleich(vorher, b.note[m]);
-    }
-    for (int m = kanon_tiefe - 1; m > d; --m) {
-        const tonmenge vorher = b.note[m];
-        schneiden(b.note[m], gedehnt(b.note[m + 1], maxsprung));
-        geaendert = geaendert || !gleich(vorher, b.note[m]);
-    }
-    return d == kanon_tiefe || !leer(b.note[d + 1]);
+    tonmenge neu = b.note[m + 1];
+    schneiden(neu, gedehnt(b.note[m], maxsprung));
+    ersetzen(b.note[m + 1], neu, m + 1, geaendert);
+    neu = b.note[m];
+    schneiden(neu, gedehnt(b.note[m + 1], maxsprung));
+    ersetzen(b.note[m], neu, m, geaendert);
+    return !leer(neu);
 }
 
-static bool eine_runde(int d, notenbereiche& b, bool& geaendert)
+// ---------------------------------------------------------------- narrowing to the end
+
+// Takes up every rule that reads a note whose set changed (bit m of `jetzt`); the changes it
+// makes go into `geaendert` for the next round.
+static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
 {
-    if (!spruenge_eingrenzen(d, b, geaendert)) {
-        return false;
+    for (int m = d; m < kanon_tiefe; ++m) {
+        if ((jetzt & (3 << m)) != 0 && !sprung_eingrenzen(m, b, geaendert)) {
+            return false;
+        }
     }
     for (int k = 0; k < anz_klaenge; ++k) {
-        if (!klang_eingrenzen(klaenge[k], d, b, geaendert)) {
+        if ((klaenge[k].maske & jetzt) != 0 && !klang_eingrenzen(klaenge[k], d, b, geaendert)) {
             return false;
         }
     }
     for (int p = 0; p < anz_paare; ++p) {
-        if (!paar_eingrenzen(paare[p], d, b, geaendert)) {
+        if ((paare[p].maske & jetzt) != 0 && !paar_eingrenzen(paare[p], d, b, geaendert)) {
             return false;
         }
     }
@@ -393,15 +510,16 @@ bool vorausschau(int d, notenbereiche& bereiche)
     for (int m = 0; m <= d; ++m) {
         werte[m] = satz[0][m];
     }
-    bereiche.note[d] = tonmenge{{0, 0, 0}};
-    const int i = werte[d] - tonmenge::tiefster;
-    bereiche.note[d].wort[i >> 6] |= std::uint64_t{1} << (i & 63);
-    bool geaendert = true;
-    while (geaendert) {
-        geaendert = false;
-        if (!eine_runde(d, bereiche, geaendert)) {
+    bereiche.note[d] = tonmenge_von(werte[d]);
+    // The parent branch left its sets settled; only note d has changed since. At note 0 every
+    // rule is taken up once.
+    int jetzt = d == 0 ? (1 << (kanon_tiefe + 1)) - 1 : 1 << d;
+    while (jetzt != 0) {
+        int geaendert = 0;
+        if (!eine_runde(d, jetzt, bereiche, geaendert)) {
             return false;
         }
+        jetzt = geaendert;
     }
     return true;
 }

@@ -1,0 +1,217 @@
+// Times the search with look-ahead and the plain exhaustive search on fixed schemas, or looks
+// for the schemas on which the search with look-ahead is slowest.
+//   kanon_bench [sekunden]          table for the fixed schemas; the plain search gives up
+//                                   after about `sekunden` (default 60)
+//   kanon_bench suche N [saat]      N random schemas, the 10 slowest for the look-ahead search
+//   kanon_bench eins r2 i2 [r3 i3 ...] quarte sprung [sekunden]
+//                                   one schema, both searches
+#include "einstellungen.h"
+#include "konsole.h"
+#include "regeln.h"
+#include "schlichte_suche.h"
+#include "speicher.h"
+#include "suche.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct einsatz {
+    std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
+    int quart;                                // 2 dissonant, 1 consonant
+    int sprung;
+};
+
+std::string beschreibung(const einsatz& e)
+{
+    std::ostringstream s;
+    for (const auto& st : e.stimmen) {
+        s << st.first << "/" << st.second << " ";
+    }
+    s << "Q" << e.quart << " S" << e.sprung;
+    return s.str();
+}
+
+void setzen(const einsatz& e)
+{
+    r_abs[0] = 0;
+    i_abs[0] = 0;
+    anz_stim = 1;
+    maxabst = 0;
+    for (const auto& st : e.stimmen) {
+        r_abs[anz_stim] = st.first;
+        i_abs[anz_stim] = st.second;
+        maxabst = std::max(maxabst, st.first);
+        ++anz_stim;
+    }
+    maxsprung = e.sprung;
+    quart_flag = e.quart;
+    tiefen_ableiten();
+    pools_zuruecksetzen();
+    satz_leeren();
+}
+
+struct messung {
+    double sekunden;
+    long long kandidaten;
+    int knoten;
+    bool fertig;
+};
+
+template <typename F>
+messung messen(const einsatz& e, F suchen)
+{
+    setzen(e);
+    const auto anfang = std::chrono::steady_clock::now();
+    const bool fertig = suchen();
+    const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - anfang;
+    return {dauer.count(), 0, anz_knt, fertig};
+}
+
+// The pruned search, repeated until it has run for a tenth of a second, for a steady figure.
+messung vorausschauend(const einsatz& e)
+{
+    int laeufe = 0;
+    double gesamt = 0;
+    messung m{};
+    while (gesamt < 0.1 && laeufe < 1000) {
+        m = messen(e, [] { versuche(0); return true; });
+        gesamt += m.sekunden;
+        ++laeufe;
+    }
+    m.sekunden = gesamt / laeufe;
+    m.kandidaten = statistik.gepruefte_kandidaten;
+    return m;
+}
+
+messung schlicht(const einsatz& e, long long grenze)
+{
+    messung m = messen(e, [grenze] { return schlicht_suchen(grenze); });
+    m.kandidaten = schlicht_gepruefte_kandidaten;
+    return m;
+}
+
+void zeile_ausgeben(const einsatz& e, const messung& v, const messung& s, double sekunden)
+{
+    if (s.fertig) {
+        std::printf("%-22s %7d %12.6f %14lld %12.6f %14lld %10.0f\n", beschreibung(e).c_str(), v.knoten,
+                    s.sekunden, s.kandidaten, v.sekunden, v.kandidaten, s.sekunden / v.sekunden);
+        if (s.knoten != v.knoten) {
+            std::printf("  Abweichung: schlicht %d Knoten\n", s.knoten);
+        }
+        return;
+    }
+    std::printf("%-22s %7d %12s %14s %12.6f %14lld %10s\n", beschreibung(e).c_str(), v.knoten, "abgebrochen",
+                ("> " + std::to_string(s.kandidaten)).c_str(), v.sekunden, v.kandidaten,
+                ("> " + std::to_string(static_cast<long long>(s.sekunden / v.sekunden))).c_str());
+    std::printf("  schlichte Suche nach %lld Kandidaten (%.0f s, etwa %.0f s vorgesehen) abgebrochen\n", s.kandidaten,
+                s.sekunden, sekunden);
+}
+
+void kopf_ausgeben()
+{
+    std::printf("%-22s %7s %12s %14s %12s %14s %10s\n", "Schema", "Knoten", "schlicht s", "Kandidaten",
+                "Vorausschau s", "Kandidaten", "Verhaeltnis");
+}
+
+// Candidates the plain search tests in about `sekunden`, measured on a schema it finishes quickly.
+long long kandidaten_in(double sekunden)
+{
+    const messung probe = schlicht({{{5, 0}, {5, 1}}, 1, 5}, 0);
+    return static_cast<long long>(probe.kandidaten / probe.sekunden * sekunden);
+}
+
+int tabelle(double sekunden)
+{
+    const einsatz schemata[] = {
+        {{{9, 0}, {9, 1}}, 1, 7},
+        {{{9, 0}, {9, 8}}, 1, 7},
+        {{{8, 0}, {8, 1}}, 1, 7},
+        {{{2, 4}, {4, -7}}, 1, 3},
+        {{{2, 4}, {4, -7}}, 2, 3},
+        {{{3, 7}}, 1, 7},
+        {{{9, 2}, {1, 4}}, 2, 1},
+        {{{8, 20}, {4, -14}, {8, 18}, {0, 2}}, 2, 6},
+        {{{8, 21}, {4, -9}, {8, -31}}, 1, 6},
+        {{{9, 11}, {6, 3}, {3, -26}}, 1, 7},
+    };
+    const long long grenze = kandidaten_in(sekunden);
+    kopf_ausgeben();
+    for (const einsatz& e : schemata) {
+        const messung v = vorausschauend(e);
+        zeile_ausgeben(e, v, schlicht(e, grenze), sekunden);
+    }
+    return 0;
+}
+
+// Random schemas over voice counts, distances, both fourth rules and leaps; prints the
+// slowest ones for the search with look-ahead.
+int suchlauf(int anzahl, unsigned saat)
+{
+    std::mt19937 zufall(saat);
+    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    std::vector<std::pair<double, einsatz>> zeiten;
+    for (int n = 0; n < anzahl; ++n) {
+        einsatz e;
+        const int weitere = wuerfel(1, 4);
+        for (int k = 0; k < weitere; ++k) {
+            e.stimmen.emplace_back(wuerfel(0, 9), wuerfel(-35, 35));
+        }
+        e.quart = wuerfel(1, 2);
+        e.sprung = wuerfel(1, 7);
+        const auto m = messen(e, [] { versuche(0); return true; });
+        zeiten.emplace_back(m.sekunden, e);
+    }
+    std::sort(zeiten.begin(), zeiten.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t k = 0; k < zeiten.size() && k < 10; ++k) {
+        std::printf("%10.6f s  %s\n", zeiten[k].first, beschreibung(zeiten[k].second).c_str());
+    }
+    return 0;
+}
+
+int eins(int argc, char** argv)
+{
+    einsatz e;
+    int k = 2;
+    for (; k + 3 < argc; k += 2) {
+        e.stimmen.emplace_back(std::atoi(argv[k]), std::atoi(argv[k + 1]));
+    }
+    e.quart = std::atoi(argv[k]);
+    e.sprung = std::atoi(argv[k + 1]);
+    const double sekunden = k + 2 < argc ? std::atof(argv[k + 2]) : 60.0;
+    kopf_ausgeben();
+    const messung v = vorausschauend(e);
+    zeile_ausgeben(e, v, schlicht(e, kandidaten_in(sekunden)), sekunden);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!pools_anlegen()) {
+        std::puts("Arbeitsspeicher reicht nicht!");
+        return 1;
+    }
+    std::ostringstream still;
+    konsole_aus = &still;
+    int status = 0;
+    if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
+        status = eins(argc, argv);
+    } else if (argc >= 3 && std::strcmp(argv[1], "suche") == 0) {
+        status = suchlauf(std::atoi(argv[2]), argc >= 4 ? static_cast<unsigned>(std::atoi(argv[3])) : 1u);
+    } else {
+        status = tabelle(argc >= 2 ? std::atof(argv[1]) : 60.0);
+    }
+    pools_freigeben();
+    return status;
+}
