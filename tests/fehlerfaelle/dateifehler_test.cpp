@@ -1,0 +1,284 @@
+// Dateifehler beider Programme: jeder Fall prueft Meldung, Exit-Status und dass keine Datei des
+// Benutzers verloren geht oder gekuerzt wird. Dateirechte binden root nicht; als root laufen
+// die Programme dafuer als Benutzer nobody.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "prozess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1 1 0\n";
+const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
+const std::string speichernder_dialog = "1 2 n j 2 n j n\n";  // ein Kanon, gespeichert, kein zweiter
+const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
+const std::string partitur_misslungen =
+    "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (Zwischendatei \"kanon.ly.neu\").\n";
+const std::string zwei_meldungen = "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n";
+const std::string drei_meldungen = zwei_meldungen + "Konvertierung durch Lilypond\n";
+
+std::string vorlage(const std::string& name)
+{
+    return datei_lesen(std::string(FEHLERFAELLE_DATEN) + "/" + name);
+}
+
+bool endet_mit(const std::string& text, const std::string& ende)
+{
+    return text.size() >= ende.size() && text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
+}
+
+// Ein Arbeitsordner mit alter Graphendatei und alter Partitur und ein Suchpfad mit einem
+// lilypond, das nur meldet, dass es gestartet wurde.
+class Dateifehler : public testing::Test
+{
+protected:
+    Dateifehler() : m_arbeit(m_ordner.datei("arbeit")), m_suchpfad(m_ordner.datei("bin"))
+    {
+        fs::create_directory(m_arbeit);
+        fs::create_directory(m_suchpfad);
+        lilypond_vortaeuschen("echo lilypond gestartet >&2");
+    }
+
+    std::string datei(const std::string& name) const { return m_arbeit + "/" + name; }
+
+    void lilypond_vortaeuschen(const std::string& rumpf)
+    {
+        datei_schreiben(m_suchpfad + "/lilypond", "#!/bin/sh\n" + rumpf + "\n");
+        fs::permissions(m_suchpfad + "/lilypond", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    void alte_dateien_anlegen()
+    {
+        datei_schreiben(datei("graphendatei.txt"), alter_graph);
+        datei_schreiben(datei("kanon.ly"), alte_partitur);
+    }
+
+    void schreibschutz() { fs::permissions(m_arbeit, fs::perms::owner_read | fs::perms::owner_exec |
+                                                         fs::perms::others_read | fs::perms::others_exec); }
+
+    ergebnis baumeister(aufruf wie) const
+    {
+        wie.programm = KANONGRAPH;
+        wie.arbeitsordner = m_arbeit;
+        wie.eingabe = speichernder_dialog;
+        return starten(wie);
+    }
+
+    ergebnis komponist(aufruf wie) const
+    {
+        wie.programm = KANONSATZ;
+        wie.arbeitsordner = m_arbeit;
+        wie.suchpfad = m_suchpfad;
+        return starten(wie);
+    }
+
+    // Das Speichern misslingt: eine Zeile, der Dialog geht weiter, die alte Datei bleibt ganz.
+    void speichern_scheitert(const ergebnis& e) const
+    {
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.meldungen, speichern_misslungen);
+        EXPECT_TRUE(endet_mit(e.ausgabe, "Graph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n")) << e.ausgabe;
+        EXPECT_FALSE(existiert(datei("graphendatei.txt.neu")));
+    }
+
+    // Die Partitur misslingt: Status 2, lilypond startet nicht, die alte Partitur bleibt ganz.
+    void partitur_scheitert(const ergebnis& e) const
+    {
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.ausgabe, zwei_meldungen);
+        EXPECT_EQ(e.meldungen, partitur_misslungen);
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
+        EXPECT_FALSE(existiert(datei("kanon.ly.neu")));
+    }
+
+    temp_ordner m_ordner;
+    std::string m_arbeit;
+    std::string m_suchpfad;
+};
+
+TEST_F(Dateifehler, SchreibgeschuetzterOrdner)
+{
+    alte_dateien_anlegen();
+    datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+    schreibschutz();
+    aufruf ohne_rechte;
+    ohne_rechte.ohne_rechte = true;
+    speichern_scheitert(baumeister(ohne_rechte));
+    EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
+    partitur_scheitert(komponist(ohne_rechte));
+    EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
+}
+
+// Zwei Wege zur vollen Platte, die ueberall gehen: die Zwischendatei fuehrt nach /dev/full, oder
+// jede Datei darf hoechstens 100 Bytes haben (write endet dann mit EFBIG).
+TEST_F(Dateifehler, VollePlatte)
+{
+    const struct {
+        const char* name;
+        bool nach_dev_full;
+        long groesste_datei;
+    } wege[] = {{"/dev/full", true, -1}, {"Dateigroesse 100 Bytes", false, 100}};
+    for (const auto& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        aufruf wie;
+        wie.groesste_datei = weg.groesste_datei;
+        alte_dateien_anlegen();
+        if (weg.nach_dev_full)
+            fs::create_symlink("/dev/full", datei("graphendatei.txt.neu"));
+        speichern_scheitert(baumeister(wie));
+        EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
+
+        datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+        if (weg.nach_dev_full)
+            fs::create_symlink("/dev/full", datei("kanon.ly.neu"));
+        partitur_scheitert(komponist(wie));
+    }
+}
+
+// Schreibt in Bloecken, dann Byte fuer Byte, bis die Platte nichts mehr nimmt.
+void platte_fuellen(const std::string& pfad)
+{
+    const int fd = open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << pfad;
+    const std::string block(4096, 'x');
+    for (std::size_t laenge : {block.size(), std::size_t{1}}) {
+        while (write(fd, block.data(), laenge) == static_cast<ssize_t>(laenge)) {
+        }
+    }
+    close(fd);
+}
+
+// Eine wirklich volle kleine Platte (tmpfs); nur wo dieser Test ein Dateisystem einhaengen darf.
+TEST_F(Dateifehler, VolleKleinePlatte)
+{
+    if (mount("tmpfs", m_arbeit.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "kein tmpfs einhaengbar: " << std::strerror(errno);
+    struct aushaengen {
+        std::string ort;
+        ~aushaengen() { umount(ort.c_str()); }
+    } danach{m_arbeit};
+    alte_dateien_anlegen();
+    datei_schreiben(datei("tonleiter.txt"), vorlage("tonleiter.txt"));
+    platte_fuellen(datei("fueller"));
+    speichern_scheitert(baumeister({}));
+    EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
+    fs::rename(datei("tonleiter.txt"), datei("graphendatei.txt"));
+    platte_fuellen(datei("fueller2"));
+    partitur_scheitert(komponist({}));
+    EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
+}
+
+// Der Komponist findet an Stelle der Graphendatei etwas, das er nicht lesen kann.
+TEST_F(Dateifehler, GraphendateiNichtLesbar)
+{
+    const std::string nicht_geoeffnet = "Die Graphendatei \"graphendatei.txt\" kann nicht geoeffnet werden.\n";
+    const std::string ordner =
+        "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei kann nicht gelesen werden; erwartet wurde die Anzahl der Stimmen.\n";
+    const struct {
+        const char* name;
+        const char* ziel;  // wohin graphendatei.txt zeigt; nullptr: die Datei selbst
+        bool ordner;
+        const char* meldung;
+    } faelle[] = {
+        {"Ordner", nullptr, true, ordner.c_str()},
+        {"Verweis auf einen Ordner", "anderswo", true, ordner.c_str()},
+        {"Datei ohne Leserecht", nullptr, false, nicht_geoeffnet.c_str()},
+        {"Verweis auf eine Datei ohne Leserecht", "anderswo", false, nicht_geoeffnet.c_str()},
+        {"Verweis ins Leere", "fehlt", false, nicht_geoeffnet.c_str()},
+    };
+    aufruf ohne_rechte;
+    ohne_rechte.ohne_rechte = true;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove_all(datei("graphendatei.txt"));
+        fs::remove_all(datei("anderswo"));
+        datei_schreiben(datei("kanon.ly"), alte_partitur);
+        const std::string ort = datei(fall.ziel != nullptr ? fall.ziel : "graphendatei.txt");
+        if (fall.ziel != nullptr)
+            fs::create_symlink(ort, datei("graphendatei.txt"));
+        if (fall.ordner) {
+            fs::create_directory(ort);
+            datei_schreiben(ort + "/darin.txt", alter_graph);
+        } else if (std::string(fall.ziel != nullptr ? fall.ziel : "") != "fehlt") {
+            datei_schreiben(ort, alter_graph);
+            fs::permissions(ort, fs::perms::none);
+        }
+        const ergebnis e = komponist(ohne_rechte);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.ausgabe, "");
+        EXPECT_EQ(e.meldungen, fall.meldung);
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
+        EXPECT_FALSE(existiert(datei("kanon.ly.neu")));
+        if (fall.ordner) {
+            EXPECT_EQ(datei_lesen(ort + "/darin.txt"), alter_graph);
+        } else if (existiert(ort)) {
+            EXPECT_EQ(datei_lesen(ort), alter_graph);
+        }
+    }
+}
+
+// Der Baumeister speichert, wo "graphendatei.txt" ein Ordner oder ein Verweis ist.
+TEST_F(Dateifehler, GraphendateiAlsOrdnerOderVerweisBeimSpeichern)
+{
+    fs::create_directory(datei("graphendatei.txt"));
+    datei_schreiben(datei("graphendatei.txt/darin.txt"), alter_graph);
+    speichern_scheitert(baumeister({}));
+    EXPECT_EQ(datei_lesen(datei("graphendatei.txt/darin.txt")), alter_graph);
+
+    fs::remove_all(datei("graphendatei.txt"));
+    datei_schreiben(datei("anderswo.txt"), alter_graph);
+    fs::create_symlink(datei("anderswo.txt"), datei("graphendatei.txt"));
+    const ergebnis e = baumeister({});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.meldungen, "");
+    EXPECT_EQ(datei_lesen(datei("anderswo.txt")), alter_graph);
+    EXPECT_TRUE(endet_mit(e.ausgabe, "\nGraph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n"));
+    const std::string gespeichert = datei_lesen(datei("graphendatei.txt"));
+    EXPECT_NE(e.ausgabe.find(gespeichert), std::string::npos) << gespeichert;
+}
+
+// lilypond fehlt, scheitert oder wird beendet: Status 0, eine Zeile dazu, die Partitur ist ganz
+// und die Graphendatei unberuehrt.
+TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
+{
+    const struct {
+        const char* name;
+        const char* rumpf;  // nullptr: kein lilypond auf dem Suchpfad
+        const char* meldung;
+        const char* oder;   // die Shell meldet ein Signal ihres Kindes als 128 + Signal
+    } faelle[] = {
+        {"fehlt", nullptr, "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n", nullptr},
+        {"scheitert", "/usr/bin/head -c 100 kanon.ly > /dev/null; exit 4",
+         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 4.\n", nullptr},
+        {"beendet", "kill -KILL $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.\n",
+         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 137.\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+        datei_schreiben(datei("kanon.ly"), alte_partitur);
+        if (fall.rumpf == nullptr)
+            fs::remove(m_suchpfad + "/lilypond");
+        else
+            lilypond_vortaeuschen(fall.rumpf);
+        const ergebnis e = komponist({});
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.ausgabe, drei_meldungen);
+        EXPECT_TRUE(endet_mit(e.meldungen, fall.meldung) || (fall.oder != nullptr && endet_mit(e.meldungen, fall.oder)))
+            << e.meldungen;
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
+        EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
+    }
+}
+
+}  // namespace

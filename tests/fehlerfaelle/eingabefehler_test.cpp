@@ -1,0 +1,179 @@
+// Eingaben jenseits der ueblichen Faelle: sehr lange Zeilen, NUL-Bytes, Zahlen mit Hunderten
+// Ziffern, Binaerschrott, lange Kreise, riesige Zaehler und das Ende der Eingabe an jeder Frage.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "prozess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string zu_gross = "Eingabe zu gro\x81\xDF\n";
+const std::string vorzeitig = "Eingabe vorzeitig beendet\n";
+const std::string keine_zahl = "Eingabe ist keine Zahl\n";
+const std::string kopf = "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\n";
+const std::string dritte = "Eingabe 3. Stimme? (j/n)\n";
+const std::string quarten = "Sollen Quarten zum Bass dissonant sein? (j/n)\n";
+
+std::string vorlage(const std::string& name)
+{
+    return datei_lesen(std::string(FEHLERFAELLE_DATEN) + "/" + name);
+}
+
+class Eingabe : public testing::Test
+{
+protected:
+    Eingabe() : m_arbeit(m_ordner.datei("arbeit")), m_suchpfad(m_ordner.datei("bin"))
+    {
+        fs::create_directory(m_arbeit);
+        fs::create_directory(m_suchpfad);
+        datei_schreiben(m_suchpfad + "/lilypond", "#!/bin/sh\nexit 0\n");
+        fs::permissions(m_suchpfad + "/lilypond", fs::perms::owner_all);
+    }
+
+    ergebnis baumeister(const std::string& eingabe) const
+    {
+        aufruf wie;
+        wie.programm = KANONGRAPH;
+        wie.arbeitsordner = m_arbeit;
+        wie.eingabe = eingabe;
+        return starten(wie);
+    }
+
+    ergebnis komponist(const std::string& graphendatei) const
+    {
+        datei_schreiben(m_arbeit + "/graphendatei.txt", graphendatei);
+        aufruf wie;
+        wie.programm = KANONSATZ;
+        wie.arbeitsordner = m_arbeit;
+        wie.suchpfad = m_suchpfad;
+        return starten(wie);
+    }
+
+    std::string datei(const std::string& name) const { return m_arbeit + "/" + name; }
+
+    temp_ordner m_ordner;
+    std::string m_arbeit;
+    std::string m_suchpfad;
+};
+
+TEST_F(Eingabe, BaumeisterUeberstehtRandeingaben)
+{
+    const std::string hundert_ziffern(300, '9');
+    const struct {
+        const char* name;
+        std::string eingabe;
+        std::string ausgabe;
+        std::string meldungen;
+    } faelle[] = {
+        {"Zahlen mit 300 Ziffern", hundert_ziffern + " 1 -" + hundert_ziffern + " 2",
+         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross + "Intervallischer Einsatzabstand\nEingabe zu klein\n" + dritte,
+         vorzeitig},
+        {"Zeile mit einer Million Ziffern", std::string(1 << 20, '7') + "\n1 2",
+         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross + "Intervallischer Einsatzabstand\n" + dritte, vorzeitig},
+        {"Zeile mit einer Million Buchstaben", std::string(1 << 20, 'x') + "\n1 2", kopf + dritte, keine_zahl + vorzeitig},
+        {"NUL-Bytes", std::string("\0 1 \0\0 2 \0 n", 12), kopf + dritte + dritte + quarten,
+         keine_zahl + keine_zahl + vorzeitig},
+        {"Binaerschrott", "\x81\xDF\xFF\xFE 1 \x01\x02 2 \xFF\x80 n", kopf + dritte + dritte + dritte + quarten,
+         keine_zahl + keine_zahl + vorzeitig},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const ergebnis e = baumeister(fall.eingabe);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.ausgabe, fall.ausgabe);
+        EXPECT_EQ(e.meldungen, fall.meldungen);
+        EXPECT_FALSE(existiert(datei("graphendatei.txt")));
+    }
+}
+
+// Zwei Kanons, der erste gespeichert. Endet die Eingabe vor einer Antwort, endet das Programm
+// mit Status 2, an der Frage nach einem neuen Kanon mit 0; gespeichert ist nur ein fertiger Graph.
+TEST_F(Eingabe, EndeDerEingabeAnJederFrage)
+{
+    const std::vector<std::string> antworten = {"1", "2", "n", "j", "2", "n", "j", "j", "0", "1", "n", "n", "1", "j", "n", "n"};
+    const std::size_t speicherantwort = 6;
+    std::string ganz;
+    for (const std::string& antwort : antworten)
+        ganz += antwort + "\n";
+    const ergebnis voll = baumeister(ganz);
+    ASSERT_EQ(voll.status, 0);
+    const std::string graph = datei_lesen(datei("graphendatei.txt"));
+    ASSERT_NE(voll.ausgabe.find(graph), std::string::npos);
+    for (std::size_t anzahl = 0; anzahl < antworten.size(); ++anzahl) {
+        SCOPED_TRACE("nach " + std::to_string(anzahl) + " Antworten");
+        fs::remove(datei("graphendatei.txt"));
+        std::string eingabe;
+        for (std::size_t i = 0; i < anzahl; ++i)
+            eingabe += antworten[i] + "\n";
+        const ergebnis e = baumeister(eingabe);
+        const bool neuer_kanon_gefragt = e.ausgabe.size() >= 19 && e.ausgabe.substr(e.ausgabe.size() - 19) == "Neuer Kanon? (j/n)\n";
+        EXPECT_EQ(e.status, neuer_kanon_gefragt ? 0 : 2);
+        EXPECT_EQ(e.meldungen, neuer_kanon_gefragt ? "" : vorzeitig);
+        EXPECT_EQ(voll.ausgabe.compare(0, e.ausgabe.size(), e.ausgabe), 0) << e.ausgabe;
+        EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), anzahl > speicherantwort ? graph : "<fehlt>");
+    }
+}
+
+const std::string fehler_zeile = "Fehler in \"graphendatei.txt\", Zeile ";
+const std::string keine_gueltige = ": Keine gueltige ganze Zahl von -32768 bis 32767; erwartet wurde ";
+
+TEST_F(Eingabe, KomponistUeberstehtRandeingaben)
+{
+    const std::string tonleiter = vorlage("tonleiter.txt");
+    const struct {
+        const char* name;
+        std::string graphendatei;
+        std::string meldungen;  // leer: der Lauf gelingt und setzt die Tonleiter
+    } faelle[] = {
+        {"Kommentarzeile von einer Million Zeichen", "#" + std::string(1 << 20, 'k') + "\n" + tonleiter, ""},
+        {"NUL-Bytes im Kommentar", std::string("#\0\0\n", 4) + tonleiter, ""},
+        {"300 fuehrende Nullen", std::string(300, '0') + tonleiter.substr(tonleiter.find("\n1 ") + 1), ""},
+        {"NUL an Stelle einer Zahl", std::string("\0 1\n", 4), fehler_zeile + "1" + keine_gueltige + "die Anzahl der Stimmen.\n"},
+        {"Zahl mit 300 Ziffern", "1\n0 0\n1" + std::string(300, '1') + "\n",
+         fehler_zeile + "3" + keine_gueltige + "die Anzahl der Knoten.\n"},
+        {"Zeile mit einer Million Ziffern", "1\n0 0\n1\n0 1 1 1" + std::string(1 << 20, '0') + "\n",
+         fehler_zeile + "4" + keine_gueltige + "eine Nachfolgernummer des Knotens 0.\n"},
+        {"Binaerschrott", "1\n0 \x81\xFF\n", fehler_zeile + "2" + keine_gueltige + "der intervallische Abstand der Stimme 1.\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove(datei("kanon.ly"));
+        const ergebnis e = komponist(fall.graphendatei);
+        EXPECT_EQ(e.status, fall.meldungen.empty() ? 0 : 2);
+        EXPECT_EQ(e.meldungen, fall.meldungen);
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), fall.meldungen.empty() ? vorlage("tonleiter.ly") : "<fehlt>");
+    }
+}
+
+// Die groessten Zaehler, die der Leser zulaesst, kuendigen 32767 Knoten mit je 32767 Nachfolgern
+// an, 4 GiB. Gespeichert wird nur, was die Datei wirklich enthaelt: die zu kurze Datei wird mit
+// wenig Speicher abgelehnt.
+TEST_F(Eingabe, RiesigeZaehlerBrauchenKeinenRiesigenSpeicher)
+{
+    const ergebnis e = komponist("1\n0 0\n32767\n0 0 32767 1 2 3\n");
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.meldungen, fehler_zeile + "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n");
+    EXPECT_LT(e.speicher_kib, 256 * 1024);
+}
+
+// Ein Kreis durch alle 32767 Knoten mit Schritt 0: jeder Weg bleibt auf dem eingestrichenen c.
+TEST_F(Eingabe, LangerKreis)
+{
+    std::string graphendatei = "1\n0 0\n32767\n";
+    for (int k = 0; k < 32767; ++k)
+        graphendatei += std::to_string(k) + " 0 1 " + std::to_string((k + 1) % 32767) + "\n";
+    const ergebnis e = komponist(graphendatei);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.meldungen, "");
+    std::string noten;
+    for (int i = 0; i < 16; ++i)
+        noten += "c'1 ";
+    EXPECT_NE(datei_lesen(datei("kanon.ly")).find("\n" + noten + "\\bar \"||\" }\n"), std::string::npos);
+}
+
+}  // namespace
