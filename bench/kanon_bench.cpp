@@ -103,7 +103,7 @@ messung schlicht(const einsatz& e, long long grenze)
 void zeile_ausgeben(const einsatz& e, const messung& v, const messung& s, double sekunden)
 {
     if (s.fertig) {
-        std::printf("%-22s %7d %12.6f %14lld %12.6f %14lld %10.0f\n", beschreibung(e).c_str(), v.knoten,
+        std::printf("%-22s %7d %12.6f %14lld %12.6f %14lld %10.2f\n", beschreibung(e).c_str(), v.knoten,
                     s.sekunden, s.kandidaten, v.sekunden, v.kandidaten, s.sekunden / v.sekunden);
         if (s.knoten != v.knoten) {
             std::printf("  Abweichung: schlicht %d Knoten\n", s.knoten);
