@@ -4,6 +4,7 @@
 // 1 to 3 (each digit 4 to 9 becomes digit % 4, so range errors stay reachable), and the
 // input ends after the third "Neuer Kanon? (j/n)". Input is handed over byte by byte, so
 // the mapping always applies to exactly the bytes read after the prompt.
+// The target works in a temporary folder of its own: give corpus and artifact paths absolute.
 #include <unistd.h>
 
 #include <cstddef>

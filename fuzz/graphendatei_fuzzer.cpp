@@ -1,6 +1,7 @@
 // Fuzz target of the composer: a byte string as graph file through reader, checks, graph,
 // walk and score writer. The score goes to "kanon.ly" in a temporary folder that the
 // target enters once; a rejected file must leave a message and no score behind.
+// The target works in a temporary folder of its own: give corpus and artifact paths absolute.
 #include <unistd.h>
 
 #include <cstddef>
