@@ -186,6 +186,31 @@ static void falten()
     zaehlen();
 }
 
+stufenende suchen_und_auflisten(void (*suche)())
+{
+    zeile("Untersuchung der Moeglichkeiten");
+    suche();
+    if (kont_knt != 1 || kont_lst != 1) {
+        return stufenende::suche_erschoepft;
+    }
+    falten();
+    zeile("Inzidenzlisten erstellen");
+    if (inzidenzlisten_erstellen() == 0) {
+        zeile("Zu wenig Speicherplatz fuer neues Listenelement");
+        return stufenende::listenpool_voll;
+    }
+    zeile("Umnummerieren");
+    umnummerieren();
+    kgra_kopf(*konsole_aus);
+    kgraph(*konsole_aus);
+    return stufenende::aufgelistet;
+}
+
+static void ab_erster_note_suchen()
+{
+    versuche(0);
+}
+
 laufende kanon()
 {
     zuruecksetzen();
@@ -193,21 +218,13 @@ laufende kanon()
         return laufende::eingabe_zu_ende;
     }
     tiefen_ableiten();
-    zeile("Untersuchung der Moeglichkeiten");
-    versuche(0);
-    if (kont_knt != 1 || kont_lst != 1) {
-        return laufende::fertig;
-    }
-    falten();
-    zeile("Inzidenzlisten erstellen");
-    if (inzidenzlisten_erstellen() == 0) {
-        zeile("Zu wenig Speicherplatz fuer neues Listenelement");
+    const stufenende ende = suchen_und_auflisten(&ab_erster_note_suchen);
+    if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
-    zeile("Umnummerieren");
-    umnummerieren();
-    kgra_kopf(*konsole_aus);
-    kgraph(*konsole_aus);
+    if (ende == stufenende::suche_erschoepft) {
+        return laufende::fertig;
+    }
     bool sichern = false;
     if (!ja_nein("Graph abspeichern? (j/n)", &sichern)) {
         return laufende::eingabe_zu_ende;

@@ -21,6 +21,18 @@ int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ost
 // One canon: reset, dialogue, stages. REQUIRES: the pools are allocated.
 laufende kanon();
 
+// How the stages after the dialogue ended.
+enum class stufenende {
+    aufgelistet,      // the graph is listed on the console; next comes the save question
+    suche_erschoepft, // the node pool ran out in the search; nothing follows in this run
+    listenpool_voll   // the list pool ran out while the predecessor lists were built
+};
+
+// The stages of one canon after its dialogue: `suche` fills the opening tree from the first
+// note on, then folding, predecessor lists, numbering and the listing, with their progress lines.
+// REQUIRES: pools and matrix reset, settings and depths set.
+stufenende suchen_und_auflisten(void (*suche)());
+
 // The dialogue functions return false when the input ended before they got their answers.
 // kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quart_flag.
 bool kanon_schema();

@@ -146,8 +146,29 @@ bool laeuft_als_root()
     return geteuid() == 0;
 }
 
-ergebnis starten(const aufruf& wie)
+// Ein Benutzer ohne Rechte erreicht den Bauordner nicht immer (etwa in einem Klon unter einem
+// Ordner mit Modus 700); er startet darum eine Kopie des Programms aus einem offenen Ordner.
+static std::string fuer_jeden_startbar(const aufruf& wie, const temp_ordner& ordner)
 {
+    if (!wie.ohne_rechte || !laeuft_als_root())
+        return wie.programm;
+    const std::string kopie = ordner.datei(std::filesystem::path(wie.programm).filename().string());
+    std::error_code fehler;
+    std::filesystem::copy_file(wie.programm, kopie, fehler);
+    std::filesystem::permissions(kopie, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec,
+                                 fehler);
+    if (fehler)
+        ADD_FAILURE() << "Programm nicht kopiert: " << wie.programm;
+    return kopie;
+}
+
+ergebnis starten(const aufruf& gewuenscht)
+{
+    const temp_ordner programmordner;
+    aufruf wie = gewuenscht;
+    wie.programm = fuer_jeden_startbar(gewuenscht, programmordner);
     ergebnis e{-1, "", "", 0};
     const int ein = anonyme_datei(wie.eingabe);
     int aus[2];

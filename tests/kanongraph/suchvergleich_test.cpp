@@ -1,11 +1,8 @@
 // The search with look-ahead against the plain exhaustive search: for the same schema both
 // must give the same transcript from the search on (pool message, progress lines, listing),
 // and the program itself must write exactly that text.
-#include "ausgabe.h"
 #include "dialog.h"
 #include "einstellungen.h"
-#include "faltung.h"
-#include "konsole.h"
 #include "regeln.h"
 #include "schlichte_suche.h"
 #include "speicher.h"
@@ -75,34 +72,12 @@ protected:
     }
 
     // The stages of one canon after the dialogue, with the given search, as transcript text.
-    template <typename F>
-    std::string nach_der_suche(F suchen)
+    std::string nach_der_suche(void (*suchen)())
     {
         pools_zuruecksetzen();
         satz_leeren();
         transcript.str("");
-        zeile("Untersuchung der Moeglichkeiten");
-        suchen();
-        if (kont_knt != 1 || kont_lst != 1) {
-            return transcript.str();
-        }
-        alle_kinder(&wurzel, 0);
-        verschmelzen();
-        alle_umschreiben();
-        if (sackgassen_entfernen_flag) {
-            zeile("Sackgassen werden entfernt");
-            sackgassen_loeschen();
-        }
-        zaehlen();
-        zeile("Inzidenzlisten erstellen");
-        if (inzidenzlisten_erstellen() == 0) {
-            zeile("Zu wenig Speicherplatz fuer neues Listenelement");
-            return transcript.str();
-        }
-        zeile("Umnummerieren");
-        umnummerieren();
-        kgra_kopf(transcript);
-        kgraph(transcript);
+        suchen_und_auflisten(suchen);
         return transcript.str();
     }
 
