@@ -25,12 +25,6 @@
 
 namespace {
 
-struct einsatz {
-    std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
-    int quart;                                // 2 dissonant, 1 consonant
-    int sprung;
-};
-
 std::string beschreibung(const einsatz& e)
 {
     std::ostringstream s;
@@ -43,19 +37,7 @@ std::string beschreibung(const einsatz& e)
 
 void setzen(const einsatz& e)
 {
-    r_abs[0] = 0;
-    i_abs[0] = 0;
-    anz_stim = 1;
-    maxabst = 0;
-    for (const auto& st : e.stimmen) {
-        r_abs[anz_stim] = st.first;
-        i_abs[anz_stim] = st.second;
-        maxabst = std::max(maxabst, st.first);
-        ++anz_stim;
-    }
-    maxsprung = e.sprung;
-    quart_flag = e.quart;
-    tiefen_ableiten();
+    einsatz_setzen(e);
     pools_zuruecksetzen();
     satz_leeren();
 }

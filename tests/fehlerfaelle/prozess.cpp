@@ -18,8 +18,6 @@
 
 namespace {
 
-// Schranke gegen Geraetedateien wie /dev/full, die ohne Ende Zeichen liefern.
-const std::size_t groesste_gelesene_datei = 1 << 20;
 const uid_t niemand = 65534;
 
 // Eine schon geloeschte Zwischendatei; der Deskriptor wird vererbt und bleibt lesbar.
@@ -86,60 +84,6 @@ void rohre_lesen(int aus, int fehler, std::string& ausgabe, std::string& meldung
 }
 
 }  // namespace
-
-temp_ordner::temp_ordner()
-{
-    char muster[] = "/tmp/fehlerfaelle_test_XXXXXX";
-    const char* ergebnis = mkdtemp(muster);
-    m_pfad = ergebnis != nullptr ? ergebnis : "";
-    if (m_pfad.empty())
-        ADD_FAILURE() << "kein Temporaerordner";
-    else
-        std::filesystem::permissions(m_pfad, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                                 std::filesystem::perms::others_exec);
-}
-
-// Gibt Ordnern ohne Schreibrecht ihre Rechte zurueck, damit alles geloescht werden kann.
-temp_ordner::~temp_ordner()
-{
-    if (m_pfad.empty())
-        return;
-    std::error_code fehler;
-    for (auto it = std::filesystem::recursive_directory_iterator(m_pfad, fehler);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(fehler)) {
-        if (it->is_directory(fehler) && !it->is_symlink(fehler))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, fehler);
-    }
-    std::filesystem::permissions(m_pfad, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, fehler);
-    std::filesystem::remove_all(m_pfad, fehler);
-}
-
-std::string datei_lesen(const std::string& pfad)
-{
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein)
-        return "<fehlt>";
-    std::string inhalt(groesste_gelesene_datei, '\0');
-    ein.read(&inhalt[0], static_cast<std::streamsize>(inhalt.size()));
-    inhalt.resize(static_cast<std::size_t>(ein.gcount()));
-    return inhalt;
-}
-
-void datei_schreiben(const std::string& pfad, const std::string& inhalt)
-{
-    std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
-    aus << inhalt;
-    aus.close();
-    ASSERT_FALSE(aus.fail()) << pfad;
-}
-
-bool existiert(const std::string& pfad)
-{
-    std::error_code fehler;
-    return std::filesystem::exists(std::filesystem::symlink_status(pfad, fehler));
-}
 
 bool laeuft_als_root()
 {

@@ -5,25 +5,7 @@
 
 #include <string>
 
-// Ein frischer Ordner unter /tmp, fuer jeden lesbar, der mit dem Objekt samt Inhalt verschwindet.
-class temp_ordner
-{
-public:
-    temp_ordner();
-    ~temp_ordner();
-    temp_ordner(const temp_ordner&) = delete;
-    temp_ordner& operator=(const temp_ordner&) = delete;
-
-    std::string datei(const std::string& name) const { return m_pfad + "/" + name; }
-
-private:
-    std::string m_pfad;
-};
-
-// Inhalt einer Datei, hoechstens 1 MiB; "<fehlt>", wenn sie sich nicht oeffnen laesst.
-std::string datei_lesen(const std::string& pfad);
-void datei_schreiben(const std::string& pfad, const std::string& inhalt);
-bool existiert(const std::string& pfad);
+#include "ordner.h"
 
 // Wie ein Programm gestartet wird.
 struct aufruf

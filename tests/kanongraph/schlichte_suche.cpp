@@ -9,6 +9,24 @@
 
 long long schlicht_gepruefte_kandidaten = 0;
 
+void einsatz_setzen(const einsatz& e)
+{
+    r_abs[0] = 0;
+    i_abs[0] = 0;
+    anz_stim = 1;
+    maxabst = 0;
+    for (const auto& st : e.stimmen) {
+        r_abs[anz_stim] = st.first;
+        i_abs[anz_stim] = st.second;
+        maxabst = st.first > maxabst ? st.first : maxabst;
+        ++anz_stim;
+    }
+    maxsprung = e.sprung;
+    quart_flag = e.quart;
+    sackgassen_entfernen_flag = e.sackgassen;
+    tiefen_ableiten();
+}
+
 static long long kandidaten_grenze = 0;
 
 static bool pools_intakt()

@@ -16,13 +16,6 @@
 
 namespace {
 
-struct einsatz {
-    std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
-    int quart;                                // 2 dissonant, 1 consonant
-    int sprung;
-    bool sackgassen;
-};
-
 std::string beschreibung(const einsatz& e)
 {
     std::ostringstream s;
@@ -53,24 +46,6 @@ std::string antworten(const einsatz& e)
 
 class Suchvergleich : public Baukasten {
 protected:
-    void setzen(const einsatz& e)
-    {
-        r_abs[0] = 0;
-        i_abs[0] = 0;
-        anz_stim = 1;
-        maxabst = 0;
-        for (const auto& st : e.stimmen) {
-            r_abs[anz_stim] = st.first;
-            i_abs[anz_stim] = st.second;
-            maxabst = st.first > maxabst ? st.first : maxabst;
-            ++anz_stim;
-        }
-        maxsprung = e.sprung;
-        quart_flag = e.quart;
-        sackgassen_entfernen_flag = e.sackgassen;
-        tiefen_ableiten();
-    }
-
     // The stages of one canon after the dialogue, with the given search, as transcript text.
     std::string nach_der_suche(void (*suchen)())
     {
@@ -85,7 +60,7 @@ protected:
     void vergleichen(const einsatz& e)
     {
         SCOPED_TRACE(beschreibung(e));
-        setzen(e);
+        einsatz_setzen(e);
         const std::string schlicht = nach_der_suche([] { schlicht_suchen(); });
         const std::string vorausschauend = nach_der_suche([] { versuche(0); });
         EXPECT_EQ(vorausschauend, schlicht);
@@ -134,7 +109,7 @@ TEST_F(Suchvergleich, SpaeterSekundeinsatzLaesstKeinFenster)
     };
     for (const einsatz& e : spaete) {
         SCOPED_TRACE(beschreibung(e));
-        setzen(e);
+        einsatz_setzen(e);
         versuche(0);
         EXPECT_EQ(wurzel.wohin, nullptr);
         EXPECT_EQ(anz_knt, 0);
@@ -158,12 +133,12 @@ TEST_F(Suchvergleich, ZufaelligeSchemata)
         e.quart = wuerfel(1, 2);
         e.sprung = wuerfel(1, 7);
         e.sackgassen = wuerfel(0, 1) == 1;
-        setzen(e);
+        einsatz_setzen(e);
         pools_zuruecksetzen();
         satz_leeren();
         while (e.sprung > 1 && !schlicht_suchen(2000000)) {
             --e.sprung;
-            setzen(e);
+            einsatz_setzen(e);
             pools_zuruecksetzen();
             satz_leeren();
         }

@@ -1,30 +1,12 @@
-// Hilfen der Komponistentests: frische Arbeitsordner, Dateien als Text, Vorlagen aus daten/.
+// Hilfen der Komponistentests: Vorlagen aus daten/ und Kindprozesse; Ordner und Dateien aus ordner.h.
 #ifndef KANONSATZ_TESTHILFE_H
 #define KANONSATZ_TESTHILFE_H
 
 #include <functional>
 #include <string>
 
-// Ein frischer Ordner unter /tmp, der mit dem Objekt samt Inhalt verschwindet.
-class temp_ordner
-{
-public:
-    temp_ordner();
-    ~temp_ordner();
-    temp_ordner(const temp_ordner&) = delete;
-    temp_ordner& operator=(const temp_ordner&) = delete;
+#include "ordner.h"
 
-    const std::string& pfad() const { return m_pfad; }
-    std::string datei(const std::string& name) const { return m_pfad + "/" + name; }
-
-private:
-    std::string m_pfad;
-};
-
-// Inhalt einer Datei, hoechstens 1 MiB; "<fehlt>" fuer eine nicht lesbare.
-std::string datei_lesen(const std::string& pfad);
-void datei_schreiben(const std::string& pfad, const std::string& inhalt);
-bool existiert(const std::string& pfad);
 // Eine Vorlage aus tests/kanonsatz/daten.
 std::string vorlage(const std::string& name);
 
