@@ -5,8 +5,6 @@
 // input ends after the third "Neuer Kanon? (j/n)". Input is handed over byte by byte, so
 // the mapping always applies to exactly the bytes read after the prompt.
 // The target works in a temporary folder of its own: give corpus and artifact paths absolute.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <streambuf>
 #include <string>
 
+#include "arbeitsordner.h"
 #include "dialog.h"
 
 namespace {
@@ -94,26 +93,6 @@ private:
     char m_zeichen = 0;
 };
 
-char arbeitsordner[] = "/tmp/kanongraph_fuzz_XXXXXX";
-
-// Removes the saved graphs and the folder when the fuzzer ends normally.
-void arbeitsordner_entfernen()
-{
-    std::remove("graphendatei.txt");
-    std::remove("graphendatei.txt.neu");
-    if (chdir("/") == 0)
-        rmdir(arbeitsordner);
-}
-
-// Enters a fresh temporary folder, so that saved graphs never land in the repository.
-void arbeitsordner_betreten()
-{
-    if (mkdtemp(arbeitsordner) == nullptr || chdir(arbeitsordner) != 0) {
-        std::perror("Temporaerordner fuer den Fuzzer");
-        std::abort();
-    }
-    std::atexit(arbeitsordner_entfernen);
-}
 
 // The transcript of a run ends with a prompt or a message line, never in the middle of one.
 void ausgang_pruefen(int status, const mitschrift& aus, const std::string& meldungen)
@@ -132,7 +111,7 @@ void ausgang_pruefen(int status, const mitschrift& aus, const std::string& meldu
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    arbeitsordner_betreten();
+    arbeitsordner_betreten("kanongraph_fuzz");
     return 0;
 }
 

@@ -2,8 +2,6 @@
 // walk and score writer. The score goes to "kanon.ly" in a temporary folder that the
 // target enters once; a rejected file must leave a message and no score behind.
 // The target works in a temporary folder of its own: give corpus and artifact paths absolute.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,36 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "arbeitsordner.h"
 #include "main.h"
-
-namespace {
-
-char arbeitsordner[] = "/tmp/kanonsatz_fuzz_XXXXXX";
-
-// Removes the scores and the folder when the fuzzer ends normally.
-void arbeitsordner_entfernen()
-{
-    std::remove("kanon.ly");
-    std::remove("kanon.ly.neu");
-    if (chdir("/") == 0)
-        rmdir(arbeitsordner);
-}
-
-// Enters a fresh temporary folder so that the scores written never land in the repository.
-void arbeitsordner_betreten()
-{
-    if (mkdtemp(arbeitsordner) == nullptr || chdir(arbeitsordner) != 0) {
-        std::perror("Temporaerordner fuer den Fuzzer");
-        std::abort();
-    }
-    std::atexit(arbeitsordner_entfernen);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    arbeitsordner_betreten();
+    arbeitsordner_betreten("kanonsatz_fuzz");
     return 0;
 }
 
