@@ -17,8 +17,7 @@ static notenbereiche bereiche[11];
 
 // ---------------------------------------------------------------- slot tests
 
-// 1 when slot d, complete once leader note d is placed, passes every rule that applies.
-static int spalte_besteht(int d)
+int spalte_besteht(int d)
 {
     if (prf_kons(d) == 0) {
         return 0;
@@ -29,9 +28,7 @@ static int spalte_besteht(int d)
     return prf_parallelen(d);
 }
 
-// 1 when the slots after the window (kanon_tiefe+1 to unters_tiefe), in which only later
-// voices still sing, pass the triad and parallel rules; the fourth rule is not applied there.
-static int schluss_besteht()
+int schluss_besteht()
 {
     for (int j = kanon_tiefe + 1; j <= unters_tiefe; ++j) {
         if (prf_kons(j) == 0 || prf_parallelen(j) == 0) {

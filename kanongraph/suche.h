@@ -17,6 +17,14 @@ extern suchstatistik statistik;
 // Searches from leader note `index` on; called once per canon with 0. Fills the opening tree.
 void versuche(int index);
 
+// 1 when slot d, complete once leader note d is placed, passes every rule that applies
+// (the fourth rule only while quart_flag is 2), else 0.
+int spalte_besteht(int d);
+
+// 1 when the slots after the window (kanon_tiefe+1 to unters_tiefe), in which only later
+// voices still sing, pass the triad and parallel rules, else 0; the fourth rule is not applied there.
+int schluss_besteht();
+
 // Copies the steps of the window in the leader's row of satz into schritte.
 void schrittfolge();
 

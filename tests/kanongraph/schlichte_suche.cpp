@@ -39,27 +39,6 @@ static bool aufgegeben()
     return kandidaten_grenze > 0 && schlicht_gepruefte_kandidaten >= kandidaten_grenze;
 }
 
-static int spalte_besteht(int d)
-{
-    if (prf_kons(d) == 0) {
-        return 0;
-    }
-    if (quart_flag == 2 && prf_bass_quart(d) == 0) {
-        return 0;
-    }
-    return prf_parallelen(d);
-}
-
-static int schluss_besteht()
-{
-    for (int j = kanon_tiefe + 1; j <= unters_tiefe; ++j) {
-        if (prf_kons(j) == 0 || prf_parallelen(j) == 0) {
-            return 0;
-        }
-    }
-    return 1;
-}
-
 static void schlicht_ab(int index)
 {
     const int vorgaenger = satz[0][index - 1];
