@@ -35,11 +35,11 @@ std::string beschreibung(const einsatz& e)
     return s.str();
 }
 
-void setzen(const einsatz& e)
+einstellungen setzen(const einsatz& e)
 {
-    einsatz_setzen(e);
     pools_zuruecksetzen();
     satz_leeren();
+    return einsatz_setzen(e);
 }
 
 struct messung {
@@ -52,9 +52,9 @@ struct messung {
 template <typename F>
 messung messen(const einsatz& e, F suchen)
 {
-    setzen(e);
+    const einstellungen s = setzen(e);
     const auto anfang = std::chrono::steady_clock::now();
-    const bool fertig = suchen();
+    const bool fertig = suchen(s);
     const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - anfang;
     return {dauer.count(), 0, anz_knt, fertig};
 }
@@ -66,7 +66,7 @@ messung vorausschauend(const einsatz& e)
     double gesamt = 0;
     messung m{};
     while (gesamt < 0.1 && laeufe < 1000) {
-        m = messen(e, [] { versuche(0); return true; });
+        m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
         gesamt += m.sekunden;
         ++laeufe;
     }
@@ -77,7 +77,7 @@ messung vorausschauend(const einsatz& e)
 
 messung schlicht(const einsatz& e, long long grenze)
 {
-    messung m = messen(e, [grenze] { return schlicht_suchen(grenze); });
+    messung m = messen(e, [grenze](const einstellungen& s) { return schlicht_suchen(s, grenze); });
     m.kandidaten = schlicht_gepruefte_kandidaten;
     return m;
 }
@@ -150,7 +150,7 @@ int suchlauf(int anzahl, unsigned saat)
         }
         e.quart = wuerfel(1, 2);
         e.sprung = wuerfel(1, 7);
-        const auto m = messen(e, [] { versuche(0); return true; });
+        const auto m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
         zeiten.emplace_back(m.sekunden, e);
     }
     std::sort(zeiten.begin(), zeiten.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -13,24 +13,21 @@
 
 const char* const ivl_name[8] = {"Prim", "Sekund", "Terz", "Quart", "Quint", "Sext", "Septim", "Oktav"};
 
-static const char* const graphendatei = "graphendatei.txt";
-static const char* const graphendatei_neu = "graphendatei.txt.neu";
-
 // ---------------------------------------------------------------- schema section
 
-void kgra_kopf(std::ostream& aus)
+void kgra_kopf(const einstellungen& e, std::ostream& aus)
 {
     aus << "#Kanongraph zu folgendem Einsatzschema" << std::endl;
     aus << "#Stimme\tRhythm. Abs.\tInterv.Abs" << std::endl;
-    for (int k = 1; k <= anz_stim; ++k) {
-        aus << "#" << k << "\t" << r_abs[k - 1] << "\t" << i_abs[k - 1] << std::endl;
+    for (int k = 1; k <= e.anz_stim; ++k) {
+        aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << std::endl;
     }
-    aus << "#Groesstmoeglicher Sprung: " << ivl_name[maxsprung] << std::endl;
-    aus << "#Quarte " << (quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << std::endl;
+    aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << std::endl;
+    aus << "#Quarte " << (e.quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << std::endl;
     aus << "#Maschinenlesbare Ausgabe des Kanonschemas" << std::endl;
-    aus << anz_stim << " #Anzahl der Stimmen" << std::endl;
-    for (int k = 0; k < anz_stim; ++k) {
-        aus << r_abs[k] << " " << i_abs[k] << std::endl;
+    aus << e.anz_stim << " #Anzahl der Stimmen" << std::endl;
+    for (int k = 0; k < e.anz_stim; ++k) {
+        aus << e.r_abs[k] << " " << e.i_abs[k] << std::endl;
     }
 }
 
@@ -104,24 +101,25 @@ void kgraph(std::ostream& aus)
 
 // ---------------------------------------------------------------- graph file
 
-static bool neue_datei_schreiben()
+static bool neue_datei_schreiben(const einstellungen& e, const std::string& name)
 {
-    std::ofstream datei(graphendatei_neu, std::ios::out | std::ios::trunc);
+    std::ofstream datei(name, std::ios::out | std::ios::trunc);
     if (!datei) {
         return false;
     }
-    kgra_kopf(datei);
+    kgra_kopf(e, datei);
     kgraph(datei);
     datei.close();
     return !datei.fail();
 }
 
-bool speichern()
+bool speichern(const einstellungen& e, const std::string& dateiname)
 {
-    if (neue_datei_schreiben() && std::rename(graphendatei_neu, graphendatei) == 0) {
+    const std::string neu = dateiname + ".neu";
+    if (neue_datei_schreiben(e, neu) && std::rename(neu.c_str(), dateiname.c_str()) == 0) {
         return true;
     }
-    std::remove(graphendatei_neu);
-    meldung(std::string("Fehler: Graphendatei \"") + graphendatei + "\" konnte nicht geschrieben werden");
+    std::remove(neu.c_str());
+    meldung("Fehler: Graphendatei \"" + dateiname + "\" konnte nicht geschrieben werden");
     return false;
 }

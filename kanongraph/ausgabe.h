@@ -3,18 +3,21 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+
+struct einstellungen;
 
 // Names of the step sizes 0 (Prim) to 7 (Oktav).
 extern const char* const ivl_name[8];
 
 // Writes the schema section: voices, distances, largest leap, fourth rule.
-void kgra_kopf(std::ostream& aus);
+void kgra_kopf(const einstellungen& e, std::ostream& aus);
 
 // Writes the graph section: the numbered graph nodes with successors and predecessors.
 // REQUIRES: the graph is counted, has its predecessor lists and is numbered.
 void kgraph(std::ostream& aus);
 
-// Replaces "graphendatei.txt" in the working directory by the schema and graph sections.
+// Replaces the graph file `dateiname` by the schema and graph sections.
 // The text goes to a temporary file beside it first, so that a failed save leaves the old
 // file untouched. Returns false after reporting the failure in one message line.
-bool speichern();
+bool speichern(const einstellungen& e, const std::string& dateiname);

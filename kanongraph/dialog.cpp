@@ -5,6 +5,7 @@
 #include "einstellungen.h"
 #include "faltung.h"
 #include "konsole.h"
+#include "optionen.h"
 #include "regeln.h"
 #include "speicher.h"
 #include "suche.h"
@@ -13,22 +14,6 @@
 #include <climits>
 #include <istream>
 #include <ostream>
-
-int r_abs[max_stimmen];
-int i_abs[max_stimmen];
-int anz_stim = 2;
-int maxsprung = 1;
-int maxabst = 0;
-int kanon_tiefe = 1;
-int unters_tiefe = 0;
-int quart_flag = 2;
-bool sackgassen_entfernen_flag = false;
-
-void tiefen_ableiten()
-{
-    kanon_tiefe = maxabst + 1;
-    unters_tiefe = 2 * maxabst;
-}
 
 // ---------------------------------------------------------------- number and yes/no input
 
@@ -106,29 +91,29 @@ bool ja_nein(const std::string& frage, bool* ja)
 // ---------------------------------------------------------------- settings dialogue
 
 // Asks for the two distances of voice k (2 to 5) and raises maxabst to its rhythmic distance.
-static bool stimme_eingeben(int k)
+static bool stimme_eingeben(einstellungen& e, int k)
 {
     zeile("Rhythmischer Einsatzabstand");
-    if (zahlein(&r_abs[k - 1], 0, 9) == 0) {
+    if (zahlein(&e.r_abs[k - 1], 0, 9) == 0) {
         return false;
     }
-    if (r_abs[k - 1] > maxabst) {
-        maxabst = r_abs[k - 1];
+    if (e.r_abs[k - 1] > e.maxabst) {
+        e.maxabst = e.r_abs[k - 1];
     }
     zeile("Intervallischer Einsatzabstand");
-    return zahlein(&i_abs[k - 1], -35, 35) == 1;
+    return zahlein(&e.i_abs[k - 1], -35, 35) == 1;
 }
 
-bool kanon_schema()
+bool kanon_schema(einstellungen& e)
 {
-    maxabst = 0;
-    r_abs[0] = 0;
-    i_abs[0] = 0;
+    e.maxabst = 0;
+    e.r_abs[0] = 0;
+    e.i_abs[0] = 0;
     zeile("Eingabe 2. Stimme");
-    if (!stimme_eingeben(2)) {
+    if (!stimme_eingeben(e, 2)) {
         return false;
     }
-    anz_stim = 2;
+    e.anz_stim = 2;
     for (int k = 3; k <= max_stimmen; ++k) {
         bool ja = false;
         if (!ja_nein("Eingabe " + std::to_string(k) + ". Stimme? (j/n)", &ja)) {
@@ -137,28 +122,28 @@ bool kanon_schema()
         if (!ja) {
             break;
         }
-        if (!stimme_eingeben(k)) {
+        if (!stimme_eingeben(e, k)) {
             return false;
         }
-        anz_stim = k;
+        e.anz_stim = k;
     }
     bool dissonant = false;
     if (!ja_nein("Sollen Quarten zum Bass dissonant sein? (j/n)", &dissonant)) {
         return false;
     }
-    quart_flag = dissonant ? 2 : 1;
+    e.quart_flag = dissonant ? 2 : 1;
     return true;
 }
 
-bool weite()
+bool weite(einstellungen& e)
 {
     zeile("Groesster Sprung?");
-    return zahlein(&maxsprung, 1, 7) == 1;
+    return zahlein(&e.maxsprung, 1, 7) == 1;
 }
 
-bool sollen_sackgassen_entfernt_werden()
+bool sollen_sackgassen_entfernt_werden(einstellungen& e)
 {
-    return ja_nein("Sollen Sackgassen entfernt werden? (j/n)", &sackgassen_entfernen_flag);
+    return ja_nein("Sollen Sackgassen entfernt werden? (j/n)", &e.sackgassen_entfernen_flag);
 }
 
 // ---------------------------------------------------------------- canon run
@@ -169,31 +154,44 @@ static void zuruecksetzen()
     satz_leeren();
 }
 
-static bool dialog()
+static bool dialog(einstellungen& e)
 {
-    return kanon_schema() && weite() && sollen_sackgassen_entfernt_werden();
+    return kanon_schema(e) && weite(e) && sollen_sackgassen_entfernt_werden(e);
 }
 
-static void falten()
+static void falten(const einstellungen& e)
 {
-    alle_kinder(&wurzel, 0);
-    verschmelzen();
+    alle_kinder(e, &wurzel, 0);
+    verschmelzen(e);
     alle_umschreiben();
-    if (sackgassen_entfernen_flag) {
+    if (e.sackgassen_entfernen_flag) {
         zeile("Sackgassen werden entfernt");
         sackgassen_loeschen();
     }
     zaehlen();
 }
 
-stufenende suchen_und_auflisten(void (*suche)())
+// After the node pool ran out: how to give the schema more room.
+static void mehr_speicher_empfehlen()
+{
+    if (knoten_kapazitaet >= groesste_knotenzahl) {
+        return;
+    }
+    const long groesser = knoten_kapazitaet == standard_knoten ? 100000L : 10L * knoten_kapazitaet;
+    const long vorschlag = groesser < groesste_knotenzahl ? groesser : groesste_knotenzahl;
+    meldung("Hinweis: mit \"kanongraph --knoten " + std::to_string(vorschlag) +
+            "\" steht mehr Speicher zur Verfuegung.");
+}
+
+stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), bool liste)
 {
     zeile("Untersuchung der Moeglichkeiten");
-    suche();
+    suche(e);
     if (kont_knt != 1 || kont_lst != 1) {
+        mehr_speicher_empfehlen();
         return stufenende::suche_erschoepft;
     }
-    falten();
+    falten(e);
     zeile("Inzidenzlisten erstellen");
     if (inzidenzlisten_erstellen() == 0) {
         zeile("Zu wenig Speicherplatz fuer neues Listenelement");
@@ -201,24 +199,27 @@ stufenende suchen_und_auflisten(void (*suche)())
     }
     zeile("Umnummerieren");
     umnummerieren();
-    kgra_kopf(*konsole_aus);
-    kgraph(*konsole_aus);
+    if (liste) {
+        kgra_kopf(e, *konsole_aus);
+        kgraph(*konsole_aus);
+    }
     return stufenende::aufgelistet;
 }
 
-static void ab_erster_note_suchen()
+static void ab_erster_note_suchen(const einstellungen& e)
 {
-    versuche(0);
+    versuche(e, 0);
 }
 
-laufende kanon()
+laufende kanon(const optionen& opt)
 {
     zuruecksetzen();
-    if (!dialog()) {
+    einstellungen e;
+    if (!dialog(e)) {
         return laufende::eingabe_zu_ende;
     }
-    tiefen_ableiten();
-    const stufenende ende = suchen_und_auflisten(&ab_erster_note_suchen);
+    e.tiefen_ableiten();
+    const stufenende ende = suchen_und_auflisten(e, &ab_erster_note_suchen, !opt.ohne_liste);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
@@ -230,18 +231,30 @@ laufende kanon()
         return laufende::eingabe_zu_ende;
     }
     if (sichern) {
-        speichern();
+        speichern(e, opt.datei);
     }
     return laufende::fertig;
+}
+
+// The one canon of the command line: no question, the graph saved. 0 when it is saved,
+// 1 when a pool ran out or the file could not be written.
+static int kanon_ohne_dialog(const optionen& opt)
+{
+    zuruecksetzen();
+    const stufenende ende = suchen_und_auflisten(opt.schema, &ab_erster_note_suchen, !opt.ohne_liste);
+    if (ende != stufenende::aufgelistet) {
+        return 1;
+    }
+    return speichern(opt.schema, opt.datei) ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- program run
 
 // Canon after canon until the user declines; the end of input at the question counts as "n".
-static int kanon_folge()
+static int kanon_folge(const optionen& opt)
 {
     for (;;) {
-        const laufende ende = kanon();
+        const laufende ende = kanon(opt);
         if (ende == laufende::speicher_voll) {
             return 1;
         }
@@ -258,6 +271,12 @@ static int kanon_folge()
 
 int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen)
 {
+    return kanongraph_ausfuehren(optionen{}, eingabe, ausgabe, meldungen);
+}
+
+int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe,
+                          std::ostream& meldungen)
+{
     std::istream* altes_ein = konsole_ein;
     std::ostream* altes_aus = konsole_aus;
     std::ostream* altes_fehler = konsole_fehler;
@@ -265,8 +284,8 @@ int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ost
     konsole_aus = &ausgabe;
     konsole_fehler = &meldungen;
     int status = 1;
-    if (pools_anlegen()) {
-        status = kanon_folge();
+    if (pools_anlegen(opt.knoten)) {
+        status = opt.schema_gegeben ? kanon_ohne_dialog(opt) : kanon_folge(opt);
         pools_freigeben();
     } else {
         meldung("Arbeitsspeicher reicht nicht!");

@@ -5,6 +5,9 @@
 #include <iosfwd>
 #include <string>
 
+struct einstellungen;
+struct optionen;
+
 // Outcome of one canon run.
 enum class laufende {
     fertig,          // the run is over; next comes "Neuer Kanon? (j/n)"
@@ -17,9 +20,14 @@ enum class laufende {
 // the user declines (or the input ends at that question), 1 when memory runs out, 2 when the
 // input ends anywhere else. Leaves no state behind that changes the next call.
 int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen);
+// The same with the options of the command line: pools of opt.knoten records, the graph file
+// opt.datei, no listing with opt.ohne_liste; with a schema given, the one canon of that schema
+// without dialogue (0 when its graph is saved, 1 when a pool ran out or saving failed).
+int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe,
+                          std::ostream& meldungen);
 
 // One canon: reset, dialogue, stages. REQUIRES: the pools are allocated.
-laufende kanon();
+laufende kanon(const optionen& opt);
 
 // How the stages after the dialogue ended.
 enum class stufenende {
@@ -29,17 +37,17 @@ enum class stufenende {
 };
 
 // The stages of one canon after its dialogue: `suche` fills the opening tree from the first
-// note on, then folding, predecessor lists, numbering and the listing, with their progress lines.
-// REQUIRES: pools and matrix reset, settings and depths set.
-stufenende suchen_und_auflisten(void (*suche)());
+// note on, then folding, predecessor lists, numbering and, when `liste` is set, the listing,
+// with their progress lines. REQUIRES: pools and matrix reset, depths of e derived.
+stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), bool liste);
 
 // The dialogue functions return false when the input ended before they got their answers.
-// kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quart_flag.
-bool kanon_schema();
-// Sets maxsprung.
-bool weite();
-// Sets sackgassen_entfernen_flag.
-bool sollen_sackgassen_entfernt_werden();
+// kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quart_flag of e.
+bool kanon_schema(einstellungen& e);
+// Sets e.maxsprung.
+bool weite(einstellungen& e);
+// Sets e.sackgassen_entfernen_flag.
+bool sollen_sackgassen_entfernt_werden(einstellungen& e);
 
 // Reads one number into *ziel, within unten and oben (both inclusive), answering each number
 // outside them with a range message and each token that is no number with a message, without

@@ -19,23 +19,23 @@ static bool ist_vertreter(const knoten& k)
 // A one-step window (every rhythmic distance 0) is followed by every one-step window: each
 // slot is then judged on its own, so any sequence of admissible steps is admissible, and the
 // root's child list, the list of all admissible steps, is the continuation of every window.
-static knoten* fortsetzung_von_weg()
+static knoten* fortsetzung_von_weg(const einstellungen& e)
 {
-    if (kanon_tiefe == 1) {
+    if (e.kanon_tiefe == 1) {
         return &wurzel;
     }
-    return suche(&wurzel, weg + 1, 0);
+    return suche(e, &wurzel, weg + 1, 0);
 }
 
-void alle_kinder(knoten* k, int d)
+void alle_kinder(const einstellungen& e, knoten* k, int d)
 {
-    for (listenelement* e = k->wohin; e != nullptr; e = e->naechstes) {
-        knoten* t = e->kn;
+    for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
+        knoten* t = el->kn;
         weg[d] = t->intervall;
-        if (d < kanon_tiefe - 1) {
-            alle_kinder(t, d + 1);
+        if (d < e.kanon_tiefe - 1) {
+            alle_kinder(e, t, d + 1);
         } else {
-            knoten* f = fortsetzung_von_weg();
+            knoten* f = fortsetzung_von_weg(e);
             if (f != nullptr) {
                 t->wohin = f->wohin;
             }
@@ -43,11 +43,11 @@ void alle_kinder(knoten* k, int d)
     }
 }
 
-knoten* suche(knoten* k, const int* p, int d)
+knoten* suche(const einstellungen& e, knoten* k, const int* p, int d)
 {
-    for (listenelement* e = k->wohin; e != nullptr; e = e->naechstes) {
-        if (e->kn->intervall == p[0]) {
-            return d < kanon_tiefe - 2 ? suche(e->kn, p + 1, d + 1) : e->kn;
+    for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
+        if (el->kn->intervall == p[0]) {
+            return d < e.kanon_tiefe - 2 ? suche(e, el->kn, p + 1, d + 1) : el->kn;
         }
     }
     return nullptr;
@@ -55,25 +55,25 @@ knoten* suche(knoten* k, const int* p, int d)
 
 // ---------------------------------------------------------------- merging and rewriting
 
-int vergleiche(knoten* a, knoten* b, int d)
+int vergleiche(const einstellungen& e, knoten* a, knoten* b, int d)
 {
     if (a->intervall != b->intervall) {
         return 0;
     }
-    if (d >= kanon_tiefe - 2 || a->wohin == b->wohin) {
+    if (d >= e.kanon_tiefe - 2 || a->wohin == b->wohin) {
         return 1;
     }
     listenelement* ea = a->wohin;
     listenelement* eb = b->wohin;
     for (; ea != nullptr && eb != nullptr; ea = ea->naechstes, eb = eb->naechstes) {
-        if (vergleiche(ea->kn, eb->kn, d + 1) == 0) {
+        if (vergleiche(e, ea->kn, eb->kn, d + 1) == 0) {
             return 0;
         }
     }
     return ea == nullptr && eb == nullptr ? 1 : 0;
 }
 
-void verschmelzen()
+void verschmelzen(const einstellungen& e)
 {
     for (int i = 0; i < anz_knt; ++i) {
         if (kntr[i].vertreter != nullptr) {
@@ -81,7 +81,7 @@ void verschmelzen()
         }
         kntr[i].vertreter = &kntr[i];
         for (int j = i + 1; j < anz_knt; ++j) {
-            if (kntr[j].vertreter == nullptr && vergleiche(&kntr[i], &kntr[j], 0) == 1) {
+            if (kntr[j].vertreter == nullptr && vergleiche(e, &kntr[i], &kntr[j], 0) == 1) {
                 kntr[j].vertreter = &kntr[i];
             }
         }

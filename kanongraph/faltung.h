@@ -3,6 +3,7 @@
 // and numbering. Works on the pools and wurzel; allocates only predecessor entries.
 #pragma once
 
+struct einstellungen;
 struct knoten;
 
 // weg[d]: step of the node at depth d+1 on the path that window linking is visiting.
@@ -12,18 +13,18 @@ extern int anzahl_nicht_stille_knoten;
 
 // Window linking below node k at depth d; called once with wurzel and 0. Every full window
 // shares the child chain of the node that stands for its last kanon_tiefe-1 steps.
-void alle_kinder(knoten* k, int d);
+void alle_kinder(const einstellungen& e, knoten* k, int d);
 
 // Follows the steps p from node k at depth d; returns the node at depth kanon_tiefe-1
 // reached that way, or null.
-knoten* suche(knoten* k, const int* p, int d);
+knoten* suche(const einstellungen& e, knoten* k, const int* p, int d);
 
 // 1 when a and b carry the same step and equal continuations down to the depth bound.
-int vergleiche(knoten* a, knoten* b, int d);
+int vergleiche(const einstellungen& e, knoten* a, knoten* b, int d);
 
 // Groups the handed-out nodes into classes of equal subtrees; the first node of each
 // class in pool order becomes its representative.
-void verschmelzen();
+void verschmelzen(const einstellungen& e);
 
 // Redirects the successor entries of representative k to representatives.
 void umschreiben(knoten* k);

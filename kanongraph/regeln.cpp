@@ -17,10 +17,10 @@ void satz_leeren()
     }
 }
 
-void setze(int ton, int index)
+void setze(const einstellungen& e, int ton, int index)
 {
-    for (int v = 0; v < anz_stim; ++v) {
-        satz[v][r_abs[v] + index] = ton == KEIN_TON ? KEIN_TON : ton + i_abs[v];
+    for (int v = 0; v < e.anz_stim; ++v) {
+        satz[v][e.r_abs[v] + index] = ton == KEIN_TON ? KEIN_TON : ton + e.i_abs[v];
     }
 }
 
@@ -102,32 +102,32 @@ int parallelen(const int* vorher, const int* nachher, int anzahl)
 
 // ---------------------------------------------------------------- wrappers
 
-static void spalte(int t, int* klang)
+static void spalte(const einstellungen& e, int t, int* klang)
 {
-    for (int v = 0; v < anz_stim; ++v) {
+    for (int v = 0; v < e.anz_stim; ++v) {
         klang[v] = satz[v][t];
     }
 }
 
-int prf_kons(int t)
+int prf_kons(const einstellungen& e, int t)
 {
     int klang[5];
-    spalte(t, klang);
-    return kons(klang, anz_stim);
+    spalte(e, t, klang);
+    return kons(klang, e.anz_stim);
 }
 
-int prf_bass_quart(int t)
+int prf_bass_quart(const einstellungen& e, int t)
 {
     int klang[5];
-    spalte(t, klang);
-    return bass_quart(klang, anz_stim);
+    spalte(e, t, klang);
+    return bass_quart(klang, e.anz_stim);
 }
 
-int prf_parallelen(int t)
+int prf_parallelen(const einstellungen& e, int t)
 {
     int vorher[5];
     int nachher[5];
-    spalte(t - 1, vorher);
-    spalte(t, nachher);
-    return parallelen(vorher, nachher, anz_stim);
+    spalte(e, t - 1, vorher);
+    spalte(e, t, nachher);
+    return parallelen(vorher, nachher, e.anz_stim);
 }

@@ -3,8 +3,11 @@
 
 #include "konsole.h"
 
+#include <cstddef>
 #include <new>
 
+int knoten_kapazitaet = 0;
+int listen_kapazitaet = 0;
 knoten* kntr = nullptr;
 listenelement* lstr = nullptr;
 int anz_knt = 0;
@@ -13,10 +16,12 @@ int kont_knt = 1;
 int kont_lst = 1;
 knoten wurzel = {0, 0, nullptr, nullptr, nullptr};
 
-bool pools_anlegen()
+bool pools_anlegen(int anzahl_knoten)
 {
-    lstr = new (std::nothrow) listenelement[listen_kapazitaet];
-    kntr = new (std::nothrow) knoten[knoten_kapazitaet];
+    knoten_kapazitaet = anzahl_knoten;
+    listen_kapazitaet = 2 * anzahl_knoten;
+    lstr = new (std::nothrow) listenelement[static_cast<std::size_t>(listen_kapazitaet)];
+    kntr = new (std::nothrow) knoten[static_cast<std::size_t>(knoten_kapazitaet)];
     if (lstr == nullptr || kntr == nullptr) {
         pools_freigeben();
         return false;
@@ -30,6 +35,8 @@ void pools_freigeben()
     delete[] lstr;
     kntr = nullptr;
     lstr = nullptr;
+    knoten_kapazitaet = 0;
+    listen_kapazitaet = 0;
 }
 
 void pools_zuruecksetzen()
@@ -38,15 +45,6 @@ void pools_zuruecksetzen()
     anz_knt = 0;
     kont_lst = 1;
     kont_knt = 1;
-    for (int i = 0; i < listen_kapazitaet; ++i) {
-        lstr[i].kn = nullptr;
-        lstr[i].naechstes = nullptr;
-    }
-    for (int i = 0; i < knoten_kapazitaet; ++i) {
-        kntr[i].vertreter = nullptr;
-        kntr[i].wohin = nullptr;
-        kntr[i].woher = nullptr;
-    }
     wurzel.wohin = nullptr;
 }
 
@@ -57,7 +55,11 @@ knoten* g_knt()
         zeile("Arbeitsspeicher reicht nicht!");
         return nullptr;
     }
-    return &kntr[anz_knt++];
+    knoten* k = &kntr[anz_knt++];
+    k->vertreter = nullptr;
+    k->wohin = nullptr;
+    k->woher = nullptr;
+    return k;
 }
 
 listenelement* g_lst()
@@ -67,5 +69,8 @@ listenelement* g_lst()
         zeile("Arbeitsspeicher reicht nicht!");
         return nullptr;
     }
-    return &lstr[anz_lst++];
+    listenelement* e = &lstr[anz_lst++];
+    e->kn = nullptr;
+    e->naechstes = nullptr;
+    return e;
 }

@@ -1,7 +1,9 @@
-// Records of the builder (graph nodes and list elements) and their two fixed pools.
-// The pools are allocated once per program run and handed out afresh in every canon;
+// Records of the builder (graph nodes and list elements) and their two pools.
+// The pools are sized once at program start and handed out afresh in every canon;
 // no record is ever freed singly. Records are handed out in array order, which later
-// stages rely on (merging, numbering and listing go by pool order).
+// stages rely on (merging, numbering and listing go by pool order). They stay program-wide
+// because every record points into them; a record is set up when it is handed out, so a
+// large pool costs memory only for the records a canon uses.
 #pragma once
 
 struct listenelement;
@@ -21,8 +23,10 @@ struct listenelement {
     listenelement* naechstes; // next entry, null at the end
 };
 
-constexpr int knoten_kapazitaet = 2000;
-constexpr int listen_kapazitaet = 4000;
+constexpr int standard_knoten = 2000; // node pool of a run without --knoten; the list pool is twice as large
+
+extern int knoten_kapazitaet; // records in the node pool
+extern int listen_kapazitaet; // records in the list pool, twice the node pool
 
 extern knoten* kntr;        // node pool, knoten_kapazitaet records
 extern listenelement* lstr; // list pool, listen_kapazitaet records
@@ -32,15 +36,16 @@ extern int kont_knt;        // 1 while every node request was met, 0 after the f
 extern int kont_lst;        // the same for list elements
 extern knoten wurzel;       // root of the opening tree, outside the pool; only wohin is used
 
-// Allocates both pools; false when the memory is not there (nothing stays allocated).
-bool pools_anlegen();
+// Allocates a node pool of `anzahl_knoten` records and a list pool of twice as many; false when the
+// memory is not there (nothing stays allocated). REQUIRES: anzahl_knoten >= 1.
+bool pools_anlegen(int anzahl_knoten = standard_knoten);
 // Releases both pools; harmless when they were never allocated.
 void pools_freigeben();
 // Starts both pools afresh for a new canon and empties the opening tree.
 // REQUIRES: the pools are allocated.
 void pools_zuruecksetzen();
 
-// The next free record, or null (after one line "Arbeitsspeicher reicht nicht!" in the
+// The next free record, its links empty, or null (after one line "Arbeitsspeicher reicht nicht!" in the
 // transcript and clearing the pool's flag) when the pool is used up.
 knoten* g_knt();
 listenelement* g_lst();

@@ -17,21 +17,29 @@ static notenbereiche bereiche[11];
 
 // ---------------------------------------------------------------- slot tests
 
-int spalte_besteht(int d)
+int spalte_besteht(const einstellungen& e, int d)
 {
-    if (prf_kons(d) == 0) {
+    if (prf_kons(e, d) == 0) {
         return 0;
     }
-    if (quart_flag == 2 && prf_bass_quart(d) == 0) {
+    if (e.quart_flag == 2 && prf_bass_quart(e, d) == 0) {
         return 0;
     }
-    return prf_parallelen(d);
+    return prf_parallelen(e, d);
 }
 
-int schluss_besteht()
+int eroeffnung_besteht(const einstellungen& e)
 {
-    for (int j = kanon_tiefe + 1; j <= unters_tiefe; ++j) {
-        if (prf_kons(j) == 0 || prf_parallelen(j) == 0) {
+    if (prf_kons(e, 0) == 0) {
+        return 0;
+    }
+    return e.quart_flag == 2 ? prf_bass_quart(e, 0) : 1;
+}
+
+int schluss_besteht(const einstellungen& e)
+{
+    for (int j = e.kanon_tiefe + 1; j <= e.unters_tiefe; ++j) {
+        if (prf_kons(e, j) == 0 || prf_parallelen(e, j) == 0) {
             return 0;
         }
     }
@@ -45,58 +53,62 @@ static bool pools_intakt()
 
 // ---------------------------------------------------------------- search
 
-// Leader note 0 is fixed at pitch 0; the search goes on only if some window can follow it.
-static void erster_ton()
+// Leader note 0 is fixed at pitch 0; the search goes on only if the opening chord passes and
+// some window can follow it.
+static void erster_ton(const einstellungen& e)
 {
     statistik = suchstatistik{};
-    vorausschau_vorbereiten();
-    setze(0, 0);
+    vorausschau_vorbereiten(e);
+    setze(e, 0, 0);
+    if (eroeffnung_besteht(e) == 0) {
+        return;
+    }
     bereiche[0] = alle_bereiche();
     if (vorausschau(0, bereiche[0])) {
-        versuche(1);
+        versuche(e, 1);
     }
 }
 
 // Leader note `index` placed and its slot passed: descend, or record the complete window.
-static void weiter(int index)
+static void weiter(const einstellungen& e, int index)
 {
-    if (index < kanon_tiefe) {
+    if (index < e.kanon_tiefe) {
         bereiche[index] = bereiche[index - 1];
         if (vorausschau(index, bereiche[index])) {
-            versuche(index + 1);
+            versuche(e, index + 1);
         }
-    } else if (schluss_besteht() == 1) {
-        schrittfolge();
-        eintragen(schritte, &wurzel, 0);
+    } else if (schluss_besteht(e) == 1) {
+        schrittfolge(e);
+        eintragen(e, schritte, &wurzel, 0);
     }
 }
 
 // Only values the look-ahead left are tried. Once a pool is exhausted nothing more can be
 // recorded, so the search stops.
-void versuche(int index)
+void versuche(const einstellungen& e, int index)
 {
     if (index == 0) {
-        erster_ton();
+        erster_ton(e);
         return;
     }
     const int vorgaenger = satz[0][index - 1];
     const tonmenge& moeglich = bereiche[index - 1].note[index];
-    for (int x = vorgaenger - maxsprung; x <= vorgaenger + maxsprung && pools_intakt(); ++x) {
+    for (int x = vorgaenger - e.maxsprung; x <= vorgaenger + e.maxsprung && pools_intakt(); ++x) {
         if (!moeglich.hat(x)) {
             continue;
         }
         ++statistik.gepruefte_kandidaten;
-        setze(x, index);
-        if (spalte_besteht(index) == 1) {
-            weiter(index);
+        setze(e, x, index);
+        if (spalte_besteht(e, index) == 1) {
+            weiter(e, index);
         }
-        setze(KEIN_TON, index);
+        setze(e, KEIN_TON, index);
     }
 }
 
-void schrittfolge()
+void schrittfolge(const einstellungen& e)
 {
-    for (int k = 0; k < kanon_tiefe; ++k) {
+    for (int k = 0; k < e.kanon_tiefe; ++k) {
         schritte[k] = satz[0][k + 1] - satz[0][k];
     }
 }
@@ -113,7 +125,7 @@ static knoten* kind_mit_schritt(knoten* eltern, int schritt)
     return nullptr;
 }
 
-void eintragen(const int* s, knoten* eltern, int tiefe)
+void eintragen(const einstellungen& e, const int* s, knoten* eltern, int tiefe)
 {
     knoten* kind = kind_mit_schritt(eltern, s[0]);
     if (kind == nullptr) {
@@ -133,7 +145,7 @@ void eintragen(const int* s, knoten* eltern, int tiefe)
         kind->wohin = nullptr;
         kind->woher = nullptr;
     }
-    if (tiefe < kanon_tiefe - 1) {
-        eintragen(s + 1, kind, tiefe + 1);
+    if (tiefe < e.kanon_tiefe - 1) {
+        eintragen(e, s + 1, kind, tiefe + 1);
     }
 }

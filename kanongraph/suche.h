@@ -3,6 +3,7 @@
 // canon passes the voice-leading rules goes into the prefix tree below wurzel.
 #pragma once
 
+struct einstellungen;
 struct knoten;
 
 // Steps of the window just found: entry k is leader note k+1 minus note k.
@@ -15,19 +16,26 @@ struct suchstatistik {
 extern suchstatistik statistik;
 
 // Searches from leader note `index` on; called once per canon with 0. Fills the opening tree.
-void versuche(int index);
+// REQUIRES: the settings are those the search began with.
+void versuche(const einstellungen& e, int index);
 
 // 1 when slot d, complete once leader note d is placed, passes every rule that applies
-// (the fourth rule only while quart_flag is 2), else 0.
-int spalte_besteht(int d);
+// (the fourth rule only while e.quart_flag is 2), else 0.
+int spalte_besteht(const einstellungen& e, int d);
 
-// 1 when the slots after the window (kanon_tiefe+1 to unters_tiefe), in which only later
+// 1 when slot 0, the opening chord of the leader and the voices entering with it, passes the
+// triad rule and, while e.quart_flag is 2, the fourth rule. It is the same for every window,
+// since every window starts on pitch 0; when it fails, no window is admissible.
+// REQUIRES: leader note 0 is placed.
+int eroeffnung_besteht(const einstellungen& e);
+
+// 1 when the slots after the window (e.kanon_tiefe+1 to e.unters_tiefe), in which only later
 // voices still sing, pass the triad and parallel rules, else 0; the fourth rule is not applied there.
-int schluss_besteht();
+int schluss_besteht(const einstellungen& e);
 
 // Copies the steps of the window in the leader's row of satz into schritte.
-void schrittfolge();
+void schrittfolge(const einstellungen& e);
 
 // Inserts the steps s[0], s[1], ... below the node `eltern` that lies at depth `tiefe`.
 // Each new tree node takes one list element and then one node from the pools.
-void eintragen(const int* s, knoten* eltern, int tiefe);
+void eintragen(const einstellungen& e, const int* s, knoten* eltern, int tiefe);

@@ -192,6 +192,9 @@ struct paar_regel {
     int maske;
 };
 
+// The settings the rules below were derived from, copied when the search starts.
+static einstellungen es;
+
 static klang_regel klaenge[20];
 static int anz_klaenge;
 static paar_regel paare[20 * 10];
@@ -211,8 +214,8 @@ static constexpr int paar_versuche = 256;
 // The leader note that voice v sings in slot t, or -1 when it is silent there.
 static int gesungene_note(int v, int t)
 {
-    const int m = t - r_abs[v];
-    return m >= 0 && m <= kanon_tiefe ? m : -1;
+    const int m = t - es.r_abs[v];
+    return m >= 0 && m <= es.kanon_tiefe ? m : -1;
 }
 
 static void tabellen_anlegen()
@@ -236,8 +239,8 @@ static void tabellen_anlegen()
 
 static void paare_anlegen(int t)
 {
-    for (int i = 0; i < anz_stim - 1; ++i) {
-        for (int j = i + 1; j < anz_stim; ++j) {
+    for (int i = 0; i < es.anz_stim - 1; ++i) {
+        for (int j = i + 1; j < es.anz_stim; ++j) {
             paar_regel p{{i, j},
                          {gesungene_note(i, t - 1), gesungene_note(j, t - 1)},
                          {gesungene_note(i, t), gesungene_note(j, t)},
@@ -250,18 +253,19 @@ static void paare_anlegen(int t)
     }
 }
 
-void vorausschau_vorbereiten()
+void vorausschau_vorbereiten(const einstellungen& e)
 {
+    es = e;
     tabellen_anlegen();
     anz_klaenge = 0;
     anz_paare = 0;
-    const int letzter = unters_tiefe > kanon_tiefe ? unters_tiefe : kanon_tiefe;
+    const int letzter = es.unters_tiefe > es.kanon_tiefe ? es.unters_tiefe : es.kanon_tiefe;
     for (int t = 1; t <= letzter; ++t) {
         klang_regel& k = klaenge[anz_klaenge++];
-        k.mit_quarte = t <= kanon_tiefe && quart_flag == 2;
+        k.mit_quarte = t <= es.kanon_tiefe && es.quart_flag == 2;
         k.maske = 0;
         for (int v = 0; v < max_stimmen; ++v) {
-            k.note[v] = v < anz_stim ? gesungene_note(v, t) : -1;
+            k.note[v] = v < es.anz_stim ? gesungene_note(v, t) : -1;
             if (k.note[v] >= 0) {
                 k.maske |= 1 << k.note[v];
             }
@@ -275,13 +279,13 @@ void vorausschau_vorbereiten()
 static bool klang_besteht(const klang_regel& k)
 {
     int klang[max_stimmen];
-    for (int v = 0; v < anz_stim; ++v) {
-        klang[v] = k.note[v] >= 0 ? werte[k.note[v]] + i_abs[v] : KEIN_TON;
+    for (int v = 0; v < es.anz_stim; ++v) {
+        klang[v] = k.note[v] >= 0 ? werte[k.note[v]] + es.i_abs[v] : KEIN_TON;
     }
-    if (kons(klang, anz_stim) == 0) {
+    if (kons(klang, es.anz_stim) == 0) {
         return false;
     }
-    return !k.mit_quarte || bass_quart(klang, anz_stim) == 1;
+    return !k.mit_quarte || bass_quart(klang, es.anz_stim) == 1;
 }
 
 static bool paar_besteht(const paar_regel& p)
@@ -289,8 +293,8 @@ static bool paar_besteht(const paar_regel& p)
     int vorher[2];
     int nachher[2];
     for (int s = 0; s < 2; ++s) {
-        vorher[s] = werte[p.vorher[s]] + i_abs[p.stimme[s]];
-        nachher[s] = werte[p.nachher[s]] + i_abs[p.stimme[s]];
+        vorher[s] = werte[p.vorher[s]] + es.i_abs[p.stimme[s]];
+        nachher[s] = werte[p.nachher[s]] + es.i_abs[p.stimme[s]];
     }
     return parallelen(vorher, nachher, 2) == 1;
 }
@@ -324,7 +328,7 @@ static tonmenge gestuetzt(int eine, int andere, const notenbereiche& b, F besteh
         werte[eine] = ton;
         tonmenge partner = b.note[andere];
         if (nachbarn) {
-            schneiden(partner, zwischen(ton - maxsprung, ton + maxsprung));
+            schneiden(partner, zwischen(ton - es.maxsprung, ton + es.maxsprung));
         }
         if (irgendein_ton(partner, [&](int partnerton) {
                 werte[andere] = partnerton;
@@ -385,9 +389,9 @@ static int offene_noten(const int* noten, int anzahl, int d, int* offen)
 static int erlaubte_dreiklaenge(const klang_regel& k, int m, int p)
 {
     int menge = 127;
-    for (int v = 0; v < anz_stim; ++v) {
+    for (int v = 0; v < es.anz_stim; ++v) {
         if (k.note[v] == m) {
-            menge &= dreiklaenge[pitch_class(p + i_abs[v])];
+            menge &= dreiklaenge[pitch_class(p + es.i_abs[v])];
         }
     }
     return menge;
@@ -413,9 +417,9 @@ static bool dreiklang_eingrenzen(const klang_regel& k, int d, const int* offen, 
                                  notenbereiche& b, int& geaendert)
 {
     int fest = 127;
-    for (int v = 0; v < anz_stim; ++v) {
+    for (int v = 0; v < es.anz_stim; ++v) {
         if (k.note[v] >= 0 && k.note[v] <= d) {
-            fest &= dreiklaenge[pitch_class(werte[k.note[v]] + i_abs[v])];
+            fest &= dreiklaenge[pitch_class(werte[k.note[v]] + es.i_abs[v])];
         }
     }
     int moeglich[max_stimmen];
@@ -450,7 +454,7 @@ static bool dreiklang_eingrenzen(const klang_regel& k, int d, const int* offen, 
 static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert)
 {
     int offen[max_stimmen];
-    const int anzahl = offene_noten(k.note, anz_stim, d, offen);
+    const int anzahl = offene_noten(k.note, es.anz_stim, d, offen);
     if (anzahl > 0 && !dreiklang_eingrenzen(k, d, offen, anzahl, b, geaendert)) {
         return false;
     }
@@ -473,10 +477,10 @@ static bool paar_eingrenzen(const paar_regel& p, int d, notenbereiche& b, int& g
 static bool sprung_eingrenzen(int m, notenbereiche& b, int& geaendert)
 {
     tonmenge neu = b.note[m + 1];
-    schneiden(neu, gedehnt(b.note[m], maxsprung));
+    schneiden(neu, gedehnt(b.note[m], es.maxsprung));
     ersetzen(b.note[m + 1], neu, m + 1, geaendert);
     neu = b.note[m];
-    schneiden(neu, gedehnt(b.note[m + 1], maxsprung));
+    schneiden(neu, gedehnt(b.note[m + 1], es.maxsprung));
     ersetzen(b.note[m], neu, m, geaendert);
     return !leer(neu);
 }
@@ -487,7 +491,7 @@ static bool sprung_eingrenzen(int m, notenbereiche& b, int& geaendert)
 // makes go into `geaendert` for the next round.
 static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
 {
-    for (int m = d; m < kanon_tiefe; ++m) {
+    for (int m = d; m < es.kanon_tiefe; ++m) {
         if ((jetzt & (3 << m)) != 0 && !sprung_eingrenzen(m, b, geaendert)) {
             return false;
         }
@@ -513,7 +517,7 @@ bool vorausschau(int d, notenbereiche& bereiche)
     bereiche.note[d] = tonmenge_von(werte[d]);
     // The parent branch left its sets settled; only note d has changed since. At note 0 every
     // rule is taken up once.
-    int jetzt = d == 0 ? (1 << (kanon_tiefe + 1)) - 1 : 1 << d;
+    int jetzt = d == 0 ? (1 << (es.kanon_tiefe + 1)) - 1 : 1 << d;
     while (jetzt != 0) {
         int geaendert = 0;
         if (!eine_runde(d, jetzt, bereiche, geaendert)) {

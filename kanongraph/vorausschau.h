@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct einstellungen;
+
 // A set of leader pitches -70 to 70 (ten steps of at most an octave from pitch 0), one bit each.
 struct tonmenge {
     static constexpr int tiefster = -70;
@@ -29,9 +31,10 @@ notenbereiche alle_bereiche();
 
 // Derives the rules that the search will test, slot by slot, from the settings of this canon.
 // REQUIRES: the settings and the depths are set; called before the search starts.
-void vorausschau_vorbereiten();
+void vorausschau_vorbereiten(const einstellungen& e);
 
 // After the leader notes 0 to d are placed in satz: narrows the sets in `bereiche` (those of
 // the parent branch, or alle_bereiche) for the notes d+1 to kanon_tiefe. Returns false when
 // no admissible window continues the notes placed.
+// REQUIRES: vorausschau_vorbereiten was called for this search.
 bool vorausschau(int d, notenbereiche& bereiche);

@@ -18,9 +18,8 @@ class Liste : public Baukasten {};
 // not listed, a third voice and the G3 line "#3\tTerz abw. \t4 5 \t2 1 ".
 TEST_F(Liste, HandgebauterGraphErgibtDenGanzenText)
 {
-    r_abs[3] = 9; // a stale fourth voice of an earlier canon is not listed
     schema({{1, 2}, {0, -35}}, 7, 2);
-    anz_stim = 3;
+    es.r_abs[3] = 9; // a stale fourth voice of an earlier canon is not listed
     knoten* n1 = neuer_knoten(0);
     knoten* mitglied = neuer_knoten(0);
     knoten* n2 = neuer_knoten(7);
@@ -40,7 +39,7 @@ TEST_F(Liste, HandgebauterGraphErgibtDenGanzenText)
     ASSERT_EQ(inzidenzlisten_erstellen(), 1);
     umnummerieren();
     std::ostringstream text;
-    kgra_kopf(text);
+    kgra_kopf(es, text);
     kgraph(text);
     EXPECT_EQ(text.str(), datei_lesen(KANONGRAPH_DATEN "/handgraph.txt"));
 }

@@ -40,7 +40,8 @@ TEST(Programm, StrasseEinesKanonsMitZweitemUndDrittemKanon)
     const lauf l = programm_laufen(datei_lesen(KANONGRAPH_DATEN "/strasse.ein"));
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.ausgabe, datei_lesen(KANONGRAPH_DATEN "/strasse.aus"));
-    EXPECT_EQ(l.meldungen, "");
+    // The exhausted pool of the third canon tells on standard error how to give it room.
+    EXPECT_EQ(l.meldungen, "Hinweis: mit \"kanongraph --knoten 100000\" steht mehr Speicher zur Verfuegung.\n");
     EXPECT_EQ(l.graphendatei, datei_lesen(KANONGRAPH_DATEN "/strasse.graph"));
     EXPECT_EQ(liste_aus(l.ausgabe), l.graphendatei);
 }
@@ -114,7 +115,7 @@ TEST(Dialog, Randfaelle)
         {"erschoepfter Knotenpool", "3 7 n n 7 n n",
          zwei_stimmen_bis_sprung + "Sollen Sackgassen entfernt werden? (j/n)\nUntersuchung der Moeglichkeiten\n"
                                    "Arbeitsspeicher reicht nicht!\nNeuer Kanon? (j/n)\n",
-         false, "", 0},
+         false, "Hinweis: mit \"kanongraph --knoten 100000\" steht mehr Speicher zur Verfuegung.\n", 0},
     };
     for (const auto& f : faelle) {
         const lauf l = programm_laufen(f.eingabe);

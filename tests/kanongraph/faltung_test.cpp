@@ -34,8 +34,8 @@ protected:
 TEST_F(Faltung, VerknuepfungTeiltDieKetteDerFortsetzung)
 {
     schema({{1, 2}}, 2, 2);
-    versuche(0);
-    alle_kinder(&wurzel, 0);
+    versuche(es, 0);
+    alle_kinder(es, &wurzel, 0);
     // pool order: 0:(-2) 1:(-2,0) 2:(-2,2) 3:(0) 4:(0,-2) 5:(0,0) 6:(0,2) 7:(2) 8:(2,-2) 9:(2,0)
     const struct { int fenster; int fortsetzung; } faelle[] = {{1, 3}, {2, 7}, {4, 0}, {5, 3}, {6, 7}, {8, 0}, {9, 3}};
     for (const auto& f : faelle) {
@@ -61,7 +61,7 @@ TEST_F(Faltung, FensterOhneFortsetzungBleibtSackgasse)
     anhaengen(&wurzel, d);
     anhaengen(d, e);
     anhaengen(e, f); // window (-1, 1, 1): continues like (1, 1)
-    alle_kinder(&wurzel, 0);
+    alle_kinder(es, &wurzel, 0);
     EXPECT_EQ(c->wohin, nullptr);
     EXPECT_EQ(f->wohin, b->wohin);
     EXPECT_EQ(ziele(f->wohin), (std::vector<knoten*>{c}));
@@ -71,13 +71,13 @@ TEST_F(Faltung, FensterOhneFortsetzungBleibtSackgasse)
 TEST_F(Faltung, EinschrittfensterFolgenAllenEinschrittfenstern)
 {
     schema({{0, 2}}, 2, 1);
-    versuche(0);
+    versuche(es, 0);
     ASSERT_EQ(anz_knt, 5);
-    alle_kinder(&wurzel, 0);
+    alle_kinder(es, &wurzel, 0);
     for (int i = 0; i < anz_knt; ++i) {
         EXPECT_EQ(kntr[i].wohin, wurzel.wohin) << "Knoten " << i;
     }
-    verschmelzen();
+    verschmelzen(es);
     alle_umschreiben();
     sackgassen_loeschen();
     zaehlen();
@@ -105,7 +105,7 @@ TEST_F(Faltung, VerschmelzenBildetDieKlassenGleicherFortsetzungen)
     anhaengen(g, h); // one successor fewer than a
     anhaengen(i, j);
     anhaengen(i, k); // second successor with another step
-    verschmelzen();
+    verschmelzen(es);
     const struct { knoten* k; knoten* vertreter; } klassen[] = {
         {a, a}, {b, b}, {c, c}, {d, a}, {e, b}, {f, c}, {g, g}, {h, b}, {i, i}, {j, b}, {k, k},
     };
@@ -133,8 +133,8 @@ TEST_F(Faltung, VergleichHoertAnDerTiefengrenzeAuf)
         anhaengen(x, y);
         anhaengen(y, z);
         anhaengen(x2, y2);
-        EXPECT_EQ(vergleiche(x, x2, 0), fall.gleich) << "kanon_tiefe " << kanon_tiefe;
-        EXPECT_EQ(vergleiche(x, y, 0), 0);
+        EXPECT_EQ(vergleiche(es, x, x2, 0), fall.gleich) << "kanon_tiefe " << es.kanon_tiefe;
+        EXPECT_EQ(vergleiche(es, x, y, 0), 0);
     }
 }
 
@@ -234,9 +234,9 @@ TEST_F(Faltung, ErschoepfterListenpoolBeimVorgaengeraufbau)
 TEST_F(Faltung, LeererBaumErgibtLeerenGraphen)
 {
     schema({{0, 1}}, 3, 1);
-    versuche(0);
-    alle_kinder(&wurzel, 0);
-    verschmelzen();
+    versuche(es, 0);
+    alle_kinder(es, &wurzel, 0);
+    verschmelzen(es);
     alle_umschreiben();
     sackgassen_loeschen();
     zaehlen();

@@ -9,22 +9,20 @@
 
 long long schlicht_gepruefte_kandidaten = 0;
 
-void einsatz_setzen(const einsatz& e)
+einstellungen einsatz_setzen(const einsatz& e)
 {
-    r_abs[0] = 0;
-    i_abs[0] = 0;
-    anz_stim = 1;
-    maxabst = 0;
+    einstellungen s;
+    s.anz_stim = 1;
     for (const auto& st : e.stimmen) {
-        r_abs[anz_stim] = st.first;
-        i_abs[anz_stim] = st.second;
-        maxabst = st.first > maxabst ? st.first : maxabst;
-        ++anz_stim;
+        s.r_abs[s.anz_stim] = st.first;
+        s.i_abs[s.anz_stim] = st.second;
+        ++s.anz_stim;
     }
-    maxsprung = e.sprung;
-    quart_flag = e.quart;
-    sackgassen_entfernen_flag = e.sackgassen;
-    tiefen_ableiten();
+    s.maxsprung = e.sprung;
+    s.quart_flag = e.quart;
+    s.sackgassen_entfernen_flag = e.sackgassen;
+    s.tiefen_ableiten();
+    return s;
 }
 
 static long long kandidaten_grenze = 0;
@@ -39,33 +37,35 @@ static bool aufgegeben()
     return kandidaten_grenze > 0 && schlicht_gepruefte_kandidaten >= kandidaten_grenze;
 }
 
-static void schlicht_ab(int index)
+static void schlicht_ab(const einstellungen& e, int index)
 {
     const int vorgaenger = satz[0][index - 1];
-    for (int x = vorgaenger - maxsprung; x <= vorgaenger + maxsprung && !aufgegeben(); ++x) {
+    for (int x = vorgaenger - e.maxsprung; x <= vorgaenger + e.maxsprung && !aufgegeben(); ++x) {
         ++schlicht_gepruefte_kandidaten;
-        setze(x, index);
-        if (spalte_besteht(index) == 1) {
-            if (index < kanon_tiefe) {
+        setze(e, x, index);
+        if (spalte_besteht(e, index) == 1) {
+            if (index < e.kanon_tiefe) {
                 if (pools_intakt()) {
-                    schlicht_ab(index + 1);
+                    schlicht_ab(e, index + 1);
                 }
-            } else if (schluss_besteht() == 1) {
-                schrittfolge();
+            } else if (schluss_besteht(e) == 1) {
+                schrittfolge(e);
                 if (pools_intakt()) {
-                    eintragen(schritte, &wurzel, 0);
+                    eintragen(e, schritte, &wurzel, 0);
                 }
             }
         }
-        setze(KEIN_TON, index);
+        setze(e, KEIN_TON, index);
     }
 }
 
-bool schlicht_suchen(long long grenze)
+bool schlicht_suchen(const einstellungen& e, long long grenze)
 {
     schlicht_gepruefte_kandidaten = 0;
     kandidaten_grenze = grenze;
-    setze(0, 0);
-    schlicht_ab(1);
+    setze(e, 0, 0);
+    if (eroeffnung_besteht(e) == 1) {
+        schlicht_ab(e, 1);
+    }
     return !aufgegeben();
 }

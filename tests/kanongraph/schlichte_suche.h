@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "einstellungen.h"
+
 // A schema given directly, without the dialogue, for comparing and timing searches.
 struct einsatz {
     std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
@@ -13,12 +15,12 @@ struct einsatz {
     bool sackgassen = false;
 };
 
-// Sets the settings as the dialogue would for e, and derives the depths.
-void einsatz_setzen(const einsatz& e);
+// The settings the dialogue would give for e, depths derived.
+einstellungen einsatz_setzen(const einsatz& e);
 
 // Candidate notes placed and tested by the last plain search.
 extern long long schlicht_gepruefte_kandidaten;
 
-// The whole search, like versuche(0), into the same opening tree through eintragen. With a
+// The whole search, like versuche(e, 0), with the same opening-chord test, into the same opening tree through eintragen. With a
 // limit above 0 it gives up once that many candidates are tested and returns false.
-bool schlicht_suchen(long long grenze = 0);
+bool schlicht_suchen(const einstellungen& e, long long grenze = 0);

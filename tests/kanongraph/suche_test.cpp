@@ -56,7 +56,7 @@ protected:
 TEST_F(Suche, GleicherEinsatzLaesstNurDieWiederholung)
 {
     schema({{0, 0}}, 5, 1);
-    versuche(0);
+    versuche(es, 0);
     EXPECT_EQ(alle_fenster(), (std::vector<std::vector<int>>{{0}}));
     EXPECT_EQ(anz_knt, 1);
     EXPECT_EQ(anz_lst, 1);
@@ -67,7 +67,7 @@ TEST_F(Suche, GleicherEinsatzLaesstNurDieWiederholung)
 TEST_F(Suche, TerzEinenTonSpaeterMitDissonanterQuarte)
 {
     schema({{1, 2}}, 2, 2);
-    versuche(0);
+    versuche(es, 0);
     EXPECT_EQ(alle_fenster(),
               (std::vector<std::vector<int>>{{2, 0}, {2, -2}, {0, 2}, {0, 0}, {0, -2}, {-2, 2}, {-2, 0}}));
     EXPECT_EQ(pool_schritte(), (std::vector<int>{-2, 0, 2, 0, -2, 0, 2, 2, -2, 0}));
@@ -82,7 +82,7 @@ TEST_F(Suche, TerzEinenTonSpaeterMitDissonanterQuarte)
 TEST_F(Suche, QuinteEinenTonSpaeterMitSekundschrittenNimmtAlleNeunFenster)
 {
     schema({{1, 4}}, 1, 1);
-    versuche(0);
+    versuche(es, 0);
     EXPECT_EQ(alle_fenster().size(), 9u);
     EXPECT_EQ(anz_knt, 12);
     EXPECT_EQ(kinder(&wurzel), (std::vector<int>{1, 0, -1}));
@@ -91,16 +91,16 @@ TEST_F(Suche, QuinteEinenTonSpaeterMitSekundschrittenNimmtAlleNeunFenster)
 TEST_F(Suche, DreiStimmenMitQuinteUndUnterokatve)
 {
     schema({{2, 4}, {4, -7}}, 3, 2);
-    EXPECT_EQ(kanon_tiefe, 5);
-    EXPECT_EQ(unters_tiefe, 8);
-    versuche(0);
+    EXPECT_EQ(es.kanon_tiefe, 5);
+    EXPECT_EQ(es.unters_tiefe, 8);
+    versuche(es, 0);
     EXPECT_EQ(alle_fenster(), (std::vector<std::vector<int>>{{0, 0, 0, 0, 0}}));
     EXPECT_EQ(anz_knt, 5);
 
     pools_zuruecksetzen();
     satz_leeren();
     schema({{2, 4}, {4, -7}}, 3, 1);
-    versuche(0);
+    versuche(es, 0);
     EXPECT_EQ(anz_knt, 293);
     EXPECT_EQ(anz_lst, 293);
     for (const auto& f : alle_fenster()) {
@@ -112,22 +112,22 @@ TEST_F(Suche, DreiStimmenMitQuinteUndUnterokatve)
 TEST_F(Suche, GroessterAbstandFuelltGenauDieZwanzigSpalten)
 {
     schema({{9, 2}, {1, 4}}, 1, 2);
-    EXPECT_EQ(kanon_tiefe, 10);
-    EXPECT_EQ(unters_tiefe, 18);
-    versuche(0);
+    EXPECT_EQ(es.kanon_tiefe, 10);
+    EXPECT_EQ(es.unters_tiefe, 18);
+    versuche(es, 0);
     ASSERT_EQ(kont_knt, 1);
     EXPECT_EQ(anz_knt, 370);
     for (const auto& f : alle_fenster()) {
         EXPECT_EQ(f.size(), 10u);
     }
-    EXPECT_EQ(r_abs[1], 9);
-    EXPECT_EQ(i_abs[1], 2);
-    EXPECT_EQ(r_abs[2], 1);
-    EXPECT_EQ(i_abs[2], 4);
+    EXPECT_EQ(es.r_abs[1], 9);
+    EXPECT_EQ(es.i_abs[1], 2);
+    EXPECT_EQ(es.r_abs[2], 1);
+    EXPECT_EQ(es.i_abs[2], 4);
     for (int v = 0; v < 3; ++v) {
         for (int t = 0; t < satz_spalten; ++t) {
-            const bool erster_ton = t == r_abs[v];
-            EXPECT_EQ(satz[v][t], erster_ton ? i_abs[v] : KEIN_TON) << "Stimme " << v << " Zeit " << t;
+            const bool erster_ton = t == es.r_abs[v];
+            EXPECT_EQ(satz[v][t], erster_ton ? es.i_abs[v] : KEIN_TON) << "Stimme " << v << " Zeit " << t;
         }
     }
 }
@@ -140,16 +140,16 @@ TEST_F(Suche, SchrittfolgeSchreibtGenauKanonTiefeSchritte)
     }
     const int toene[] = {0, 2, -1, -1, 3};
     for (int i = 0; i < 5; ++i) {
-        setze(toene[i], i);
+        setze(es, toene[i], i);
     }
-    schrittfolge();
+    schrittfolge(es);
     EXPECT_EQ(std::vector<int>(schritte, schritte + 6), (std::vector<int>{2, -3, 0, 4, 99, 99}));
 }
 
 TEST_F(Suche, ErschoepfterKnotenpoolMeldetSichEinmal)
 {
     schema({{3, 7}}, 7, 1);
-    versuche(0);
+    versuche(es, 0);
     EXPECT_EQ(transcript.str(), "Arbeitsspeicher reicht nicht!\n");
     EXPECT_EQ(kont_knt, 0);
     EXPECT_EQ(kont_lst, 1);

@@ -47,12 +47,12 @@ std::string antworten(const einsatz& e)
 class Suchvergleich : public Baukasten {
 protected:
     // The stages of one canon after the dialogue, with the given search, as transcript text.
-    std::string nach_der_suche(void (*suchen)())
+    std::string nach_der_suche(const einstellungen& s, void (*suchen)(const einstellungen&))
     {
         pools_zuruecksetzen();
         satz_leeren();
         transcript.str("");
-        suchen_und_auflisten(suchen);
+        suchen_und_auflisten(s, suchen, true);
         return transcript.str();
     }
 
@@ -60,9 +60,9 @@ protected:
     void vergleichen(const einsatz& e)
     {
         SCOPED_TRACE(beschreibung(e));
-        einsatz_setzen(e);
-        const std::string schlicht = nach_der_suche([] { schlicht_suchen(); });
-        const std::string vorausschauend = nach_der_suche([] { versuche(0); });
+        const einstellungen s = einsatz_setzen(e);
+        const std::string schlicht = nach_der_suche(s, [](const einstellungen& x) { schlicht_suchen(x); });
+        const std::string vorausschauend = nach_der_suche(s, [](const einstellungen& x) { versuche(x, 0); });
         EXPECT_EQ(vorausschauend, schlicht);
         EXPECT_LE(statistik.gepruefte_kandidaten, schlicht_gepruefte_kandidaten);
 
@@ -109,8 +109,7 @@ TEST_F(Suchvergleich, SpaeterSekundeinsatzLaesstKeinFenster)
     };
     for (const einsatz& e : spaete) {
         SCOPED_TRACE(beschreibung(e));
-        einsatz_setzen(e);
-        versuche(0);
+        versuche(einsatz_setzen(e), 0);
         EXPECT_EQ(wurzel.wohin, nullptr);
         EXPECT_EQ(anz_knt, 0);
         EXPECT_LT(statistik.gepruefte_kandidaten, 100);
@@ -133,12 +132,10 @@ TEST_F(Suchvergleich, ZufaelligeSchemata)
         e.quart = wuerfel(1, 2);
         e.sprung = wuerfel(1, 7);
         e.sackgassen = wuerfel(0, 1) == 1;
-        einsatz_setzen(e);
         pools_zuruecksetzen();
         satz_leeren();
-        while (e.sprung > 1 && !schlicht_suchen(2000000)) {
+        while (e.sprung > 1 && !schlicht_suchen(einsatz_setzen(e), 2000000)) {
             --e.sprung;
-            einsatz_setzen(e);
             pools_zuruecksetzen();
             satz_leeren();
         }

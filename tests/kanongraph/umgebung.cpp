@@ -32,21 +32,16 @@ void Baukasten::TearDown()
 
 void Baukasten::schema(std::initializer_list<std::pair<int, int>> stimmen, int sprung, int quart)
 {
-    r_abs[0] = 0;
-    i_abs[0] = 0;
-    anz_stim = 1;
-    maxabst = 0;
+    es = einstellungen{};
+    es.anz_stim = 1;
     for (const auto& stimme : stimmen) {
-        r_abs[anz_stim] = stimme.first;
-        i_abs[anz_stim] = stimme.second;
-        if (stimme.first > maxabst) {
-            maxabst = stimme.first;
-        }
-        ++anz_stim;
+        es.r_abs[es.anz_stim] = stimme.first;
+        es.i_abs[es.anz_stim] = stimme.second;
+        ++es.anz_stim;
     }
-    maxsprung = sprung;
-    quart_flag = quart;
-    tiefen_ableiten();
+    es.maxsprung = sprung;
+    es.quart_flag = quart;
+    es.tiefen_ableiten();
 }
 
 knoten* Baukasten::neuer_knoten(int intervall)

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "einstellungen.h"
+
 struct knoten;
 
 // Allocates the pools, starts them and the matrix afresh, and captures the transcript.
@@ -17,9 +19,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Sets the voices as (rhythmic, intervallic) pairs after the leader, the largest leap and
-    // the fourth rule (2 dissonant, 1 consonant), and derives the depths.
+    // Sets the voices of `es` as (rhythmic, intervallic) pairs after the leader, the largest
+    // leap and the fourth rule (2 dissonant, 1 consonant), and derives the depths.
     static void schema(std::initializer_list<std::pair<int, int>> stimmen, int sprung, int quart);
+
+    // The settings of the canon under test.
+    inline static einstellungen es;
 
     // A fresh pool node with the given step and no lists.
     static knoten* neuer_knoten(int intervall);

@@ -1,0 +1,195 @@
+// Command line of the builder, read with getopt_long. Numbers are taken only whole: an optional
+// sign and decimal digits within the option's range; anything else is an error, never a question.
+#include "optionen.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+static const char* const aufruf_zeile =
+    "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
+    "[--datei DATEI] [--ohne-liste] [--knoten N] [--help] [--version]";
+
+static const char* const hilfe_text =
+    "Baut den Kanongraphen zu einem Einsatzschema und speichert ihn in der Graphendatei.\n"
+    "Ohne --stimme fragt kanongraph Schema und Einstellungen im Dialog ab.\n"
+    "\n"
+    "  --stimme R:I        naechste Stimme (2. bis 5., bis zu viermal): R Noten nach der ersten\n"
+    "                      Stimme (0 bis 9), I diatonische Stufen hoeher (-35 bis 35, negativ: tiefer);\n"
+    "                      mit mindestens einem --stimme fragt kanongraph nichts, baut diesen\n"
+    "                      einen Kanon, speichert den Graphen und endet\n"
+    "  --sprung N          groesster Sprung der Melodie, 1 (Sekunde) bis 7 (Oktave); Standard 3\n"
+    "  --quarte-dissonant  Quarten ueber dem Bass sind dissonant (Standard: konsonant)\n"
+    "  --mit-sackgassen    Knoten ohne Nachfolger bleiben stehen (Standard: entfernt)\n"
+    "  --datei DATEI       Name der Graphendatei (Standard: graphendatei.txt), auch im Dialog\n"
+    "  --ohne-liste        keine Auflistung des Graphen auf der Standardausgabe\n"
+    "  --knoten N          Platz fuer N Knoten (1 bis 100000000, Standard 2000), etwa 64 Byte\n"
+    "                      Arbeitsspeicher je Knoten\n"
+    "  -h, --help          diese Hilfe\n"
+    "      --version       Name und Version\n"
+    "\n"
+    "Beispiel: kanongraph --stimme 2:4 --stimme 4:-7 --sprung 3 --ohne-liste\n";
+
+static const char* const version_text = "kanongraph 1.1\n";
+
+enum option_kennung {
+    opt_stimme = 1000,
+    opt_sprung,
+    opt_quarte,
+    opt_sackgassen,
+    opt_datei,
+    opt_ohne_liste,
+    opt_knoten,
+    opt_version
+};
+
+static const struct option lange_optionen[] = {
+    {"stimme", required_argument, nullptr, opt_stimme},
+    {"sprung", required_argument, nullptr, opt_sprung},
+    {"quarte-dissonant", no_argument, nullptr, opt_quarte},
+    {"mit-sackgassen", no_argument, nullptr, opt_sackgassen},
+    {"datei", required_argument, nullptr, opt_datei},
+    {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
+    {"knoten", required_argument, nullptr, opt_knoten},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, opt_version},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The text as a whole number within von..bis, or false.
+static bool ganze_zahl(const std::string& text, long von, long bis, int& wert)
+{
+    if (text.empty() || text.size() > 12) {
+        return false;
+    }
+    const std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i == text.size()) {
+        return false;
+    }
+    for (std::size_t k = i; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9') {
+            return false;
+        }
+    }
+    const long zahl = std::strtol(text.c_str(), nullptr, 10);
+    if (zahl < von || zahl > bis) {
+        return false;
+    }
+    wert = static_cast<int>(zahl);
+    return true;
+}
+
+static aufrufende fehlerhaft(std::ostream& fehler, const std::string& text)
+{
+    fehler << "kanongraph: " << text << std::endl << aufruf_zeile << std::endl;
+    return aufrufende::fehler;
+}
+
+static std::string ungueltig(const std::string& option, const std::string& wert, const std::string& erlaubt)
+{
+    return "Ungueltiger Wert \"" + wert + "\" fuer --" + option + " (erlaubt: " + erlaubt + ").";
+}
+
+// "R:I" into the next voice of the schema.
+static bool stimme_lesen(const std::string& wert, einstellungen& schema)
+{
+    const std::size_t doppelpunkt = wert.find(':');
+    if (doppelpunkt == std::string::npos) {
+        return false;
+    }
+    int r = 0;
+    int i = 0;
+    if (!ganze_zahl(wert.substr(0, doppelpunkt), 0, 9, r) || !ganze_zahl(wert.substr(doppelpunkt + 1), -35, 35, i)) {
+        return false;
+    }
+    schema.r_abs[schema.anz_stim] = r;
+    schema.i_abs[schema.anz_stim] = i;
+    ++schema.anz_stim;
+    return true;
+}
+
+// The option that getopt_long stopped at, for messages: a short option by its letter,
+// a long one as it was written.
+static std::string optionstext(int argc, char* const* argv)
+{
+    if (optopt > 0 && optopt < 256) {
+        return std::string("-") + static_cast<char>(optopt);
+    }
+    const int index = optind - 1;
+    return index >= 0 && index < argc ? argv[index] : "";
+}
+
+aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostream& aus, std::ostream& fehler)
+{
+    opt = optionen{};
+    opt.schema.anz_stim = 1;
+    opt.schema.maxsprung = 3;
+    opt.schema.quart_flag = 1;
+    opt.schema.sackgassen_entfernen_flag = true;
+    bool schema_option = false; // --sprung, --quarte-dissonant or --mit-sackgassen seen
+    opterr = 0;
+    optind = 0; // a full new scan, also when a process reads several command lines
+    int kennung = 0;
+    while ((kennung = getopt_long(argc, argv, ":h", lange_optionen, nullptr)) != -1) {
+        const std::string wert = optarg != nullptr ? optarg : "";
+        switch (kennung) {
+        case opt_stimme:
+            if (opt.schema.anz_stim == max_stimmen) {
+                return fehlerhaft(fehler, "Hoechstens vier Stimmen nach der ersten (--stimme \"" + wert + "\").");
+            }
+            if (!stimme_lesen(wert, opt.schema)) {
+                return fehlerhaft(fehler, ungueltig("stimme", wert, "R:I mit R von 0 bis 9 und I von -35 bis 35"));
+            }
+            opt.schema_gegeben = true;
+            break;
+        case opt_sprung:
+            if (!ganze_zahl(wert, 1, 7, opt.schema.maxsprung)) {
+                return fehlerhaft(fehler, ungueltig("sprung", wert, "1 bis 7"));
+            }
+            schema_option = true;
+            break;
+        case opt_quarte:
+            opt.schema.quart_flag = 2;
+            schema_option = true;
+            break;
+        case opt_sackgassen:
+            opt.schema.sackgassen_entfernen_flag = false;
+            schema_option = true;
+            break;
+        case opt_datei:
+            if (wert.empty()) {
+                return fehlerhaft(fehler, ungueltig("datei", wert, "ein Dateiname"));
+            }
+            opt.datei = wert;
+            break;
+        case opt_ohne_liste:
+            opt.ohne_liste = true;
+            break;
+        case opt_knoten:
+            if (!ganze_zahl(wert, 1, groesste_knotenzahl, opt.knoten)) {
+                return fehlerhaft(fehler, ungueltig("knoten", wert, "1 bis " + std::to_string(groesste_knotenzahl)));
+            }
+            break;
+        case 'h':
+            aus << hilfe_text << aufruf_zeile << std::endl;
+            return aufrufende::fertig;
+        case opt_version:
+            aus << version_text << std::flush;
+            return aufrufende::fertig;
+        case ':':
+            return fehlerhaft(fehler, "Die Option \"" + optionstext(argc, argv) + "\" verlangt einen Wert.");
+        default:
+            return fehlerhaft(fehler, "Unbekannte Option \"" + optionstext(argc, argv) + "\".");
+        }
+    }
+    if (optind < argc) {
+        return fehlerhaft(fehler, std::string("Unerwartetes Argument \"") + argv[optind] + "\".");
+    }
+    if (schema_option && !opt.schema_gegeben) {
+        return fehlerhaft(fehler, "--sprung, --quarte-dissonant und --mit-sackgassen gelten nur mit --stimme.");
+    }
+    opt.schema.tiefen_ableiten();
+    return aufrufende::laufen;
+}

@@ -1,0 +1,33 @@
+// Command line of the builder: the options, read once at the program's edge into one value
+// that the run hands to its stages. Without options the builder runs its dialogue as always.
+#pragma once
+
+#include "einstellungen.h"
+#include "speicher.h"
+
+#include <iosfwd>
+#include <string>
+
+constexpr int groesste_knotenzahl = 100000000; // largest node pool that --knoten accepts
+
+// Everything the command line can set.
+struct optionen {
+    int knoten = standard_knoten;           // node pool; the list pool holds twice as many
+    std::string datei = "graphendatei.txt"; // the graph file, in the dialogue too
+    bool ohne_liste = false;                // no listing on standard output
+    // With at least one --stimme the builder asks nothing and builds `schema` once.
+    bool schema_gegeben = false;
+    einstellungen schema; // voices, leap, fourth rule and dead ends of the command line
+};
+
+// How reading the command line ended.
+enum class aufrufende {
+    laufen, // options read: run the program with them
+    fertig, // --help or --version answered: exit status 0
+    fehler  // a bad option or value, reported: exit status 2
+};
+
+// Reads argv into `opt`. --help and --version write their text to `aus`; a bad option or value
+// is reported on `fehler` in one line naming it, followed by the usage line.
+aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostream& aus,
+                          std::ostream& fehler);
