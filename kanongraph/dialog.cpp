@@ -295,3 +295,18 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
     konsole_fehler = altes_fehler;
     return status;
 }
+
+int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std::ostream& ausgabe,
+                        std::ostream& meldungen)
+{
+    optionen opt;
+    switch (optionen_lesen(argc, argv, opt, ausgabe, meldungen)) {
+    case aufrufende::fertig:
+        return 0;
+    case aufrufende::fehler:
+        return 2;
+    case aufrufende::laufen:
+        break;
+    }
+    return kanongraph_ausfuehren(opt, eingabe, ausgabe, meldungen);
+}

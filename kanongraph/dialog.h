@@ -26,6 +26,11 @@ int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ost
 int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe,
                           std::ostream& meldungen);
 
+// The whole program with its command line: reads the options (exit status 0 after --help or
+// --version, 2 after a bad option, with nothing built or written), then runs as above.
+int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std::ostream& ausgabe,
+                        std::ostream& meldungen);
+
 // One canon: reset, dialogue, stages. REQUIRES: the pools are allocated.
 laufende kanon(const optionen& opt);
 

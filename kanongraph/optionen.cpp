@@ -173,7 +173,7 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
             }
             break;
         case 'h':
-            aus << hilfe_text << aufruf_zeile << std::endl;
+            aus << aufruf_zeile << "\n\n" << hilfe_text << std::flush;
             return aufrufende::fertig;
         case opt_version:
             aus << version_text << std::flush;

@@ -8,6 +8,7 @@
 #include "speicher.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -68,30 +69,56 @@ std::string datei_lesen(const std::string& pfad)
     return std::string(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
 }
 
-lauf programm_laufen(const std::string& eingabe, bool graphendatei_als_ordner)
+// Runs `ausfuehren` in a fresh temporary working folder and gathers what it left there.
+template <typename F>
+static lauf im_ordner(const std::string& datei, bool datei_als_ordner, F ausfuehren)
 {
+    namespace fs = std::filesystem;
     char muster[] = "/tmp/kanongraph_test_XXXXXX";
     const char* ordner = mkdtemp(muster);
     EXPECT_NE(ordner, nullptr);
-    char vorher[4096];
-    EXPECT_NE(getcwd(vorher, sizeof vorher), nullptr);
-    EXPECT_EQ(chdir(ordner), 0);
-    if (graphendatei_als_ordner) {
-        EXPECT_EQ(mkdir("graphendatei.txt", 0700), 0);
+    const fs::path vorher = fs::current_path();
+    fs::current_path(ordner);
+    if (datei_als_ordner) {
+        EXPECT_EQ(mkdir(datei.c_str(), 0700), 0);
     }
-    std::istringstream ein(eingabe);
     std::ostringstream aus;
     std::ostringstream fehler;
     lauf ergebnis;
-    ergebnis.status = kanongraph_ausfuehren(ein, aus, fehler);
+    ergebnis.status = ausfuehren(aus, fehler);
     ergebnis.ausgabe = aus.str();
     ergebnis.meldungen = fehler.str();
     struct stat info;
-    ergebnis.datei_da = stat("graphendatei.txt", &info) == 0 && S_ISREG(info.st_mode);
-    ergebnis.graphendatei = ergebnis.datei_da ? datei_lesen("graphendatei.txt") : std::string();
-    ergebnis.reste_da = stat("graphendatei.txt.neu", &info) == 0;
-    const std::string aufraeumen = std::string("rm -rf '") + ordner + "'";
-    EXPECT_EQ(chdir(vorher), 0);
-    EXPECT_EQ(std::system(aufraeumen.c_str()), 0);
+    ergebnis.datei_da = stat(datei.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    ergebnis.graphendatei = ergebnis.datei_da ? datei_lesen(datei) : std::string();
+    ergebnis.reste_da = false;
+    for (const fs::directory_entry& eintrag : fs::directory_iterator(".")) {
+        ergebnis.reste_da = ergebnis.reste_da || eintrag.path().filename() != datei;
+    }
+    fs::current_path(vorher);
+    std::error_code nicht_wichtig;
+    fs::remove_all(ordner, nicht_wichtig);
     return ergebnis;
+}
+
+lauf programm_laufen(const std::string& eingabe, bool graphendatei_als_ordner)
+{
+    std::istringstream ein(eingabe);
+    return im_ordner("graphendatei.txt", graphendatei_als_ordner,
+                     [&](std::ostream& aus, std::ostream& fehler) { return kanongraph_ausfuehren(ein, aus, fehler); });
+}
+
+lauf programm_aufrufen(const std::vector<std::string>& argumente, const std::string& eingabe, const std::string& datei)
+{
+    std::vector<std::string> texte{"kanongraph"};
+    texte.insert(texte.end(), argumente.begin(), argumente.end());
+    std::vector<char*> argv;
+    for (std::string& text : texte) {
+        argv.push_back(&text[0]);
+    }
+    argv.push_back(nullptr);
+    std::istringstream ein(eingabe);
+    return im_ordner(datei, false, [&](std::ostream& aus, std::ostream& fehler) {
+        return kanongraph_aufrufen(static_cast<int>(texte.size()), argv.data(), ein, aus, fehler);
+    });
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "einstellungen.h"
 
@@ -45,9 +46,14 @@ struct lauf {
     std::string meldungen;    // messages beside the transcript
     std::string graphendatei; // text of "graphendatei.txt" afterwards, empty when there is none
     bool datei_da;            // a regular file "graphendatei.txt" exists afterwards
-    bool reste_da;            // a temporary file of the save is left behind
+    bool reste_da;            // the folder holds anything besides the graph file afterwards
 };
 
 // Runs the whole program on `eingabe` in a fresh temporary working directory, in which
 // "graphendatei.txt" may first be made a directory so that saving must fail.
 lauf programm_laufen(const std::string& eingabe, bool graphendatei_als_ordner = false);
+
+// Runs the whole program with the command-line arguments `argumente` (without the program
+// name) on `eingabe` in a fresh temporary working directory; `datei` is the graph file looked at.
+lauf programm_aufrufen(const std::vector<std::string>& argumente, const std::string& eingabe = "",
+                       const std::string& datei = "graphendatei.txt");

@@ -1,0 +1,159 @@
+// The builder's command line: a schema given as options builds exactly the graph the dialogue
+// builds, --datei and --ohne-liste, --knoten for schemas beyond the default pool, --help, and
+// every bad option or value rejected with one message, the usage line and nothing written.
+#include "optionen.h"
+#include "umgebung.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string aufruf =
+    "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
+    "[--datei DATEI] [--ohne-liste] [--knoten N] [--help] [--version]\n";
+
+const std::string stufen =
+    "Untersuchung der Moeglichkeiten\nSackgassen werden entfernt\nInzidenzlisten erstellen\nUmnummerieren\n";
+
+const std::string hinweis = "Hinweis: mit \"kanongraph --knoten 100000\" steht mehr Speicher zur Verfuegung.\n";
+
+// The listing of a dialogue run: everything between "Umnummerieren" and the save question.
+std::string liste_aus(const std::string& transcript)
+{
+    const std::string vor = "Umnummerieren\n";
+    const std::size_t anfang = transcript.find(vor) + vor.size();
+    return transcript.substr(anfang, transcript.find("Graph abspeichern? (j/n)\n") - anfang);
+}
+
+TEST(Kommandozeile, SchemaAlsOptionenGibtDieGraphendateiDesDialogs)
+{
+    static const struct {
+        std::vector<std::string> argumente;
+        const char* antworten;
+    } faelle[] = {
+        {{"--stimme", "2:4", "--stimme", "4:-7"}, "2 4 j 4 -7 n n 3 j j n"},
+        {{"--stimme", "1:2", "--quarte-dissonant", "--sprung", "2", "--mit-sackgassen"}, "1 2 n j 2 n j n"},
+        {{"--stimme=3:-2", "--stimme", "0:4", "--stimme", "3:7", "--stimme", "1:-9", "--sprung=1"},
+         "3 -2 j 0 4 j 3 7 j 1 -9 n 1 j j n"},
+        {{"--stimme", "0:0", "--sprung", "7", "--mit-sackgassen"}, "0 0 n n 7 n j n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.antworten);
+        const lauf dialog = programm_laufen(fall.antworten);
+        const lauf optionen = programm_aufrufen(fall.argumente);
+        EXPECT_EQ(optionen.status, 0);
+        EXPECT_EQ(optionen.meldungen, "");
+        ASSERT_TRUE(optionen.datei_da);
+        EXPECT_FALSE(optionen.reste_da);
+        EXPECT_EQ(optionen.graphendatei, dialog.graphendatei);
+        EXPECT_EQ(optionen.ausgabe.substr(optionen.ausgabe.find("Umnummerieren\n") + 14), liste_aus(dialog.ausgabe));
+    }
+}
+
+TEST(Kommandozeile, DateinameUndOhneListe)
+{
+    const lauf l = programm_aufrufen({"--stimme", "2:4", "--stimme", "4:-7", "--ohne-liste", "--datei", "weg da.txt"},
+                                     "", "weg da.txt");
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.ausgabe, stufen);
+    EXPECT_EQ(l.graphendatei, datei_lesen(KANONGRAPH_DATEN "/strasse.graph"));
+    EXPECT_FALSE(l.reste_da) << "only the named file is written";
+
+    // In the dialogue the name holds as well, and the listing stays away from the transcript.
+    const lauf dialog = programm_aufrufen({"--datei", "g.txt", "--ohne-liste"}, "2 4 j 4 -7 n n 3 j j n", "g.txt");
+    EXPECT_EQ(dialog.status, 0);
+    EXPECT_EQ(dialog.graphendatei, datei_lesen(KANONGRAPH_DATEN "/strasse.graph"));
+    EXPECT_EQ(dialog.ausgabe.find("#Kanongraph"), std::string::npos);
+    EXPECT_NE(dialog.ausgabe.find(stufen + "Graph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n"), std::string::npos);
+}
+
+// Three notes later an octave higher needs 27,648 tree nodes: more than the default pool.
+TEST(Kommandozeile, KnotenGebenEinemGrossenSchemaPlatz)
+{
+    const lauf eng = programm_aufrufen({"--stimme", "3:7", "--sprung", "7", "--ohne-liste"});
+    EXPECT_EQ(eng.status, 1);
+    EXPECT_EQ(eng.ausgabe, "Untersuchung der Moeglichkeiten\nArbeitsspeicher reicht nicht!\n");
+    EXPECT_EQ(eng.meldungen, hinweis);
+    EXPECT_FALSE(eng.datei_da);
+
+    const lauf knapp = programm_aufrufen({"--stimme", "3:7", "--sprung", "7", "--knoten", "27647"});
+    EXPECT_EQ(knapp.status, 1);
+    EXPECT_EQ(knapp.meldungen, "Hinweis: mit \"kanongraph --knoten 276470\" steht mehr Speicher zur Verfuegung.\n");
+
+    const lauf weit = programm_aufrufen({"--stimme", "3:7", "--sprung", "7", "--ohne-liste", "--knoten", "27648"});
+    EXPECT_EQ(weit.status, 0);
+    EXPECT_EQ(weit.meldungen, "");
+    EXPECT_NE(weit.graphendatei.find("#Insgesamt 1124 Knoten\n"), std::string::npos);
+    EXPECT_NE(weit.graphendatei.find("#Fuer die Berechnung: 27648 Knoten 38868 Kanten\n"), std::string::npos);
+}
+
+// A voice entering with the leader a fourth above makes the opening chord a fourth above the
+// bass; with fourths dissonant no canon may open so, with fourths consonant it may.
+TEST(Kommandozeile, EroeffnungsklangZaehltBeiDerQuartregel)
+{
+    const lauf dissonant = programm_aufrufen({"--stimme", "0:3", "--stimme", "1:-7", "--quarte-dissonant"});
+    EXPECT_EQ(dissonant.status, 0);
+    EXPECT_NE(dissonant.graphendatei.find("#Insgesamt 0 Knoten\n"), std::string::npos);
+    EXPECT_NE(dissonant.graphendatei.find("#Fuer die Berechnung: 0 Knoten 0 Kanten\n"), std::string::npos);
+    const lauf konsonant = programm_aufrufen({"--stimme", "0:3", "--stimme", "1:-7"});
+    EXPECT_NE(konsonant.graphendatei.find("#Insgesamt 3 Knoten\n"), std::string::npos);
+}
+
+TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
+{
+    const lauf hilfe = programm_aufrufen({"--help"});
+    EXPECT_EQ(hilfe.status, 0);
+    EXPECT_EQ(hilfe.ausgabe.substr(0, aufruf.size()), aufruf);
+    for (const char* option : {"--stimme R:I", "--sprung N", "--quarte-dissonant", "--mit-sackgassen", "--datei DATEI",
+                               "--ohne-liste", "--knoten N", "-h, --help", "--version"}) {
+        EXPECT_NE(hilfe.ausgabe.find(std::string("  ") + option), std::string::npos) << option;
+    }
+    EXPECT_EQ(programm_aufrufen({"-h"}).ausgabe, hilfe.ausgabe);
+    const lauf version = programm_aufrufen({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.ausgabe, "kanongraph 1.1\n");
+    EXPECT_FALSE(version.datei_da);
+}
+
+TEST(Kommandozeile, FalscheOptionenUndWerte)
+{
+    static const struct {
+        std::vector<std::string> argumente;
+        const char* meldung;
+    } faelle[] = {
+        {{"--knoten", "0"}, "Ungueltiger Wert \"0\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+        {{"--knoten", "100000001"}, "Ungueltiger Wert \"100000001\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+        {{"--knoten", "12abc"}, "Ungueltiger Wert \"12abc\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+        {{"--knoten="}, "Ungueltiger Wert \"\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+        {{"--knoten", "99999999999999999999"},
+         "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+        {{"--knoten"}, "Die Option \"--knoten\" verlangt einen Wert."},
+        {{"--stimme", "10:0"}, "Ungueltiger Wert \"10:0\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "2:-36"}, "Ungueltiger Wert \"2:-36\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "2"}, "Ungueltiger Wert \"2\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "2:4:1"}, "Ungueltiger Wert \"2:4:1\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "1:1", "--stimme", "1:2", "--stimme", "1:3", "--stimme", "1:4", "--stimme", "1:5"},
+         "Hoechstens vier Stimmen nach der ersten (--stimme \"1:5\")."},
+        {{"--stimme", "2:4", "--sprung", "0"}, "Ungueltiger Wert \"0\" fuer --sprung (erlaubt: 1 bis 7)."},
+        {{"--stimme", "2:4", "--sprung", "8"}, "Ungueltiger Wert \"8\" fuer --sprung (erlaubt: 1 bis 7)."},
+        {{"--sprung", "3"}, "--sprung, --quarte-dissonant und --mit-sackgassen gelten nur mit --stimme."},
+        {{"--quarte-dissonant"}, "--sprung, --quarte-dissonant und --mit-sackgassen gelten nur mit --stimme."},
+        {{"--datei", ""}, "Ungueltiger Wert \"\" fuer --datei (erlaubt: ein Dateiname)."},
+        {{"--ohne-liste=ja"}, "Unbekannte Option \"--ohne-liste=ja\"."},
+        {{"--gibtsnicht"}, "Unbekannte Option \"--gibtsnicht\"."},
+        {{"-x"}, "Unbekannte Option \"-x\"."},
+        {{"--stimme", "2:4", "weiter"}, "Unerwartetes Argument \"weiter\"."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.meldung);
+        const lauf l = programm_aufrufen(fall.argumente, "2 4 n n 3 j j n");
+        EXPECT_EQ(l.status, 2);
+        EXPECT_EQ(l.ausgabe, "");
+        EXPECT_EQ(l.meldungen, std::string("kanongraph: ") + fall.meldung + "\n" + aufruf);
+        EXPECT_FALSE(l.datei_da);
+        EXPECT_FALSE(l.reste_da);
+    }
+}
+
+} // namespace
