@@ -34,6 +34,8 @@ const kanonfall faelle[] = {
      {{{0, 0}, {1, 2}, {3, -7}, {5, -14}, {9, 7}}, false, 2, 16}},
     {"QuartenDissonant", "2 2 j 4 -3 n j 2 j j n", {{{0, 0}, {2, 2}, {4, -3}}, true, 2, 16}},
     {"FuenfOktavenTiefer", "2 -35 j 4 4 n n 2 j j n", {{{0, 0}, {2, -35}, {4, 4}}, false, 2, 16}},
+    // A voice entering with the leader: the opening chord falls under the fourth rule too.
+    {"EroeffnungQuartenDissonant", "0 2 j 3 -7 n j 3 j j n", {{{0, 0}, {0, 2}, {3, -7}}, true, 3, 16}},
 };
 
 // The canon graph as the graph file's numbers give it: the step and the successors of each node.

@@ -183,7 +183,9 @@ void pruefe_klaenge(const std::vector<zeile>& satz, const kanon_vorgabe& vorgabe
   }
   if (!vorgabe.quarten_dissonant) return;
   const int laenge = static_cast<int>(bericht.melodie.size());
-  for (int z : abgedeckte_zeitpunkte(vorgabe.schema, laenge, groesster_abstand(vorgabe.schema) + 1)) {
+  std::vector<int> quartzeitpunkte = abgedeckte_zeitpunkte(vorgabe.schema, laenge, groesster_abstand(vorgabe.schema) + 1);
+  if (klang(satz, 0).size() >= 2) quartzeitpunkte.insert(quartzeitpunkte.begin(), 0);  // the opening chord
+  for (int z : quartzeitpunkte) {
     ++bericht.quartzeitpunkte;
     if (quarte_ueber_bass(klang(satz, z)))
       bericht.verstoesse.push_back("Zeitpunkt " + std::to_string(z) + ": Quarte ueber dem Bass in " + liste(klang(satz, z)));
@@ -296,7 +298,8 @@ std::vector<std::string> ungepruefte_stellen(const std::vector<einsatz>& schema,
   std::vector<std::string> stellen;
   for (int z = 0; z < maxabst + laenge; ++z) {
     const std::vector<int> indizes = noten_im_zeitpunkt(schema, z, laenge);
-    if (indizes.size() >= 2 && !fenster_haelt(indizes, z, laenge, k, u))
+    // The opening chord is judged before every window, so slot 0 needs no window.
+    if (z > 0 && indizes.size() >= 2 && !fenster_haelt(indizes, z, laenge, k, u))
       stellen.push_back("Zeitpunkt " + std::to_string(z) + ": Dreiklang");
     for (std::size_t a = 0; z > 0 && a < schema.size(); ++a)
       for (std::size_t b = a + 1; b < schema.size(); ++b) {

@@ -55,7 +55,8 @@ bool parallel(int a0, int b0, int a1, int b1);
 std::vector<int> abgedeckte_zeitpunkte(const std::vector<einsatz>& schema, int laenge, int bis);
 
 // Multi-voice slots whose triad, and voice pairs whose parallels, no window of the melody examines
-// (window slots 1..2*largest distance); one German line each. Empty when the builder guarantees all.
+// (window slots 1..2*largest distance, and the opening chord, which the builder judges on its
+// own); one German line each. Empty when the builder guarantees all.
 std::vector<std::string> ungepruefte_stellen(const std::vector<einsatz>& schema, int laenge);
 
 // ---- The whole check ----

@@ -61,9 +61,9 @@ TEST(Abdeckung, FensterDeckenAlleMehrstimmigenZeitpunkte) {
 }
 
 TEST(Abdeckung, StimmenMitGleichemEinsatzAmRand) {
-  // Voices entering together with the leader share slot 0, which no window examines; their chord
-  // recurs transposed in slot 1, so only the fourth rule is left open there.
-  EXPECT_EQ(ungepruefte_stellen({{0, 0}, {0, 4}, {2, 2}}, 16), std::vector<std::string>{"Zeitpunkt 0: Dreiklang"});
+  // Voices entering together with the leader share slot 0, which no window examines; the builder
+  // judges that opening chord before the search, so nothing is left open there.
+  EXPECT_TRUE(ungepruefte_stellen({{0, 0}, {0, 4}, {2, 2}}, 16).empty());
   // Two voices entering last sing the final note alone, one slot behind every window's slot U:
   // their chord recurs one slot earlier, but their move into it is examined nowhere.
   EXPECT_EQ(ungepruefte_stellen({{0, 0}, {2, 0}, {2, 4}}, 16),
@@ -153,6 +153,17 @@ TEST(KanonPruefer, FindetRegelverstoesseDerMelodie) {
           << f.verstoss << " / " << ::testing::PrintToString(bericht.verstoesse);
     }
   }
+}
+
+// A voice a fourth above the leader entering with it: the opening chord breaks the fourth rule.
+TEST(KanonPruefer, EroeffnungsklangUnterDerQuartregel) {
+  const std::vector<einsatz> quartkanon = {{0, 0}, {0, 3}};
+  const std::vector<int> melodie = {0, 0, 2, 2};
+  const pruef_bericht dissonant = pruefe_kanon(gerendert(quartkanon, melodie), {quartkanon, true, 2, 4});
+  ASSERT_FALSE(dissonant.verstoesse.empty());
+  EXPECT_EQ(dissonant.verstoesse.front().rfind("Zeitpunkt 0: Quarte ueber dem Bass", 0), 0u)
+      << ::testing::PrintToString(dissonant.verstoesse);
+  EXPECT_TRUE(pruefe_kanon(gerendert(quartkanon, melodie), {quartkanon, false, 2, 4}).verstoesse.empty());
 }
 
 TEST(KanonPruefer, FindetFehlerDerWiedergabe) {
