@@ -1,6 +1,7 @@
 // Fuzz target of the composer: a byte string as graph file through reader, checks, graph,
 // walk and score writer. The score goes to "kanon.ly" in a temporary folder that the
-// target enters once; a rejected file must leave a message and no score behind.
+// target enters once; a rejected file must leave a message and no score behind. The walk's
+// seed comes from the input, so that a crash repeats.
 // The target works in a temporary folder of its own: give corpus and artifact paths absolute.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "arbeitsordner.h"
 #include "main.h"
+#include "zufall.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     kanondaten kanon;
     std::remove("kanon.ly");
     if (!graphendatei_laden(eingabe, "graphendatei.txt", kanon, meldungen)) {
-        // Jede Ablehnung nennt sich in genau einer Zeile.
+        // Every rejection names itself in exactly one line.
         const std::string text = meldungen.str();
         if (text.empty() || text.find('\n') != text.size() - 1)
             std::abort();
@@ -33,10 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     }
     if (!meldungen.str().empty())
         std::abort();
-    const folge melodie = kanon.kanongraph->zufallsfolge(16);
+    std::uint32_t startwert = 0;
+    for (std::size_t i = 0; i < groesse; ++i)
+        startwert = startwert * 31 + daten[i];
+    zufall quelle(startwert);
+    const folge melodie = kanon.kanongraph->zufallsfolge(16, quelle);
     if (melodie.get_laenge() < 1 || melodie.get_laenge() > 16 || melodie.get_wert(0) != 0)
         std::abort();
-    if (!schreibe_lilypond_datei(*kanon.schema, melodie))
+    if (!schreibe_lilypond_datei(*kanon.schema, melodie, "kanon.ly"))
         std::abort();
     return 0;
 }

@@ -1,51 +1,48 @@
-// Ein Notensystem der Partitur: Kopfzeile, Tempo, Notennamen, Pausen und Schlussstrich.
+// One staff of the score: opening, tempo, note names, rests and final bar line.
 #include "einzelstimme.h"
-
-int einzelstimme::m_schon_eine_instanz = 0;
 
 einzelstimme::einzelstimme(lilypond_datei& datei, int transposition) : m_datei(datei)
 {
-    m_datei << "\\new Staff { "
-            << "\\set Staff.midiInstrument = #\"string ensemble 1\"  "
-            << (transposition < 0 ? "\\clef bass " : "\\clef treble ")
-            << "\\time 2/2 ";
-    if (m_schon_eine_instanz == 0) {
+    m_datei.strom() << "\\new Staff { "
+                    << "\\set Staff.midiInstrument = #\"string ensemble 1\"  "
+                    << (transposition < 0 ? "\\clef bass " : "\\clef treble ")
+                    << "\\time 2/2 ";
+    if (m_datei.notensystem_beginnen() == 0)
         tempo_schreiben();
-        m_schon_eine_instanz = 1;
-    }
 }
 
 einzelstimme::~einzelstimme()
 {
-    m_datei << "\\bar \"||\" }\n";
+    m_datei.strom() << "\\bar \"||\" }\n";
 }
 
-// Das Tempo (69 Takte je Minute) gilt fuer die ganze Partitur; die Metronomangabe wird nicht gedruckt.
+// The tempo (69 bars a minute) holds for the whole score; the metronome mark is not printed.
 void einzelstimme::tempo_schreiben()
 {
-    m_datei << "    \\set Score.tempoHideNote = ##t\n"
-            << "    \\tempo 1 = " << 69 << "\n";
+    m_datei.strom() << "    \\set Score.tempoHideNote = ##t\n"
+                    << "    \\tempo 1 = " << 69 << "\n";
 }
 
-// Oktave durch Abrunden geteilt durch 7, Buchstabe nach dem nichtnegativen Rest;
-// Oktave 0 (c' bis b') traegt einen Apostroph.
+// Octave by floor division by 7, letter by the non-negative remainder; octave 0 (c' to b')
+// carries one apostrophe.
 void einzelstimme::ton(int tonhoehe)
 {
     static const char buchstaben[] = "cdefgab";
     const int oktave = tonhoehe >= 0 ? tonhoehe / 7 : (tonhoehe - 6) / 7;
     const int stufe = tonhoehe - 7 * oktave;
     const int zeichen = oktave + 1;
-    m_datei << buchstaben[stufe];
+    std::ostream& strom = m_datei.strom();
+    strom << buchstaben[stufe];
     for (int i = 0; i < zeichen; ++i)
-        m_datei << '\'';
+        strom << '\'';
     for (int i = 0; i > zeichen; --i)
-        m_datei << ',';
-    m_datei << "1 ";
+        strom << ',';
+    strom << "1 ";
 }
 
 void einzelstimme::pause()
 {
-    m_datei << "R1 ";
+    m_datei.strom() << "R1 ";
 }
 
 void einzelstimme::pausen(int anzahl)

@@ -1,33 +1,32 @@
-// Ein Notensystem der Partitur: oeffnet es beim Anlegen, schreibt Noten und Pausen und
-// schliesst es mit dem Schlussstrich beim Abbau.
+// One staff of the score: opens it when created, writes notes and rests, and closes it with the
+// final bar line when destroyed.
 #ifndef KANONSATZ_EINZELSTIMME_H
 #define KANONSATZ_EINZELSTIMME_H
 
 #include "lilypond_datei.h"
 
-// Schreibt in eine Datei, die es nicht besitzt und die es ueberleben muss. Nur das erste
-// Notensystem des Programmlaufs schreibt die Tempozeilen. Wird nie kopiert (ein zweiter Schlussstrich).
+// Writes into a score it does not own and that must outlive it. The first staff of each score
+// writes the tempo lines. Never copied (a second final bar line).
 class einzelstimme
 {
 public:
-    // transposition: Lage der Stimme zur Mitte des Schemas; negativ waehlt den Bassschluessel.
+    // transposition: the voice's position against the middle of the schema; negative chooses
+    // the bass clef.
     einzelstimme(lilypond_datei& datei, int transposition);
     ~einzelstimme();
     einzelstimme(const einzelstimme&) = delete;
     einzelstimme& operator=(const einzelstimme&) = delete;
 
-    // Eine ganze Note der diatonischen Tonhoehe (0 ist das eingestrichene c).
+    // One whole note of the diatonic pitch (0 is middle c).
     void ton(int tonhoehe);
     void pause();
-    // Schreibt anzahl Pausen; 0 oder weniger schreibt nichts.
+    // Writes anzahl rests; 0 or less writes nothing.
     void pausen(int anzahl);
 
 private:
     void tempo_schreiben();
 
     lilypond_datei& m_datei;
-    // 0 beim Programmstart, 1 ab dem ersten Notensystem; wird nie zurueckgesetzt.
-    static int m_schon_eine_instanz;
 };
 
 #endif

@@ -1,8 +1,6 @@
 // Der Kanongraph des Komponisten und sein Zufallsspaziergang.
 #include "graph.h"
 
-#include "zufall.h"
-
 graph::graph(int anzahl_knoten) : m_anzahl_knoten(anzahl_knoten), m_knoten(new knoten[anzahl_knoten])
 {
 }
@@ -19,7 +17,7 @@ void graph::einfuegen(int nummer, const knoten& neuer_knoten)
 
 // Ein Nachfolger allein wird ohne Zufallszahl genommen, damit ein Weg ohne Verzweigung
 // nur vom Startknoten abhaengt.
-folge graph::zufallsfolge(int laenge) const
+folge graph::zufallsfolge(int laenge, zufall& quelle) const
 {
     if (laenge < 1)
         return folge(0, nullptr);
@@ -27,7 +25,6 @@ folge graph::zufallsfolge(int laenge) const
         const int anfangston = 0;
         return folge(1, &anfangston);
     }
-    const zufall quelle;
     int* werte = new int[laenge];
     int summe = 0;
     werte[0] = summe;

@@ -5,6 +5,7 @@
 
 #include "folge.h"
 #include "knoten.h"
+#include "zufall.h"
 
 // Wird mit seiner endgueltigen Knotenzahl angelegt, alle Knoten leer (Schritt 0, keine
 // Nachfolger), und Knoten fuer Knoten gefuellt. Wird nie kopiert (eigenes Knotenfeld).
@@ -24,10 +25,11 @@ public:
     void einfuegen(int nummer, const knoten& neuer_knoten);
     const knoten& get_knoten(int nummer) const { return m_knoten[nummer]; }
 
-    // Wert 0 ist 0, jeder weitere die laufende Summe der Schritte besuchter Knoten; endet nach
-    // laenge Werten oder an einem Knoten ohne Nachfolger. laenge < 1 ergibt die leere Folge,
-    // ein Graph ohne Knoten nur den Anfangston 0.
-    folge zufallsfolge(int laenge) const;
+    // Value 0 is 0, each further one the running sum of the steps of the visited nodes; ends
+    // after laenge values or at a node without successors. Draws the start node and each
+    // choice among several successors from quelle, in the order of the walk. laenge < 1 gives
+    // the empty sequence, a graph without nodes only the first note 0.
+    folge zufallsfolge(int laenge, zufall& quelle) const;
 
 private:
     int m_anzahl_knoten;

@@ -1,4 +1,4 @@
-// Zahlenleser der Graphendatei: Vorschau, Leerraum, Kommentare und 16-Bit-Zahlen.
+// Number reader of the graph file: look-ahead, white space, comments and 32-bit numbers.
 #include "lesen.h"
 
 lesen::lesen(std::istream& eingabe)
@@ -9,7 +9,7 @@ lesen::lesen(std::istream& eingabe)
     zeichen_lesen();
 }
 
-// Einzige Stelle, an der Zeichen aus dem Strom kommen; beide Flags folgen dem Strom.
+// The only place where characters come from the stream; both flags follow the stream.
 void lesen::zeichen_lesen()
 {
     const char vorher = m_zeichen;
@@ -68,8 +68,8 @@ void lesen::kommentar()
         zeichen_lesen();
 }
 
-// Baut die Zahl Ziffer fuer Ziffer im Vorzeichen auf, damit -32768 erreichbar bleibt; eine Ziffer,
-// die eine Grenze ueberschritte, bleibt als Vorschau stehen und macht die Zahl fehlerhaft.
+// Builds the number digit by digit in its own sign, so that untergrenze stays reachable; a digit
+// that would carry it beyond a bound stays as look-ahead and makes the number malformed.
 void lesen::zahlein(int& zahl)
 {
     zahl = 0;

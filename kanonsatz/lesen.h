@@ -1,18 +1,19 @@
-// Zahlenleser der Graphendatei: liefert vorzeichenbehaftete 16-Bit-Zahlen und ueberspringt
-// Leerraum und "#"-Kommentare; Ende und Fehler stehen in zwei Flags, nie in einer Meldung.
+// Number reader of the graph file: delivers signed 32-bit numbers and skips white space and
+// "#" comments; end and error live in two flags, never in a message.
 #ifndef KANONSATZ_LESEN_H
 #define KANONSATZ_LESEN_H
 
 #include <istream>
 
-// Liest mit einem Zeichen Vorschau aus einem Strom, den der Aufrufer oeffnet und behaelt;
-// der Strom muss leben, solange der Leser benutzt wird. Sobald existiert() falsch ist,
-// laesst jedes operator>>(int&) sein Ziel unveraendert.
+// Reads with one character of look-ahead from a stream that the caller opens and keeps; the
+// stream must outlive every use of the reader. Once existiert() is false, every
+// operator>>(int&) leaves its target unchanged.
 class lesen
 {
 public:
-    static const int obergrenze = 32767;
-    static const int untergrenze = -32768;
+    // The whole range of the int target, so that node numbers of large graphs can be read.
+    static const int obergrenze = 2147483647;
+    static const int untergrenze = -2147483647 - 1;
 
     explicit lesen(std::istream& eingabe);
     ~lesen() = default;
@@ -24,11 +25,11 @@ public:
     bool existiert() const { return !m_ende && !m_fehler; }
     char naechstes_zeichen() const { return m_zeichen; }
 
-    // Wahr, wenn das letzte operator>>(int&) eine vollstaendige, wohlgeformte Zahl abgelegt hat;
-    // unterscheidet eine Zahl am Dateiende (beide Flags gesetzt) von einer fehlenden.
+    // True when the last operator>>(int&) stored a complete, well-formed number; tells a number
+    // at the end of the file (both flags set) from a missing one.
     bool zahl_gelesen() const { return m_zahl_gelesen; }
-    // Zeile (ab 1) des Vorschauzeichens; am Dateiende die Zeile des letzten Zeichens.
-    int zeile() const { return m_zeile; }
+    // Line (from 1) of the look-ahead; at the end of the file the line of the last character.
+    long zeile() const { return m_zeile; }
 
     void operator>>(char& zeichen);
     void operator>>(int& zahl);
@@ -47,7 +48,7 @@ private:
     bool m_ende;
     bool m_fehler;
     bool m_zahl_gelesen;
-    int m_zeile;
+    long m_zeile;
 };
 
 #endif

@@ -1,32 +1,27 @@
-// Die Notensatzdatei fuer LilyPond: Kopf und Schluss der Partitur.
+// The score file for LilyPond: header and footer of the score.
 #include "lilypond_datei.h"
 
-lilypond_datei::lilypond_datei(const char* dateiname, bool& vollstaendig)
-    : std::ofstream(dateiname, std::ios::out | std::ios::trunc), m_vollstaendig(vollstaendig)
+lilypond_datei::lilypond_datei(std::ostream& strom) : m_strom(strom), m_notensysteme(0)
 {
-    m_vollstaendig = false;
-    *this << "\\version \"2.12.2\"\n"
-          << "\\header\n"
-          << "{\n"
-          << "title = \"Kanon\"\n"
-          << "}\n"
-          << "\n"
-          << "\\score\n"
-          << "{\n"
-          << "  {\n"
-          << "\n"
-          << "    <<\n";
+    m_strom << "\\version \"2.12.2\"\n"
+            << "\\header\n"
+            << "{\n"
+            << "title = \"Kanon\"\n"
+            << "}\n"
+            << "\n"
+            << "\\score\n"
+            << "{\n"
+            << "  {\n"
+            << "\n"
+            << "    <<\n";
 }
 
 lilypond_datei::~lilypond_datei()
 {
-    *this << "    >>\n"
-          << "  }\n"
-          << "  \\layout { }\n"
-          << "  \\midi { }\n"
-          << "  \\header { }\n"
-          << "}\n";
-    const bool geschrieben = is_open() && good();
-    close();
-    m_vollstaendig = geschrieben && !fail();
+    m_strom << "    >>\n"
+            << "  }\n"
+            << "  \\layout { }\n"
+            << "  \\midi { }\n"
+            << "  \\header { }\n"
+            << "}\n";
 }

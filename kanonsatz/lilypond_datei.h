@@ -1,26 +1,28 @@
-// Die Notensatzdatei fuer LilyPond: ein Ausgabedateistrom, der beim Anlegen den festen Kopf
-// und beim Abbau den festen Schluss schreibt.
+// The score file for LilyPond: writes the fixed header into its stream when created and the
+// fixed footer when destroyed.
 #ifndef KANONSATZ_LILYPOND_DATEI_H
 #define KANONSATZ_LILYPOND_DATEI_H
 
-#include <fstream>
+#include <ostream>
 
-// Die Datei ist von der Konstruktion bis zum Ende des Destruktors offen. Da ein Destruktor
-// nichts zurueckgeben kann, meldet er ueber die bei der Konstruktion uebergebene Variable,
-// ob Oeffnen, jedes Schreiben und das Schliessen gelangen; sie muss die Datei ueberleben.
-// Wird nie kopiert (ein zweiter Schluss).
-class lilypond_datei : public std::ofstream
+// Writes into a stream it does not own, which must outlive it; whether the writes succeeded is
+// the stream's state. Counts the staves begun in it, so that the first staff of every score,
+// not only of the process, carries the tempo. Never copied (a second footer).
+class lilypond_datei
 {
 public:
-    // Oeffnet dateiname zum Schreiben und leert eine vorhandene Datei; schreibt den Kopf.
-    lilypond_datei(const char* dateiname, bool& vollstaendig);
-    // Schreibt den Schluss, schliesst die Datei und setzt die Erfolgsvariable.
-    ~lilypond_datei() override;
+    explicit lilypond_datei(std::ostream& strom);
+    ~lilypond_datei();
     lilypond_datei(const lilypond_datei&) = delete;
     lilypond_datei& operator=(const lilypond_datei&) = delete;
 
+    std::ostream& strom() { return m_strom; }
+    // Called by each staff as it opens; returns how many staves were begun before it.
+    int notensystem_beginnen() { return m_notensysteme++; }
+
 private:
-    bool& m_vollstaendig;
+    std::ostream& m_strom;
+    int m_notensysteme;
 };
 
 #endif

@@ -1,51 +1,64 @@
-// Der Komponist kanonsatz: Laden der Graphendatei, Spaziergang, Partitur und Notensatz.
-// main selbst steht unter KANONSATZ_BIBLIOTHEK, damit Tests und Fuzzer denselben Treiber
-// als Bibliothek binden, ohne ein zweites main.
+// The composer kanonsatz: loading the graph file, walk, score and engraving. main itself is
+// left out under KANONSATZ_BIBLIOTHEK, so that tests and fuzzers link the same driver as a
+// library, without a second main.
 #include "main.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "datei_ersetzen.h"
 #include "einzelstimme.h"
 #include "lesen.h"
 #include "lilypond_datei.h"
+#include "zufall.h"
+
+extern char** environ;
 
 namespace {
 
-const char* const graphendateiname = "graphendatei.txt";
-const char* const partiturname = "kanon.ly";
-const char* const zwischendateiname = "kanon.ly.neu";
 const char* const notensatzbefehl = "lilypond kanon.ly";
-const int melodielaenge = 16;
+const char* const notensatzprogramm = "lilypond";
 
 const int hoechste_stimmenzahl = 5;
 const int groesster_rhythmischer_abstand = 9;
 const int groesster_intervallischer_abstand = 35;
 const int groesster_schritt = 7;
 
-// ---- Laden der Graphendatei ----
+// ---- Loading the graph file ----
 
-// Der Leser und wohin seine Meldungen gehen.
+// The reader and where its messages go.
 struct ladevorgang
 {
     std::istream& eingabe;
     lesen& leser;
-    const char* dateiname;
+    const std::string& dateiname;
     std::ostream& meldungen;
+};
+
+// The node records as read, before the graph is built: one entry per record, and the
+// successors of all records in one list, each record's from its beginn up to the next one's.
+// They grow only with what the file holds, whatever counts it announces.
+struct datensaetze
+{
+    std::vector<int> nummer;
+    std::vector<int> schritt;
+    std::vector<std::size_t> beginn;
+    std::vector<int> nachfolger;
 };
 
 void melden(const ladevorgang& vorgang, const std::string& text)
 {
-    vorgang.meldungen << "Fehler in \"" << vorgang.dateiname << "\", Zeile " << vorgang.leser.zeile()
-                      << ": " << text << std::endl;
+    vorgang.meldungen << "Fehler in \"" << vorgang.dateiname << "\", Zeile " << vorgang.leser.zeile() << ": "
+                      << text << std::endl;
 }
 
 std::string gross(std::string text)
@@ -55,7 +68,7 @@ std::string gross(std::string text)
     return text;
 }
 
-// Liest eine Zahl; meldet Dateiende, Lesefehler oder eine fehlerhafte Zahl mit dem Erwarteten.
+// Reads one number; reports end of file, a read error or a malformed number with what was expected.
 bool zahl_lesen(ladevorgang& vorgang, int& zahl, const std::string& erwartet)
 {
     vorgang.leser >> zahl;
@@ -66,19 +79,20 @@ bool zahl_lesen(ladevorgang& vorgang, int& zahl, const std::string& erwartet)
     else if (vorgang.eingabe.fail())
         melden(vorgang, "Die Datei kann nicht gelesen werden; erwartet wurde " + erwartet + ".");
     else
-        melden(vorgang, "Keine gueltige ganze Zahl von -32768 bis 32767; erwartet wurde " + erwartet + ".");
+        melden(vorgang, "Keine gueltige ganze Zahl von " + std::to_string(lesen::untergrenze) + " bis " +
+                            std::to_string(lesen::obergrenze) + "; erwartet wurde " + erwartet + ".");
     return false;
 }
 
-// Liest eine Zahl und verlangt sie im Bereich von bis bis einschliesslich.
+// Reads one number and requires it to lie from von to bis inclusive.
 bool zahl_lesen(ladevorgang& vorgang, int& zahl, const std::string& erwartet, int von, int bis)
 {
     if (!zahl_lesen(vorgang, zahl, erwartet))
         return false;
     if (zahl >= von && zahl <= bis)
         return true;
-    melden(vorgang, gross(erwartet) + " ist " + std::to_string(zahl) + "; erlaubt sind " +
-                        std::to_string(von) + " bis " + std::to_string(bis) + ".");
+    melden(vorgang, gross(erwartet) + " ist " + std::to_string(zahl) + "; erlaubt sind " + std::to_string(von) +
+                        " bis " + std::to_string(bis) + ".");
     return false;
 }
 
@@ -102,9 +116,11 @@ bool schema_laden(ladevorgang& vorgang, kanondaten& daten)
     return true;
 }
 
-bool knoten_laden(ladevorgang& vorgang, graph& kanongraph)
+// Reads one record of a graph of anzahl_knoten nodes; its successors are stored one by one as
+// they are read, so an announced count costs nothing until the numbers are there.
+bool datensatz_laden(ladevorgang& vorgang, int anzahl_knoten, datensaetze& saetze)
 {
-    const int letzte_nummer = kanongraph.get_anzahl_knoten() - 1;
+    const int letzte_nummer = anzahl_knoten - 1;
     int nummer = 0;
     if (!zahl_lesen(vorgang, nummer, "die Knotennummer", 0, letzte_nummer))
         return false;
@@ -114,17 +130,20 @@ bool knoten_laden(ladevorgang& vorgang, graph& kanongraph)
     if (!zahl_lesen(vorgang, schritt, "der Schritt" + von_knoten, -groesster_schritt, groesster_schritt) ||
         !zahl_lesen(vorgang, anzahl_nachfolger, "die Anzahl der Nachfolger" + von_knoten, 0, lesen::obergrenze))
         return false;
-    std::vector<int> nachfolger(static_cast<std::size_t>(anzahl_nachfolger));
-    for (int& naechster : nachfolger) {
+    saetze.nummer.push_back(nummer);
+    saetze.schritt.push_back(schritt);
+    saetze.beginn.push_back(saetze.nachfolger.size());
+    for (int i = 0; i < anzahl_nachfolger; ++i) {
+        int naechster = 0;
         if (!zahl_lesen(vorgang, naechster, "eine Nachfolgernummer" + von_knoten, 0, letzte_nummer))
             return false;
+        saetze.nachfolger.push_back(naechster);
     }
-    kanongraph.einfuegen(nummer, knoten(schritt, anzahl_nachfolger, nachfolger.data()));
     return true;
 }
 
-// Der Leser laesst keine Zahl ueber 32767 zu; so bleiben Knotenfeld (hoechstens 32767 Knoten)
-// und jedes Nachfolgerfeld klein, und der Speicher fuer Nachfolger waechst nur mit der Datei.
+// All records are read before the graph of anzahl_knoten nodes is made: each record takes at
+// least three numbers of the file, so the node array never outgrows the file.
 bool graph_laden(ladevorgang& vorgang, kanondaten& daten)
 {
     int anzahl_knoten = 0;
@@ -135,15 +154,22 @@ bool graph_laden(ladevorgang& vorgang, kanondaten& daten)
                             "); das Einsatzschema ergibt keinen Kanon.");
         return false;
     }
-    daten.kanongraph.reset(new graph(anzahl_knoten));
+    datensaetze saetze;
     for (int i = 0; i < anzahl_knoten; ++i) {
-        if (!knoten_laden(vorgang, *daten.kanongraph))
+        if (!datensatz_laden(vorgang, anzahl_knoten, saetze))
             return false;
+    }
+    saetze.beginn.push_back(saetze.nachfolger.size());
+    daten.kanongraph.reset(new graph(anzahl_knoten));
+    for (std::size_t i = 0; i < saetze.nummer.size(); ++i) {
+        const int anzahl_nachfolger = static_cast<int>(saetze.beginn[i + 1] - saetze.beginn[i]);
+        daten.kanongraph->einfuegen(saetze.nummer[i], knoten(saetze.schritt[i], anzahl_nachfolger,
+                                                             saetze.nachfolger.data() + saetze.beginn[i]));
     }
     return true;
 }
 
-// ---- Partitur ----
+// ---- Score ----
 
 void stimme_setzen(lilypond_datei& datei, const einsatzschema& schema, int index, const folge& melodie,
                    int versatz)
@@ -157,17 +183,58 @@ void stimme_setzen(lilypond_datei& datei, const einsatzschema& schema, int index
     system.pausen(schema.get_max_abstand() - einsatz);
 }
 
-// Entfernt die Zwischendatei nach einem Fehler; ein Verzeichnis dieses Namens gehoert nicht uns.
-void zwischendatei_entfernen()
+bool partitur_ersetzen(einsatzschema& schema, const folge& melodie, const std::string& dateiname,
+                       ersetzungsfehler& fehler)
 {
-    std::error_code fehler;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(zwischendateiname, fehler)))
-        std::filesystem::remove(zwischendateiname, fehler);
+    return datei_ersetzen(
+        dateiname,
+        [&](std::ostream& strom) {
+            partitur_setzen(schema, melodie, strom);
+            return true;
+        },
+        fehler);
+}
+
+// ---- Engraving ----
+
+// Starts lilypond with an argument list in the score's folder and waits for it. The score is
+// named "./" and its file name, so that no name is taken for an option and no character of
+// it reaches a command interpreter. Returns the wait status, or -1 with fehlernummer set when
+// lilypond could not be started.
+int lilypond_direkt(const std::string& partitur, int& fehlernummer)
+{
+    const std::string::size_type schraegstrich = partitur.rfind('/');
+    const std::string ordner = schraegstrich == std::string::npos ? "."
+                               : schraegstrich == 0                ? "/"
+                                                                   : partitur.substr(0, schraegstrich);
+    std::string programm = notensatzprogramm;
+    std::string name = "./" + partitur.substr(schraegstrich + 1);
+    char* const argumente[] = {&programm[0], &name[0], nullptr};
+
+    posix_spawn_file_actions_t aktionen;
+    fehlernummer = posix_spawn_file_actions_init(&aktionen);
+    if (fehlernummer != 0)
+        return -1;
+    pid_t kind = -1;
+    fehlernummer = posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
+    if (fehlernummer == 0)
+        fehlernummer = posix_spawnp(&kind, notensatzprogramm, &aktionen, nullptr, argumente, environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    if (fehlernummer != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(kind, &status, 0) == -1) {
+        if (errno != EINTR) {
+            fehlernummer = errno;
+            return -1;
+        }
+    }
+    return status;
 }
 
 }  // namespace
 
-bool graphendatei_laden(std::istream& eingabe, const char* dateiname, kanondaten& daten,
+bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten,
                         std::ostream& meldungen)
 {
     lesen leser(eingabe);
@@ -175,41 +242,43 @@ bool graphendatei_laden(std::istream& eingabe, const char* dateiname, kanondaten
     return schema_laden(vorgang, daten) && graph_laden(vorgang, daten);
 }
 
-bool partitur_schreiben(einsatzschema& schema, const folge& melodie, const char* dateiname)
+void partitur_setzen(einsatzschema& schema, const folge& melodie, std::ostream& strom)
 {
-    bool vollstaendig = false;
-    {
-        lilypond_datei datei(dateiname, vollstaendig);
-        schema.sortieren();
-        const int versatz = melodie.get_mittelposition() + schema.get_mitte();
-        for (int i = 0; i < schema.get_anzahl_stimmen(); ++i)
-            stimme_setzen(datei, schema, i, melodie, versatz);
-    }
-    return vollstaendig;
+    lilypond_datei datei(strom);
+    schema.sortieren();
+    const int versatz = melodie.get_mittelposition() + schema.get_mitte();
+    for (int i = 0; i < schema.get_anzahl_stimmen(); ++i)
+        stimme_setzen(datei, schema, i, melodie, versatz);
 }
 
-bool schreibe_lilypond_datei(einsatzschema& schema, const folge& melodie)
+bool partitur_schreiben(einsatzschema& schema, const folge& melodie, const std::string& dateiname)
 {
-    if (!partitur_schreiben(schema, melodie, zwischendateiname)) {
-        zwischendatei_entfernen();
-        std::cerr << "Die Notensatzdatei \"" << partiturname << "\" kann nicht geschrieben werden (Zwischendatei \""
-                  << zwischendateiname << "\")." << std::endl;
-        return false;
-    }
-    if (std::rename(zwischendateiname, partiturname) != 0) {
-        zwischendatei_entfernen();
-        std::cerr << "Die Notensatzdatei \"" << partiturname << "\" kann nicht ersetzt werden." << std::endl;
-        return false;
-    }
-    return true;
+    ersetzungsfehler fehler;
+    return partitur_ersetzen(schema, melodie, dateiname, fehler);
 }
 
-// Der Rueckgabewert von system ist ein Wartestatus: Exit-Status oder beendendes Signal.
-void notensatz_starten()
+bool schreibe_lilypond_datei(einsatzschema& schema, const folge& melodie, const std::string& dateiname)
 {
-    const int status = std::system(notensatzbefehl);
+    ersetzungsfehler fehler;
+    if (partitur_ersetzen(schema, melodie, dateiname, fehler))
+        return true;
+    if (fehler.stufe == ersetzungsfehler::ersetzen)
+        std::cerr << "Die Notensatzdatei \"" << dateiname << "\" kann nicht ersetzt werden." << std::endl;
+    else
+        std::cerr << "Die Notensatzdatei \"" << dateiname << "\" kann nicht geschrieben werden (Zwischendatei \""
+                  << fehler.zwischendatei << "\")." << std::endl;
+    return false;
+}
+
+// The status of system and waitpid is a wait status: an exit status or the ending signal.
+void notensatz_starten(const satz_einstellungen& einstellungen)
+{
+    int fehlernummer = 0;
+    const int status = einstellungen.mit_optionen ? lilypond_direkt(einstellungen.ausgabe, fehlernummer)
+                                                  : std::system(notensatzbefehl);
     if (status == -1)
-        std::cerr << "Notensatz durch Lilypond fehlgeschlagen: Befehl \"" << notensatzbefehl
+        std::cerr << "Notensatz durch Lilypond fehlgeschlagen: Befehl \""
+                  << (einstellungen.mit_optionen ? notensatzprogramm : notensatzbefehl)
                   << "\" kann nicht gestartet werden." << std::endl;
     else if (WIFSIGNALED(status))
         std::cerr << "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal " << WTERMSIG(status) << "."
@@ -219,33 +288,63 @@ void notensatz_starten()
                   << std::endl;
 }
 
-int kanonsatz_ausfuehren()
+int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
 {
-    std::ifstream eingabe(graphendateiname);
+    std::ifstream eingabe(einstellungen.graphendatei);
     if (!eingabe.is_open()) {
-        std::cerr << "Die Graphendatei \"" << graphendateiname << "\" kann nicht geoeffnet werden." << std::endl;
+        std::cerr << "Die Graphendatei \"" << einstellungen.graphendatei << "\" kann nicht geoeffnet werden."
+                  << std::endl;
         return 2;
     }
     kanondaten daten;
-    if (!graphendatei_laden(eingabe, graphendateiname, daten, std::cerr))
+    if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, std::cerr))
         return 2;
+    std::uint32_t startwert = einstellungen.startwert;
+    if (!einstellungen.startwert_gegeben) {
+        startwert = zufall::startwert_der_uhr();
+        std::cerr << "Startwert " << startwert << " (wiederholen mit: kanonsatz --startwert " << startwert << ")"
+                  << std::endl;
+    }
     std::cout << "Zufaellige Folge wird konstruiert" << std::endl;
+    zufall quelle(startwert);
     folge melodie(0, nullptr);
-    melodie = daten.kanongraph->zufallsfolge(melodielaenge);
-    std::cout << "Notensatzdatei \"" << partiturname << "\" wird erstellt" << std::endl;
-    if (!schreibe_lilypond_datei(*daten.schema, melodie))
+    melodie = daten.kanongraph->zufallsfolge(einstellungen.laenge, quelle);
+    std::cout << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;
+    if (!schreibe_lilypond_datei(*daten.schema, melodie, einstellungen.ausgabe))
         return 2;
+    if (einstellungen.ohne_lilypond)
+        return 0;
     std::cout << "Konvertierung durch Lilypond" << std::endl;
-    notensatz_starten();
+    notensatz_starten(einstellungen);
     return 0;
 }
 
+int kanonsatz_programm(int argc, char* argv[])
+{
+    satz_einstellungen einstellungen;
+    std::string meldung;
+    switch (optionen_lesen(argc, argv, einstellungen, meldung)) {
+    case optionen_ergebnis::hilfe:
+        std::cout << hilfetext() << std::flush;
+        return 0;
+    case optionen_ergebnis::version:
+        std::cout << versionszeile << std::endl;
+        return 0;
+    case optionen_ergebnis::fehler:
+        std::cerr << meldung << "\n" << aufrufzeile << std::endl;
+        return 2;
+    case optionen_ergebnis::ausfuehren:
+        break;
+    }
+    return kanonsatz_ausfuehren(einstellungen);
+}
+
 #ifndef KANONSATZ_BIBLIOTHEK
-// Ein misslungenes new endet ohne Meldung mit Exit-Status 1; sonst entscheidet der Lauf.
-int main()
+// A failed new ends without a message with exit status 1; otherwise the run decides.
+int main(int argc, char* argv[])
 {
     try {
-        return kanonsatz_ausfuehren();
+        return kanonsatz_programm(argc, argv);
     } catch (const std::bad_alloc&) {
         return 1;
     }

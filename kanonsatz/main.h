@@ -1,44 +1,54 @@
-// Der Komponist kanonsatz: laedt Einsatzschema und Kanongraph aus der Graphendatei, zieht die
-// Melodie, schreibt "kanon.ly" und laesst LilyPond setzen. Die Schritte sind einzeln aufrufbar,
-// damit Tests und Fuzzer den Lesepfad ohne Prozessende pruefen koennen.
+// The composer kanonsatz: loads entry schema and canon graph from the graph file, draws the
+// melody, writes the score and has LilyPond engrave it. The stages can be called one by one,
+// so that tests and fuzzers exercise them without ending the process.
 #ifndef KANONSATZ_MAIN_H
 #define KANONSATZ_MAIN_H
 
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "einsatzschema.h"
 #include "folge.h"
 #include "graph.h"
+#include "optionen.h"
 
-// Was die Graphendatei beschreibt; nach erfolgreichem Laden sind beide Teile angelegt.
+// What the graph file describes; after a successful load both parts exist.
 struct kanondaten
 {
     std::unique_ptr<einsatzschema> schema;
     std::unique_ptr<graph> kanongraph;
 };
 
-// Liest Schema und Graph aus eingabe und prueft jede Zahl, bevor sie benutzt wird. Beim ersten
-// Problem schreibt es eine deutsche Zeile mit dateiname, Zeile und dem Erwarteten nach meldungen
-// und gibt false zurueck. Bei true sind alle Knoten- und Nachfolgernummern Knoten des Graphen.
-bool graphendatei_laden(std::istream& eingabe, const char* dateiname, kanondaten& daten,
+// Reads schema and graph from eingabe and checks every number before it is used. At the first
+// problem it writes one German line with dateiname, line and what was expected to meldungen
+// and returns false. On true every node and successor number is a node of the graph. Memory
+// grows with what the file holds, not with the counts it announces.
+bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten,
                         std::ostream& meldungen);
 
-// Setzt den Kanon nach dateiname: sortiert das Schema des Aufrufers, zentriert um das
-// eingestrichene c. Gibt zurueck, ob Oeffnen, alles Schreiben und das Schliessen gelangen.
-bool partitur_schreiben(einsatzschema& schema, const folge& melodie, const char* dateiname);
+// Arranges the canon into strom: sorts the caller's schema and centres around middle c.
+void partitur_setzen(einsatzschema& schema, const folge& melodie, std::ostream& strom);
 
-// Schreibt "kanon.ly" ueber eine Zwischendatei daneben, die erst vollstaendig umbenannt wird;
-// eine vorhandene Partitur bleibt bei jedem Fehler unberuehrt. Meldet Fehler auf std::cerr.
-bool schreibe_lilypond_datei(einsatzschema& schema, const folge& melodie);
+// Replaces dateiname by the score through a unique temporary file beside it (datei_ersetzen);
+// an existing score stays untouched on any failure. Returns whether the score was replaced.
+bool partitur_schreiben(einsatzschema& schema, const folge& melodie, const std::string& dateiname);
 
-// Startet "lilypond kanon.ly" und meldet auf std::cerr, wenn der Notensatz misslang.
-void notensatz_starten();
+// As partitur_schreiben, and reports a failure in one German line on std::cerr.
+bool schreibe_lilypond_datei(einsatzschema& schema, const folge& melodie, const std::string& dateiname);
 
-// Ein ganzer Lauf. Rueckgabe: 0 nach dem Lauf (was LilyPond auch tut), 2 bei einer nicht
-// lesbaren oder unbrauchbaren Graphendatei oder einer nicht schreibbaren Partitur.
-// Ein misslungenes new wirft std::bad_alloc; main macht daraus den Exit-Status 1.
-int kanonsatz_ausfuehren();
+// Engraves the score einstellungen.ausgabe: without options through the command interpreter as
+// "lilypond kanon.ly", with options as lilypond started directly in the score's folder. Reports
+// on std::cerr when engraving failed; the run goes on either way.
+void notensatz_starten(const satz_einstellungen& einstellungen);
+
+// One whole run. Returns 0 after the run (whatever LilyPond does), 2 for a graph file that
+// cannot be read or used, or a score that cannot be written. A failed new throws
+// std::bad_alloc; main turns it into exit status 1.
+int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen);
+
+// The program: options, then the run. Returns the exit status.
+int kanonsatz_programm(int argc, char* argv[]);
 
 #endif

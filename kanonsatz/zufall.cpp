@@ -1,20 +1,25 @@
-// Zufallsquelle des Spaziergangs ueber den prozessweiten Generator.
+// Random source of the walk over the process-wide generator.
 #include "zufall.h"
 
 #include <cstdlib>
 #include <ctime>
 
-zufall::zufall()
+zufall::zufall(std::uint32_t startwert)
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(startwert);
 }
 
-int zufall::zufallszahl() const
+std::uint32_t zufall::startwert_der_uhr()
+{
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+int zufall::zufallszahl()
 {
     return std::rand();
 }
 
-int zufall::zufallszahl_bis(int n) const
+int zufall::zufallszahl_bis(int n)
 {
     return zufallszahl() % n;
 }

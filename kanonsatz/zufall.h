@@ -1,17 +1,27 @@
-// Zufallsquelle des Spaziergangs: eine duenne Schicht ueber srand/rand der Standardbibliothek.
+// Random source of the walk: a thin face over the standard library's srand/rand, seeded by its
+// creator, so that a seed given on the command line repeats a walk exactly.
 #ifndef KANONSATZ_ZUFALL_H
 #define KANONSATZ_ZUFALL_H
 
-// Ohne eigene Daten; der Generator gehoert dem ganzen Prozess. Jede Konstruktion setzt ihn
-// mit der Kalenderzeit in ganzen Sekunden neu auf, zwei Spaziergaenge derselben Sekunde gleichen sich.
+#include <cstdint>
+
+// Holds no data of its own; the generator behind it belongs to the whole process, so only the
+// newest source gives the draws of its seed. Created with the clock's seed (startwert_der_uhr)
+// it draws what the composer has always drawn in that calendar second. Not copied, so that a
+// walk draws from the one source it was handed.
 class zufall
 {
 public:
-    zufall();
+    explicit zufall(std::uint32_t startwert);
+    zufall(const zufall&) = delete;
+    zufall& operator=(const zufall&) = delete;
 
-    int zufallszahl() const;
-    // Naechste Zahl modulo n, also 0 bis n - 1. REQUIRES: n >= 1.
-    int zufallszahl_bis(int n) const;
+    // The calendar time in whole seconds, as the seed of a run without a given seed.
+    static std::uint32_t startwert_der_uhr();
+
+    int zufallszahl();
+    // The next number modulo n, so 0 to n - 1. REQUIRES: n >= 1.
+    int zufallszahl_bis(int n);
 };
 
 #endif

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "prozess.h"
+#include "startwertzeile.h"
 
 namespace {
 
@@ -22,8 +24,10 @@ const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1
 const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
 const std::string speichernder_dialog = "1 2 n j 2 n j n\n";  // ein Kanon, gespeichert, kein zweiter
 const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
-const std::string partitur_misslungen =
-    "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (Zwischendatei \"kanon.ly.neu\").\n";
+// The temporary file's name ends in six characters of mkstemp's choosing (its pattern when none
+// could be created).
+const std::regex partitur_misslungen(
+    "Die Notensatzdatei \"kanon\\.ly\" kann nicht geschrieben werden \\(Zwischendatei \"kanon\\.ly\\.[A-Za-z0-9]{6}\"\\)\\.\n");
 const std::string zwei_meldungen = "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n";
 const std::string drei_meldungen = zwei_meldungen + "Konvertierung durch Lilypond\n";
 
@@ -91,14 +95,25 @@ protected:
         EXPECT_FALSE(existiert(datei("graphendatei.txt.neu")));
     }
 
-    // Die Partitur misslingt: Status 2, lilypond startet nicht, die alte Partitur bleibt ganz.
+    // No temporary file of the score ("kanon.ly." and six characters) is left in the working folder.
+    bool ohne_zwischendatei() const
+    {
+        for (const auto& eintrag : fs::directory_iterator(m_arbeit)) {
+            const std::string name = eintrag.path().filename().string();
+            if (name.rfind("kanon.ly.", 0) == 0 && name.size() == std::string("kanon.ly.").size() + 6)
+                return false;
+        }
+        return true;
+    }
+
+    // The score fails: status 2, lilypond does not start, the old score stays whole.
     void partitur_scheitert(const ergebnis& e) const
     {
         EXPECT_EQ(e.status, 2);
         EXPECT_EQ(e.ausgabe, zwei_meldungen);
-        EXPECT_EQ(e.meldungen, partitur_misslungen);
+        EXPECT_TRUE(std::regex_match(ohne_startwertzeile(e.meldungen), partitur_misslungen)) << e.meldungen;
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
-        EXPECT_FALSE(existiert(datei("kanon.ly.neu")));
+        EXPECT_TRUE(ohne_zwischendatei());
     }
 
     temp_ordner m_ordner;
@@ -119,8 +134,10 @@ TEST_F(Dateifehler, SchreibgeschuetzterOrdner)
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
 }
 
-// Zwei Wege zur vollen Platte, die ueberall gehen: die Zwischendatei fuehrt nach /dev/full, oder
-// jede Datei darf hoechstens 100 Bytes haben (write endet dann mit EFBIG).
+// Two ways to a full disk that work everywhere: the temporary file leads to /dev/full, or every
+// file may hold at most 100 bytes (write then ends with EFBIG). The composer's temporary file
+// has a name of its own, so its user's "kanon.ly.neu" leading to /dev/full stays untouched
+// and the score is written.
 TEST_F(Dateifehler, VollePlatte)
 {
     const struct {
@@ -139,9 +156,16 @@ TEST_F(Dateifehler, VollePlatte)
         EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
 
         datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
-        if (weg.nach_dev_full)
-            fs::create_symlink("/dev/full", datei("kanon.ly.neu"));
-        partitur_scheitert(komponist(wie));
+        if (!weg.nach_dev_full) {
+            partitur_scheitert(komponist(wie));
+            continue;
+        }
+        fs::create_symlink("/dev/full", datei("kanon.ly.neu"));
+        const ergebnis e = komponist(wie);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.ausgabe, drei_meldungen);
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
+        EXPECT_EQ(fs::read_symlink(datei("kanon.ly.neu")), "/dev/full");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "prozess.h"
+#include "startwertzeile.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(Eingabe, EndeDerEingabeAnJederFrage)
 }
 
 const std::string fehler_zeile = "Fehler in \"graphendatei.txt\", Zeile ";
-const std::string keine_gueltige = ": Keine gueltige ganze Zahl von -32768 bis 32767; erwartet wurde ";
+const std::string keine_gueltige = ": Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde ";
 
 TEST_F(Eingabe, KomponistUeberstehtRandeingaben)
 {
@@ -145,20 +146,33 @@ TEST_F(Eingabe, KomponistUeberstehtRandeingaben)
         fs::remove(datei("kanon.ly"));
         const ergebnis e = komponist(fall.graphendatei);
         EXPECT_EQ(e.status, fall.meldungen.empty() ? 0 : 2);
-        EXPECT_EQ(e.meldungen, fall.meldungen);
+        EXPECT_EQ(fall.meldungen.empty() ? ohne_startwertzeile(e.meldungen) : e.meldungen, fall.meldungen);
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), fall.meldungen.empty() ? vorlage("tonleiter.ly") : "<fehlt>");
     }
 }
 
-// Die groessten Zaehler, die der Leser zulaesst, kuendigen 32767 Knoten mit je 32767 Nachfolgern
-// an, 4 GiB. Gespeichert wird nur, was die Datei wirklich enthaelt: die zu kurze Datei wird mit
-// wenig Speicher abgelehnt.
+// The largest counts the reader admits announce 2147483647 nodes, or a node with 2147483647
+// successors, some 8 GiB each. Only what the file really holds is stored: the short file is
+// rejected with little memory.
 TEST_F(Eingabe, RiesigeZaehlerBrauchenKeinenRiesigenSpeicher)
 {
-    const ergebnis e = komponist("1\n0 0\n32767\n0 0 32767 1 2 3\n");
-    EXPECT_EQ(e.status, 2);
-    EXPECT_EQ(e.meldungen, fehler_zeile + "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n");
-    EXPECT_LT(e.speicher_kib, 256 * 1024);
+    const struct {
+        const char* graphendatei;
+        const char* meldung;
+    } faelle[] = {
+        {"1\n0 0\n32767\n0 0 32767 1 2 3\n", "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n"},
+        {"1\n0 0\n2147483647\n0 0 0\n1 0 0\n", "5: Die Datei endet vorzeitig; erwartet wurde die Knotennummer.\n"},
+        {"1\n0 0\n1\n0 0 2147483647 0 0 0\n", "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n"},
+        {"1\n0 0\n2147483647\n2147483646 0 2147483647 0 2147483646\n",
+         "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 2147483646.\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.graphendatei);
+        const ergebnis e = komponist(fall.graphendatei);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.meldungen, fehler_zeile + fall.meldung);
+        EXPECT_LT(e.speicher_kib, 256 * 1024);
+    }
 }
 
 // Ein Kreis durch alle 32767 Knoten mit Schritt 0: jeder Weg bleibt auf dem eingestrichenen c.
@@ -169,7 +183,7 @@ TEST_F(Eingabe, LangerKreis)
         graphendatei += std::to_string(k) + " 0 1 " + std::to_string((k + 1) % 32767) + "\n";
     const ergebnis e = komponist(graphendatei);
     EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.meldungen, "");
+    EXPECT_EQ(ohne_startwertzeile(e.meldungen), "");
     std::string noten;
     for (int i = 0; i < 16; ++i)
         noten += "c'1 ";

@@ -1,8 +1,10 @@
 // Tests von Folge, Knoten und Graph: tiefe Kopien, Mittelposition und der Zufallsspaziergang.
 #include "graph.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,28 +29,34 @@ void knoten_setzen(graph& g, int nummer, int schritt, const std::vector<int>& na
     g.einfuegen(nummer, knoten(schritt, static_cast<int>(nachfolger.size()), nachfolger.data()));
 }
 
-// Ein Spaziergang, dessen Zufallszahlen vorhergesagt werden: der Generator wird wie in zufall
-// mit der Kalenderzeit gesetzt; faellt der Lauf ueber eine Sekundengrenze, wird er wiederholt.
+// A walk whose random numbers are predicted: the generator is seeded as zufall seeds it, and
+// its first draws are noted before the walk draws them again.
 struct vorhergesagter_lauf
 {
     std::vector<int> melodie;
-    std::vector<int> zufallszahlen;  // die ersten Zahlen des Generators bei diesem Startwert
-    int naechste_nach_dem_lauf;      // die Zahl, die der Generator nach dem Lauf liefert
+    std::vector<int> zufallszahlen;  // the generator's first numbers for this seed
+    int naechste_nach_dem_lauf;      // the number the source gives after the walk
 };
 
-vorhergesagter_lauf vorhersagbar_laufen(const graph& g, int laenge)
+// Seeds whose first draws reach every start node of the small graphs below.
+const std::uint32_t startwerte[] = {0, 1, 2, 3, 4, 5, 6, 7, 4711, 4294967295u};
+
+vorhergesagter_lauf vorhersagbar_laufen(const graph& g, int laenge, std::uint32_t startwert)
 {
-    for (;;) {
-        const std::time_t vorher = std::time(nullptr);
-        std::srand(static_cast<unsigned>(vorher));
-        vorhergesagter_lauf lauf;
-        for (int i = 0; i < 4; ++i)
-            lauf.zufallszahlen.push_back(std::rand());
-        lauf.melodie = werte(g.zufallsfolge(laenge));
-        lauf.naechste_nach_dem_lauf = std::rand();
-        if (std::time(nullptr) == vorher)
-            return lauf;
-    }
+    vorhergesagter_lauf lauf;
+    std::srand(startwert);
+    for (int i = 0; i < 4; ++i)
+        lauf.zufallszahlen.push_back(std::rand());
+    zufall quelle(startwert);
+    lauf.melodie = werte(g.zufallsfolge(laenge, quelle));
+    lauf.naechste_nach_dem_lauf = quelle.zufallszahl();
+    return lauf;
+}
+
+std::vector<int> spaziergang(const graph& g, int laenge, std::uint32_t startwert)
+{
+    zufall quelle(startwert);
+    return werte(g.zufallsfolge(laenge, quelle));
 }
 
 TEST(Folge, MittelpositionSchneidetGegenNullAb)
@@ -124,24 +132,24 @@ TEST(Spaziergang, StartknotenOhneNachfolger)
 {
     graph g(1);
     knoten_setzen(g, 0, 3, {});
-    EXPECT_EQ(werte(g.zufallsfolge(16)), (std::vector<int>{0, 3}));
+    EXPECT_EQ(spaziergang(g, 16, 1), (std::vector<int>{0, 3}));
 }
 
 TEST(Spaziergang, SchleifeMitSchrittNullBleibtAufNull)
 {
     graph g(1);
     knoten_setzen(g, 0, 0, {0});
-    EXPECT_EQ(werte(g.zufallsfolge(16)), std::vector<int>(16, 0));
+    EXPECT_EQ(spaziergang(g, 16, 1), std::vector<int>(16, 0));
 }
 
 TEST(Spaziergang, LaengeEinsUndGrenzfaelle)
 {
     graph g(1);
     knoten_setzen(g, 0, 5, {0});
-    EXPECT_EQ(werte(g.zufallsfolge(1)), (std::vector<int>{0}));
-    EXPECT_EQ(g.zufallsfolge(0).get_laenge(), 0);
+    EXPECT_EQ(spaziergang(g, 1, 1), (std::vector<int>{0}));
+    EXPECT_EQ(spaziergang(g, 0, 1).size(), 0u);
     const graph leer(0);
-    EXPECT_EQ(werte(leer.zufallsfolge(16)), (std::vector<int>{0}));
+    EXPECT_EQ(spaziergang(leer, 16, 1), (std::vector<int>{0}));
 }
 
 // Nur die Wahl des Startknotens zieht eine Zufallszahl, wenn jeder Knoten genau einen Nachfolger hat.
@@ -153,9 +161,12 @@ TEST(Spaziergang, EinzigeNachfolgerOhneZufallszahl)
     knoten_setzen(g, 2, -3, {0});
     const std::vector<int> je_start[] = {
         {0, 1, 3, 0, 1, 3, 0}, {0, 2, -1, 0, 2, -1, 0}, {0, -3, -2, 0, -3, -2, 0}};
-    const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 7);
-    EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 3]);
-    EXPECT_EQ(lauf.naechste_nach_dem_lauf, lauf.zufallszahlen[1]);
+    for (std::uint32_t startwert : startwerte) {
+        SCOPED_TRACE(startwert);
+        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 7, startwert);
+        EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 3]);
+        EXPECT_EQ(lauf.naechste_nach_dem_lauf, lauf.zufallszahlen[1]);
+    }
 }
 
 TEST(Spaziergang, FuenfterKnotenOhneNachfolgerErgibtSechsWerte)
@@ -164,10 +175,13 @@ TEST(Spaziergang, FuenfterKnotenOhneNachfolgerErgibtSechsWerte)
     for (int k = 0; k < 4; ++k)
         knoten_setzen(g, k, k + 1, {k + 1});
     knoten_setzen(g, 4, -1, {});
-    const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 16);
-    const std::vector<int> je_start[] = {
-        {0, 1, 3, 6, 10, 9}, {0, 2, 5, 9, 8}, {0, 3, 7, 6}, {0, 4, 3}, {0, -1}};
-    EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 5]);
+    for (std::uint32_t startwert : startwerte) {
+        SCOPED_TRACE(startwert);
+        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 16, startwert);
+        const std::vector<int> je_start[] = {
+            {0, 1, 3, 6, 10, 9}, {0, 2, 5, 9, 8}, {0, 3, 7, 6}, {0, 4, 3}, {0, -1}};
+        EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 5]);
+    }
 }
 
 // Ein Knoten ohne Datensatz bleibt leer: Schritt 0, keine Nachfolger; der Weg endet dort.
@@ -175,9 +189,12 @@ TEST(Spaziergang, UebersprungeneKnotennummerBeendetDenWeg)
 {
     graph g(2);
     knoten_setzen(g, 0, 2, {1});
-    const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 16);
-    const std::vector<int> je_start[] = {{0, 2, 2}, {0, 0}};
-    EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 2]);
+    for (std::uint32_t startwert : startwerte) {
+        SCOPED_TRACE(startwert);
+        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 16, startwert);
+        const std::vector<int> je_start[] = {{0, 2, 2}, {0, 0}};
+        EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 2]);
+    }
 }
 
 // Verzweigungen ziehen je eine Zufallszahl modulo der Nachfolgerzahl, in der Reihenfolge des Weges.
@@ -187,30 +204,48 @@ TEST(Spaziergang, VerzweigungenFolgenDemGenerator)
     knoten_setzen(g, 0, 1, {1, 2});
     knoten_setzen(g, 1, -1, {0, 2});
     knoten_setzen(g, 2, 3, {});
-    const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 4);
-    const int schritte[] = {1, -1, 3};
-    std::vector<int> erwartet{0};
-    int k = lauf.zufallszahlen[0] % 3;
-    for (int zug = 1; erwartet.size() < 4; ++zug) {
-        erwartet.push_back(erwartet.back() + schritte[k]);
-        if (k == 2)
-            break;
-        k = g.get_knoten(k).get_adjazenz_nummer(lauf.zufallszahlen[zug] % 2);
+    for (std::uint32_t startwert : startwerte) {
+        SCOPED_TRACE(startwert);
+        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 4, startwert);
+        const int schritte[] = {1, -1, 3};
+        std::vector<int> erwartet{0};
+        int k = lauf.zufallszahlen[0] % 3;
+        for (int zug = 1; erwartet.size() < 4; ++zug) {
+            erwartet.push_back(erwartet.back() + schritte[k]);
+            if (k == 2)
+                break;
+            k = g.get_knoten(k).get_adjazenz_nummer(lauf.zufallszahlen[zug] % 2);
+        }
+        EXPECT_EQ(lauf.melodie, erwartet);
     }
-    EXPECT_EQ(lauf.melodie, erwartet);
 }
 
-TEST(Spaziergang, ZweiLaeufeInDerselbenSekundeGleichenSich)
+// The same seed gives the same walk, also after other draws; on a graph full of choices the
+// seeds 0 to 9 do not all give one walk.
+TEST(Spaziergang, StartwertBestimmtDenWeg)
 {
     graph g(4);
     for (int k = 0; k < 4; ++k)
         knoten_setzen(g, k, k - 2, {0, 1, 2, 3});
+    std::set<std::vector<int>> verschiedene;
+    for (std::uint32_t startwert : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 4294967295u}) {
+        SCOPED_TRACE(startwert);
+        const std::vector<int> erster = spaziergang(g, 16, startwert);
+        std::rand();
+        EXPECT_EQ(spaziergang(g, 16, startwert), erster);
+        verschiedene.insert(erster);
+    }
+    EXPECT_GT(verschiedene.size(), 5u);
+}
+
+// A run without a given seed takes the calendar second, as the composer always has.
+TEST(Zufall, StartwertDerUhrIstDieSekunde)
+{
     for (;;) {
         const std::time_t vorher = std::time(nullptr);
-        const std::vector<int> erster = werte(g.zufallsfolge(16));
-        const std::vector<int> zweiter = werte(g.zufallsfolge(16));
+        const std::uint32_t startwert = zufall::startwert_der_uhr();
         if (std::time(nullptr) == vorher) {
-            EXPECT_EQ(erster, zweiter);
+            EXPECT_EQ(startwert, static_cast<std::uint32_t>(vorher));
             return;
         }
     }

@@ -1,15 +1,21 @@
-// Tests des Treibers: das Programm kanonsatz laeuft als Kindprozess in einem frischen Ordner.
-#include <sys/wait.h>
+// Tests of the driver: the program kanonsatz runs as a child process in a fresh folder, without
+// options and with them.
+#include <sys/stat.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "startwertzeile.h"
 #include "testhilfe.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string drei_meldungen =
     "Zufaellige Folge wird konstruiert\n"
@@ -17,51 +23,53 @@ const std::string drei_meldungen =
     "Konvertierung durch Lilypond\n";
 const std::string alte_partitur = "alte Partitur\n";
 
-struct lauf
-{
-    int status;
-    std::string ausgabe;
-    std::string fehler;
-};
-
-// Arbeitsordner mit Graphendatei und einem Suchpfad, der nur enthaelt, was der Test hineinlegt.
+// A working folder with the graph file, and a search path that holds only what the test puts there.
 class Treiber : public testing::Test
 {
 protected:
     Treiber() : m_arbeit(m_ordner.datei("arbeit")), m_suchpfad(m_ordner.datei("bin"))
     {
-        std::filesystem::create_directory(m_arbeit);
-        std::filesystem::create_directory(m_suchpfad);
+        fs::create_directory(m_arbeit);
+        fs::create_directory(m_suchpfad);
     }
 
     std::string im_arbeitsordner(const std::string& name) const { return m_arbeit + "/" + name; }
     std::string gesehen_von_lilypond() const { return m_ordner.datei("lilypond_sah.ly"); }
+    std::string argumente_von_lilypond() const { return datei_lesen(m_ordner.datei("lilypond_argumente.txt")); }
+    std::string ordner_von_lilypond() const { return datei_lesen(m_ordner.datei("lilypond_ordner.txt")); }
 
-    // Ein lilypond auf dem Suchpfad, das Argumente und die Partitur festhaelt und dann schluss ausfuehrt.
+    std::set<std::string> namen_im_arbeitsordner() const
+    {
+        std::set<std::string> namen;
+        for (const auto& eintrag : fs::directory_iterator(m_arbeit))
+            namen.insert(eintrag.path().filename().string());
+        return namen;
+    }
+
+    // A lilypond on the search path that keeps its arguments, its working folder and the score
+    // it was given, then runs schluss.
     void lilypond_vortaeuschen(const std::string& schluss)
     {
         const std::string skript = m_suchpfad + "/lilypond";
-        datei_schreiben(skript, "#!/bin/sh\n/usr/bin/head -c 1048576 kanon.ly > " + gesehen_von_lilypond() + "\necho \"$@\" > " +
-                                    m_ordner.datei("lilypond_argumente.txt") + "\n" + schluss + "\n");
-        std::filesystem::permissions(skript, std::filesystem::perms::owner_all);
+        datei_schreiben(skript, "#!/bin/sh\n/usr/bin/head -c 1048576 \"$1\" > '" + gesehen_von_lilypond() +
+                                    "'\necho \"$@\" > '" + m_ordner.datei("lilypond_argumente.txt") + "'\npwd > '" +
+                                    m_ordner.datei("lilypond_ordner.txt") + "'\n" + schluss + "\n");
+        fs::permissions(skript, fs::perms::owner_all);
     }
 
-    lauf ausfuehren() const
+    lauf ausfuehren(const std::vector<std::string>& argumente = {}) const
     {
-        const std::string befehl = "cd '" + m_arbeit + "' && PATH='" + m_suchpfad + "' '" KANONSATZ_PROGRAMM "' > '" +
-                                   m_ordner.datei("ausgabe.txt") + "' 2> '" + m_ordner.datei("fehler.txt") + "'";
-        const int status = std::system(befehl.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, datei_lesen(m_ordner.datei("ausgabe.txt")),
-                datei_lesen(m_ordner.datei("fehler.txt"))};
+        return satz_laufen({m_arbeit, argumente, m_suchpfad}, m_protokolle);
     }
 
     temp_ordner m_ordner;
+    temp_ordner m_protokolle;
     std::string m_arbeit;
     std::string m_suchpfad;
 };
 
-// Datensaetze ausser der Reihe, Kommentare ueberall, CR LF und Text hinter dem letzten Datensatz:
-// jeder Startknoten ergibt die Tonleiter 0 bis 15.
+// Records out of order, comments everywhere, CR LF and text behind the last record: every start
+// node gives the scale 0 to 15.
 TEST_F(Treiber, UngeordneteDatensaetzeOhneLilypond)
 {
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
@@ -69,10 +77,11 @@ TEST_F(Treiber, UngeordneteDatensaetzeOhneLilypond)
     const lauf ergebnis = ausfuehren();
     EXPECT_EQ(ergebnis.status, 0);
     EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-    EXPECT_NE(ergebnis.fehler.find("lilypond"), std::string::npos) << ergebnis.fehler;
+    const std::string fehler = ohne_startwertzeile(ergebnis.fehler);
+    EXPECT_NE(fehler.find("lilypond"), std::string::npos) << fehler;
     const std::string letzte = "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n";
-    ASSERT_GE(ergebnis.fehler.size(), letzte.size());
-    EXPECT_EQ(ergebnis.fehler.substr(ergebnis.fehler.size() - letzte.size()), letzte);
+    ASSERT_GE(fehler.size(), letzte.size());
+    EXPECT_EQ(fehler.substr(fehler.size() - letzte.size()), letzte);
     EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     EXPECT_FALSE(existiert(im_arbeitsordner("kanon.ly.neu")));
 }
@@ -84,8 +93,9 @@ TEST_F(Treiber, LilypondLaeuftAufDerFertigenDatei)
     const lauf ergebnis = ausfuehren();
     EXPECT_EQ(ergebnis.status, 0);
     EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-    EXPECT_EQ(ergebnis.fehler, "");
-    EXPECT_EQ(datei_lesen(m_ordner.datei("lilypond_argumente.txt")), "kanon.ly\n");
+    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+    EXPECT_EQ(argumente_von_lilypond(), "kanon.ly\n");
+    EXPECT_EQ(ordner_von_lilypond(), fs::canonical(m_arbeit).string() + "\n");
     EXPECT_EQ(datei_lesen(gesehen_von_lilypond()), vorlage("einstimmig_tonleiter.ly"));
 }
 
@@ -105,29 +115,29 @@ TEST_F(Treiber, MisslungenerNotensatzBehaeltStatusNull)
         const lauf ergebnis = ausfuehren();
         EXPECT_EQ(ergebnis.status, 0);
         EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-        EXPECT_EQ(ergebnis.fehler, fall.meldung);
+        EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), fall.meldung);
         EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     }
 }
 
-// Der Leser begrenzt jede Zahl auf 32767; so viele Knoten sind zulaessig, einer mehr nicht.
-TEST_F(Treiber, GroessteKnotenzahl)
+// Node numbers beyond what a 16-bit number holds, as large pools of the builder write them.
+TEST_F(Treiber, GrosseKnotennummern)
 {
-    std::string datei = "1\n0 0\n32767\n";
-    for (int k = 0; k < 32767; ++k)
-        datei += std::to_string(k) + " 1 1 " + std::to_string((k + 1) % 32767) + "\n";
+    std::string datei = "1\n0 0\n70000\n";
+    for (int k = 0; k < 70000; ++k)
+        datei += std::to_string(k) + " 1 1 " + std::to_string((k + 1) % 70000) + "\n";
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), datei);
     lilypond_vortaeuschen("exit 0");
     const lauf ergebnis = ausfuehren();
     EXPECT_EQ(ergebnis.status, 0);
-    EXPECT_EQ(ergebnis.fehler, "");
+    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
     EXPECT_NE(datei_lesen(im_arbeitsordner("kanon.ly")).find("\\tempo 1 = 69"), std::string::npos);
 }
 
 struct ablehnung
 {
     const char* name;
-    const char* graphendatei;  // nullptr: keine Datei
+    const char* graphendatei;  // nullptr: no file
     const char* meldung;
 };
 
@@ -149,11 +159,17 @@ const ablehnung ablehnungen[] = {
     {"Vorzeichen am Ende", "1\n0 0\n1\n0 1 1 -",
      "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0."},
     {"Buchstabe", "1\n0 x\n",
-     "Fehler in \"graphendatei.txt\", Zeile 2: Keine gueltige ganze Zahl von -32768 bis 32767; erwartet wurde der intervallische Abstand der Stimme 1."},
+     "Fehler in \"graphendatei.txt\", Zeile 2: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde der intervallische Abstand der Stimme 1."},
     {"Zahl mit Vorzeichen dahinter", "1-\n",
-     "Fehler in \"graphendatei.txt\", Zeile 1: Keine gueltige ganze Zahl von -32768 bis 32767; erwartet wurde die Anzahl der Stimmen."},
-    {"zu grosse Zahl", "1\n0 0\n\n32768\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Keine gueltige ganze Zahl von -32768 bis 32767; erwartet wurde die Anzahl der Knoten."},
+     "Fehler in \"graphendatei.txt\", Zeile 1: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde die Anzahl der Stimmen."},
+    {"zu grosse Zahl", "1\n0 0\n\n2147483648\n",
+     "Fehler in \"graphendatei.txt\", Zeile 4: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde die Anzahl der Knoten."},
+    {"zu kleine Zahl", "1\n0 -2147483649\n",
+     "Fehler in \"graphendatei.txt\", Zeile 2: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde der intervallische Abstand der Stimme 1."},
+    {"mehr Knoten angekuendigt als da", "1\n0 0\n2147483647\n0 0 0\n",
+     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde die Knotennummer."},
+    {"groesste Knotennummer", "1\n0 0\n2147483647\n2147483646 0 1 2147483647\n",
+     "Fehler in \"graphendatei.txt\", Zeile 4: Eine Nachfolgernummer des Knotens 2147483646 ist 2147483647; erlaubt sind 0 bis 2147483646."},
     {"Stimmenzahl 0", "0\n", "Fehler in \"graphendatei.txt\", Zeile 1: Die Anzahl der Stimmen ist 0; erlaubt sind 1 bis 5."},
     {"Stimmenzahl 6", "6 #\n", "Fehler in \"graphendatei.txt\", Zeile 1: Die Anzahl der Stimmen ist 6; erlaubt sind 1 bis 5."},
     {"rhythmisch 10", "2\n0 0\n10 4\n",
@@ -177,14 +193,14 @@ const ablehnung ablehnungen[] = {
     {"Schritt -8", "1\n0 0\n1\n0 -8 0\n",
      "Fehler in \"graphendatei.txt\", Zeile 4: Der Schritt des Knotens 0 ist -8; erlaubt sind -7 bis 7."},
     {"negative Nachfolgerzahl", "1\n0 0\n1\n0 1 -1\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Die Anzahl der Nachfolger des Knotens 0 ist -1; erlaubt sind 0 bis 32767."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Die Anzahl der Nachfolger des Knotens 0 ist -1; erlaubt sind 0 bis 2147483647."},
     {"Nachfolger N", "1\n0 0\n1\n0 1 2 0\n1\n",
      "Fehler in \"graphendatei.txt\", Zeile 5: Eine Nachfolgernummer des Knotens 0 ist 1; erlaubt sind 0 bis 0."},
     {"Nachfolger -1", "1\n0 0\n2\n1 1 1 -1\n",
      "Fehler in \"graphendatei.txt\", Zeile 4: Eine Nachfolgernummer des Knotens 1 ist -1; erlaubt sind 0 bis 1."},
 };
 
-// Jede Ablehnung: eine Zeile auf stderr, Status 2, nichts auf stdout, "kanon.ly" unberuehrt, kein lilypond.
+// Every rejection: one line on stderr, status 2, nothing on stdout, "kanon.ly" untouched, no lilypond.
 void ablehnung_pruefen(const lauf& ergebnis, const std::string& meldung, const std::string& partitur,
                        const std::string& gesehen)
 {
@@ -200,7 +216,7 @@ TEST_F(Treiber, UnbrauchbareGraphendateiWirdAbgelehnt)
     datei_schreiben(im_arbeitsordner("kanon.ly"), alte_partitur);
     for (const ablehnung& fall : ablehnungen) {
         SCOPED_TRACE(fall.name);
-        std::filesystem::remove(im_arbeitsordner("graphendatei.txt"));
+        fs::remove(im_arbeitsordner("graphendatei.txt"));
         if (fall.graphendatei != nullptr)
             datei_schreiben(im_arbeitsordner("graphendatei.txt"), fall.graphendatei);
         const lauf ergebnis = ausfuehren();
@@ -213,7 +229,7 @@ TEST_F(Treiber, GraphendateiAlsVerzeichnisWirdAbgelehnt)
 {
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("kanon.ly"), alte_partitur);
-    std::filesystem::create_directory(im_arbeitsordner("graphendatei.txt"));
+    fs::create_directory(im_arbeitsordner("graphendatei.txt"));
     const lauf ergebnis = ausfuehren();
     EXPECT_EQ(ergebnis.ausgabe, "");
     ablehnung_pruefen(ergebnis,
@@ -221,40 +237,340 @@ TEST_F(Treiber, GraphendateiAlsVerzeichnisWirdAbgelehnt)
                       im_arbeitsordner("kanon.ly"), gesehen_von_lilypond());
 }
 
-// Eine nicht vollstaendig schreibbare Partitur ist ein Fehler: die alte bleibt, lilypond startet nicht.
-TEST_F(Treiber, NichtSchreibbarePartiturWirdGemeldet)
+// The temporary file has a name of its own: whatever the user keeps under the name
+// "kanon.ly.neu" (a file, a link to a full device, a folder) stays as it is, and the score is
+// written. A failing write is covered by the fault tests.
+TEST_F(Treiber, FremdeDateiKanonLyNeuBleibtUnberuehrt)
 {
-    const std::string nicht_geschrieben =
-        "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (Zwischendatei \"kanon.ly.neu\").";
-    const std::string geschriebene_meldungen = drei_meldungen.substr(0, drei_meldungen.rfind("Konvertierung"));
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
-    datei_schreiben(im_arbeitsordner("kanon.ly"), alte_partitur);
-
-    std::filesystem::create_symlink("/dev/full", im_arbeitsordner("kanon.ly.neu"));
-    lauf ergebnis = ausfuehren();
-    EXPECT_EQ(ergebnis.ausgabe, geschriebene_meldungen);
-    ablehnung_pruefen(ergebnis, nicht_geschrieben, im_arbeitsordner("kanon.ly"), gesehen_von_lilypond());
-    EXPECT_FALSE(existiert(im_arbeitsordner("kanon.ly.neu")));
-
-    std::filesystem::create_directory(im_arbeitsordner("kanon.ly.neu"));
-    ergebnis = ausfuehren();
-    EXPECT_EQ(ergebnis.ausgabe, geschriebene_meldungen);
-    ablehnung_pruefen(ergebnis, nicht_geschrieben, im_arbeitsordner("kanon.ly"), gesehen_von_lilypond());
-    EXPECT_TRUE(std::filesystem::is_directory(im_arbeitsordner("kanon.ly.neu")));
+    const struct {
+        const char* name;
+        void (*anlegen)(const std::string& pfad);
+    } faelle[] = {
+        {"Datei", [](const std::string& pfad) { datei_schreiben(pfad, alte_partitur); }},
+        {"Verweis auf /dev/full", [](const std::string& pfad) { fs::create_symlink("/dev/full", pfad); }},
+        {"Ordner", [](const std::string& pfad) { fs::create_directory(pfad); }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove_all(im_arbeitsordner("kanon.ly.neu"));
+        fs::remove(im_arbeitsordner("kanon.ly"));
+        fall.anlegen(im_arbeitsordner("kanon.ly.neu"));
+        const lauf ergebnis = ausfuehren();
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
+        EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+        EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
+        EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.ly.neu"}));
+    }
+    EXPECT_TRUE(fs::is_directory(im_arbeitsordner("kanon.ly.neu")));
 }
 
 TEST_F(Treiber, NichtErsetzbarePartiturWirdGemeldet)
 {
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
-    std::filesystem::create_directory(im_arbeitsordner("kanon.ly"));
+    fs::create_directory(im_arbeitsordner("kanon.ly"));
     const lauf ergebnis = ausfuehren();
     EXPECT_EQ(ergebnis.status, 2);
-    EXPECT_EQ(ergebnis.fehler, "Die Notensatzdatei \"kanon.ly\" kann nicht ersetzt werden.\n");
-    EXPECT_TRUE(std::filesystem::is_directory(im_arbeitsordner("kanon.ly")));
-    EXPECT_FALSE(existiert(im_arbeitsordner("kanon.ly.neu")));
+    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "Die Notensatzdatei \"kanon.ly\" kann nicht ersetzt werden.\n");
+    EXPECT_TRUE(fs::is_directory(im_arbeitsordner("kanon.ly")));
+    EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly"}));
     EXPECT_FALSE(existiert(gesehen_von_lilypond()));
+}
+
+// ---- Options ----
+
+const std::string zwei_meldungen = "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n";
+
+// Same graph and seed: the same score byte for byte, and no seed line; different seeds on a
+// graph with choices give different scores.
+TEST_F(Treiber, StartwertBestimmtDiePartitur)
+{
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_strasse.txt"));
+    std::set<std::string> partituren;
+    for (const char* startwert : {"1", "2", "3", "4294967295"}) {
+        SCOPED_TRACE(startwert);
+        std::string erste;
+        for (int lauf_nummer = 0; lauf_nummer < 2; ++lauf_nummer) {
+            const lauf ergebnis = ausfuehren({"--startwert", startwert, "--ohne-lilypond"});
+            EXPECT_EQ(ergebnis.status, 0);
+            EXPECT_EQ(ergebnis.ausgabe, zwei_meldungen);
+            EXPECT_EQ(ergebnis.fehler, "");
+            const std::string partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
+            if (lauf_nummer == 0)
+                erste = partitur;
+            else
+                EXPECT_EQ(partitur, erste);
+        }
+        partituren.insert(erste);
+    }
+    EXPECT_EQ(partituren.size(), 4u);
+    EXPECT_FALSE(existiert(gesehen_von_lilypond()));
+}
+
+// A run without options names the calendar second it was seeded with; --startwert with that
+// number repeats its score byte for byte. A run with other options but no seed names its seed too.
+TEST_F(Treiber, StartwertWiederholtEinenLaufOhneOptionen)
+{
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_strasse.txt"));
+    const lauf ohne = ausfuehren();
+    EXPECT_EQ(ohne.status, 0);
+    std::uint32_t startwert = 0;
+    EXPECT_EQ(ohne_startwertzeile(ohne.fehler, &startwert), "");
+    const std::string partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
+
+    const lauf wieder = ausfuehren({"--startwert", std::to_string(startwert), "--ausgabe", "wieder.ly"});
+    EXPECT_EQ(wieder.status, 0);
+    EXPECT_EQ(wieder.fehler, "");
+    EXPECT_EQ(datei_lesen(im_arbeitsordner("wieder.ly")), partitur);
+
+    const lauf mit_laenge = ausfuehren({"--laenge", "16", "--ohne-lilypond"});
+    std::uint32_t zweiter = 0;
+    EXPECT_EQ(ohne_startwertzeile(mit_laenge.fehler, &zweiter), "");
+    EXPECT_GE(zweiter, startwert);
+}
+
+// Length and file names: the melody has as many notes as asked, the messages name the files,
+// and the score goes into the folder it names.
+TEST_F(Treiber, LaengeGraphUndAusgabe)
+{
+    fs::create_directory(im_arbeitsordner("unter"));
+    datei_schreiben(im_arbeitsordner("unter/prim.txt"), vorlage("graph_prim.txt"));
+    for (int laenge : {1, 2, 200, 100000}) {
+        SCOPED_TRACE(laenge);
+        const lauf ergebnis = ausfuehren({"--laenge", std::to_string(laenge), "--graph", "unter/prim.txt",
+                                          "--ausgabe", "unter/lang.ly", "--ohne-lilypond", "--startwert", "5"});
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(ergebnis.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"unter/lang.ly\" wird erstellt\n");
+        EXPECT_EQ(ergebnis.fehler, "");
+        std::string noten;
+        for (int i = 0; i < laenge; ++i)
+            noten += "c'1 ";
+        EXPECT_NE(datei_lesen(im_arbeitsordner("unter/lang.ly"))
+                      .find("\\time 2/2     \\set Score.tempoHideNote = ##t\n    \\tempo 1 = 69\n" + noten +
+                            "\\bar \"||\" }\n    >>\n"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"unter"});
+
+    const struct {
+        const char* graph;
+        const char* meldung;
+    } faelle[] = {
+        {"fehlt.txt", "Die Graphendatei \"fehlt.txt\" kann nicht geoeffnet werden.\n"},
+        {"unter/lang.ly", "Fehler in \"unter/lang.ly\", Zeile 1: Keine gueltige ganze Zahl von -2147483648 bis "
+                          "2147483647; erwartet wurde die Anzahl der Stimmen.\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.graph);
+        const lauf ergebnis = ausfuehren({"--graph", fall.graph, "--ausgabe", "x.ly"});
+        EXPECT_EQ(ergebnis.status, 2);
+        EXPECT_EQ(ergebnis.ausgabe, "");
+        EXPECT_EQ(ergebnis.fehler, fall.meldung);
+        EXPECT_FALSE(existiert(im_arbeitsordner("x.ly")));
+    }
+}
+
+// With options lilypond is started directly, in the score's folder, on "./" and the score's
+// name, so that a name beginning with "-" is no option; it sees the complete score.
+TEST_F(Treiber, LilypondDirektImOrdnerDerPartitur)
+{
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
+    fs::create_directory(im_arbeitsordner("unter"));
+    const struct {
+        std::vector<std::string> argumente;
+        const char* partitur;  // in the working folder
+        const char* ordner;    // lilypond's working folder below it
+        const char* argument;  // what lilypond gets
+    } faelle[] = {
+        {{"--startwert", "3"}, "kanon.ly", "", "./kanon.ly"},
+        {{"--ausgabe", "unter/-x y.ly"}, "unter/-x y.ly", "/unter", "./-x y.ly"},
+        {{"--ausgabe", "--help"}, "--help", "", "./--help"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.partitur);
+        const lauf ergebnis = ausfuehren(fall.argumente);
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(ergebnis.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"" + std::string(fall.partitur) +
+                                        "\" wird erstellt\nKonvertierung durch Lilypond\n");
+        EXPECT_EQ(argumente_von_lilypond(), std::string(fall.argument) + "\n");
+        EXPECT_EQ(ordner_von_lilypond(), fs::canonical(m_arbeit).string() + fall.ordner + "\n");
+        EXPECT_EQ(datei_lesen(gesehen_von_lilypond()), vorlage("einstimmig_tonleiter.ly"));
+        EXPECT_EQ(datei_lesen(im_arbeitsordner(fall.partitur)), vorlage("einstimmig_tonleiter.ly"));
+    }
+}
+
+// The direct start reports what the shell's start reported, and the run still ends with 0.
+TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
+{
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
+    const struct {
+        const char* schluss;  // nullptr: no lilypond on the search path
+        const char* meldung;
+    } faelle[] = {
+        {nullptr, "Notensatz durch Lilypond fehlgeschlagen: Befehl \"lilypond\" kann nicht gestartet werden.\n"},
+        {"exit 3", "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 3.\n"},
+        {"kill -9 $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.meldung);
+        fs::remove(m_suchpfad + "/lilypond");
+        if (fall.schluss != nullptr)
+            lilypond_vortaeuschen(fall.schluss);
+        const lauf ergebnis = ausfuehren({"--startwert", "9"});
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
+        EXPECT_EQ(ergebnis.fehler, fall.meldung);
+        EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
+    }
+}
+
+const std::string aufruf_zeile =
+    "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
+    "[--help] [--version]\n";
+
+// Every bad command line: one line naming option and value, the usage line, status 2, nothing
+// on standard output, no file written, lilypond not started.
+TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
+{
+    const struct {
+        std::vector<std::string> argumente;
+        const char* meldung;
+    } faelle[] = {
+        {{"--laenge", "0"}, "Ungueltiger Wert \"0\" fuer --laenge (erlaubt: 1 bis 100000)."},
+        {{"--laenge", "100001"}, "Ungueltiger Wert \"100001\" fuer --laenge (erlaubt: 1 bis 100000)."},
+        {{"--laenge=12abc"}, "Ungueltiger Wert \"12abc\" fuer --laenge (erlaubt: 1 bis 100000)."},
+        {{"--laenge", "-5"}, "Ungueltiger Wert \"-5\" fuer --laenge (erlaubt: 1 bis 100000)."},
+        {{"--laenge", " 5"}, "Ungueltiger Wert \" 5\" fuer --laenge (erlaubt: 1 bis 100000)."},
+        {{"--startwert", "-1"}, "Ungueltiger Wert \"-1\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
+        {{"--startwert", "4294967296"}, "Ungueltiger Wert \"4294967296\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
+        {{"--startwert", "99999999999999999999999"},
+         "Ungueltiger Wert \"99999999999999999999999\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
+        {{"--startwert", ""}, "Ungueltiger Wert \"\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
+        {{"--startwert", "+7"}, "Ungueltiger Wert \"+7\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
+        {{"--startwert", "0x10"}, "Ungueltiger Wert \"0x10\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
+        {{"--graph", ""}, "Ungueltiger Wert \"\" fuer --graph (erwartet: ein Dateiname)."},
+        {{"--ausgabe", ""}, "Ungueltiger Wert \"\" fuer --ausgabe (erwartet: ein Dateiname)."},
+        {{"--ausgabe", "unter/"}, "Ungueltiger Wert \"unter/\" fuer --ausgabe (erwartet: ein Dateiname)."},
+        {{"--ausgabe", ".."}, "Ungueltiger Wert \"..\" fuer --ausgabe (erwartet: ein Dateiname)."},
+        {{"--startwert"}, "Fehlender Wert fuer --startwert."},
+        {{"--ohne-lilypond", "--laenge"}, "Fehlender Wert fuer --laenge."},
+        {{"--laenge", "--ohne-lilypond"}, "Ungueltiger Wert \"--ohne-lilypond\" fuer --laenge (erlaubt: 1 bis 100000)."},
+        {{"--ohne-lilypond=ja"}, "Die Option --ohne-lilypond nimmt keinen Wert (\"ja\")."},
+        {{"--version=1"}, "Die Option --version nimmt keinen Wert (\"1\")."},
+        {{"--help=1"}, "Die Option --help nimmt keinen Wert (\"1\")."},
+        {{"--farbe", "rot"}, "Unbekannte Option \"--farbe\"."},
+        {{"--farbe=rot"}, "Unbekannte Option \"--farbe=rot\"."},
+        {{"-x"}, "Unbekannte Option \"-x\"."},
+        {{"graphendatei.txt"}, "Unerwartetes Argument \"graphendatei.txt\"."},
+        {{"--laenge", "5", "sieben"}, "Unerwartetes Argument \"sieben\"."},
+        {{"--", "--help"}, "Unerwartetes Argument \"--help\"."},
+        {{"-"}, "Unerwartetes Argument \"-\"."},
+    };
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.argumente));
+        const lauf ergebnis = ausfuehren(fall.argumente);
+        EXPECT_EQ(ergebnis.status, 2);
+        EXPECT_EQ(ergebnis.ausgabe, "");
+        EXPECT_EQ(ergebnis.fehler, "kanonsatz: " + std::string(fall.meldung) + "\n" + aufruf_zeile);
+        EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"graphendatei.txt"});
+        EXPECT_FALSE(existiert(gesehen_von_lilypond()));
+    }
+}
+
+// The help names every option, the version the program; both end with 0 and do nothing else.
+TEST_F(Treiber, HilfeUndVersion)
+{
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
+    std::string hilfe;
+    for (const char* wie : {"--help", "-h", "--hel"}) {
+        SCOPED_TRACE(wie);
+        const lauf ergebnis = ausfuehren({wie, "--unbekannt"});
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(ergebnis.fehler, "");
+        EXPECT_EQ(ergebnis.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << ergebnis.ausgabe;
+        for (const char* option : {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond",
+                                   "-h, --help", "--version"})
+            EXPECT_NE(ergebnis.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+        if (!hilfe.empty()) {
+            EXPECT_EQ(ergebnis.ausgabe, hilfe);
+        }
+        hilfe = ergebnis.ausgabe;
+    }
+    const lauf version = ausfuehren({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.ausgabe, "kanonsatz 1.1\n");
+    EXPECT_EQ(version.fehler, "");
+    EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"graphendatei.txt"});
+    EXPECT_FALSE(existiert(gesehen_von_lilypond()));
+}
+
+// A replaced score keeps its permission bits, with options and without.
+TEST_F(Treiber, ErsetztePartiturBehaeltIhreRechte)
+{
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
+    const struct {
+        fs::perms rechte;
+        std::vector<std::string> argumente;
+    } faelle[] = {
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, {}},
+        {fs::perms::owner_read | fs::perms::owner_write, {"--ohne-lilypond"}},
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, {"--startwert", "1"}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(static_cast<int>(fall.rechte));
+        datei_schreiben(im_arbeitsordner("kanon.ly"), alte_partitur);
+        fs::permissions(im_arbeitsordner("kanon.ly"), fall.rechte);
+        const lauf ergebnis = ausfuehren(fall.argumente);
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
+        EXPECT_EQ(fs::status(im_arbeitsordner("kanon.ly")).permissions(), fall.rechte);
+    }
+}
+
+// Twenty runs with different seeds into one folder at once, with long melodies: the final
+// score is complete and one of the twenty single runs' scores; no temporary file is left.
+TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
+{
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_strasse.txt"));
+    const int anzahl = 20;
+    auto aufruf = [&](int startwert, const std::string& ausgabe) {
+        return satzaufruf{m_arbeit,
+                          {"--startwert", std::to_string(startwert), "--laenge", "2000", "--ohne-lilypond", "--ausgabe",
+                           ausgabe},
+                          m_suchpfad};
+    };
+    std::set<std::string> einzeln;
+    for (int startwert = 1; startwert <= anzahl; ++startwert) {
+        const lauf ergebnis = satz_laufen(aufruf(startwert, "einzeln.ly"), m_protokolle);
+        ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+        einzeln.insert(datei_lesen(im_arbeitsordner("einzeln.ly")));
+    }
+    ASSERT_EQ(einzeln.size(), static_cast<std::size_t>(anzahl));
+    fs::remove(im_arbeitsordner("einzeln.ly"));
+
+    std::vector<pid_t> kinder;
+    for (int startwert = 1; startwert <= anzahl; ++startwert)
+        kinder.push_back(satz_starten(aufruf(startwert, "kanon.ly"), m_protokolle.datei("aus" + std::to_string(startwert)),
+                                      m_protokolle.datei("err" + std::to_string(startwert))));
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string nummer = std::to_string(i + 1);
+        const lauf ergebnis =
+            satz_abwarten(kinder[static_cast<std::size_t>(i)], m_protokolle.datei("aus" + nummer), m_protokolle.datei("err" + nummer));
+        EXPECT_EQ(ergebnis.status, 0) << nummer;
+        EXPECT_EQ(ergebnis.fehler, "") << nummer;
+    }
+    EXPECT_EQ(einzeln.count(datei_lesen(im_arbeitsordner("kanon.ly"))), 1u);
+    EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly"}));
 }
 
 }  // namespace

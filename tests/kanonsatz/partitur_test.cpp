@@ -15,19 +15,21 @@ namespace {
 
 using paare = std::vector<std::pair<int, int>>;  // (rhythmisch, intervallisch)
 
-// Setzt die Partitur in einem Kindprozess, wie ein frischer Programmlauf, und liefert die Datei.
+void fuellen(einsatzschema& schema, const paare& stimmen)
+{
+    for (std::size_t i = 0; i < stimmen.size(); ++i)
+        schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
+}
+
+// Writes the score into a file through partitur_schreiben and returns the file.
 std::string partitur(const paare& stimmen, const std::vector<int>& melodie)
 {
     const temp_ordner ordner;
     const std::string name = ordner.datei("kanon.ly");
-    im_kindprozess([&] {
-        einsatzschema schema(static_cast<int>(stimmen.size()));
-        for (std::size_t i = 0; i < stimmen.size(); ++i)
-            schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
-        const folge werte(static_cast<int>(melodie.size()), melodie.data());
-        if (!partitur_schreiben(schema, werte, name.c_str()))
-            _exit(1);
-    });
+    einsatzschema schema(static_cast<int>(stimmen.size()));
+    fuellen(schema, stimmen);
+    const folge werte(static_cast<int>(melodie.size()), melodie.data());
+    EXPECT_TRUE(partitur_schreiben(schema, werte, name));
     return datei_lesen(name);
 }
 
@@ -59,19 +61,17 @@ TEST(Partitur, EinstimmigZwanzigZeilen)
 
 TEST(Partitur, NotennamenAnDenOktavgrenzen)
 {
-    const temp_ordner ordner;
-    const std::string name = ordner.datei("kanon.ly");
-    im_kindprozess([&] {
-        bool vollstaendig = false;
-        lilypond_datei datei(name.c_str(), vollstaendig);
+    std::ostringstream strom;
+    {
+        lilypond_datei datei(strom);
         einzelstimme system(datei, 0);
         for (int tonhoehe : {-15, -14, -8, -7, -6, -1, 0, 1, 6, 7, 13, 14})
             system.ton(tonhoehe);
         system.pausen(0);
         system.pausen(-2);
         system.pause();
-    });
-    const std::vector<std::string> text = zeilen(datei_lesen(name));
+    }
+    const std::vector<std::string> text = zeilen(strom.str());
     ASSERT_EQ(text.size(), 20u);
     EXPECT_EQ(text[13], "b,,1 c,1 b,1 c1 d1 b1 c'1 d'1 b'1 c''1 b''1 c'''1 R1 \\bar \"||\" }");
 }
@@ -114,11 +114,9 @@ TEST(Partitur, VorhandeneDateiWirdGanzErsetzt)
     const temp_ordner ordner;
     const std::string name = ordner.datei("kanon.ly");
     datei_schreiben(name, std::string(5000, 'x'));
-    im_kindprozess([&] {
-        einsatzschema schema(1);
-        const int melodie[] = {0};
-        partitur_schreiben(schema, folge(1, melodie), name.c_str());
-    });
+    einsatzschema schema(1);
+    const int melodie[] = {0};
+    EXPECT_TRUE(partitur_schreiben(schema, folge(1, melodie), name));
     const std::string text = datei_lesen(name);
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_EQ(zeilen(text).size(), 20u);
@@ -126,12 +124,29 @@ TEST(Partitur, VorhandeneDateiWirdGanzErsetzt)
 
 TEST(Partitur, NichtOeffnbareDateiWirdGemeldet)
 {
-    im_kindprozess([] {
-        einsatzschema schema(1);
-        const int melodie[] = {0};
-        if (partitur_schreiben(schema, folge(1, melodie), "/gibt/es/nicht/kanon.ly"))
-            _exit(1);
-    });
+    einsatzschema schema(1);
+    const int melodie[] = {0};
+    EXPECT_FALSE(partitur_schreiben(schema, folge(1, melodie), "/gibt/es/nicht/kanon.ly"));
+}
+
+// The tempo belongs to each score, not to the process: a second score written in the same
+// process, to a file or a stream, carries the tempo lines in its first staff again.
+TEST(Partitur, JedePartiturEinesProzessesTraegtDasTempo)
+{
+    const std::string erste = partitur({{0, 0}, {2, 4}, {4, -7}}, {0, 2, 1, -1});
+    const std::string zweite = partitur({{0, 0}, {2, 4}, {4, -7}}, {0, 2, 1, -1});
+    EXPECT_EQ(erste, vorlage("beispiel_dreistimmig.ly"));
+    EXPECT_EQ(zweite, erste);
+    einsatzschema schema(1);
+    const int melodie[] = {0};
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        SCOPED_TRACE(lauf);
+        std::ostringstream strom;
+        partitur_setzen(schema, folge(1, melodie), strom);
+        const std::vector<std::string> text = zeilen(strom.str());
+        ASSERT_EQ(text.size(), 20u);
+        EXPECT_EQ(text[12], "    \\tempo 1 = 69");
+    }
 }
 
 }  // namespace

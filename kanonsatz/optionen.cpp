@@ -1,0 +1,190 @@
+// The composer's command line: getopt_long over the long options, the values checked against
+// their ranges, and the help text.
+#include "optionen.h"
+
+#include <getopt.h>
+
+const int hoechste_laenge = 100000;
+const char* const aufrufzeile =
+    "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
+    "[--help] [--version]";
+const char* const versionszeile = "kanonsatz 1.1";
+
+namespace {
+
+// Values getopt_long returns for the long options; above every character, so that an unknown
+// short option can never be taken for one of them.
+enum option_nummer {
+    opt_hilfe = 'h',
+    opt_startwert = 256,
+    opt_laenge,
+    opt_graph,
+    opt_ausgabe,
+    opt_ohne_lilypond,
+    opt_version,
+};
+
+const option lange_optionen[] = {
+    {"startwert", required_argument, nullptr, opt_startwert},
+    {"laenge", required_argument, nullptr, opt_laenge},
+    {"graph", required_argument, nullptr, opt_graph},
+    {"ausgabe", required_argument, nullptr, opt_ausgabe},
+    {"ohne-lilypond", no_argument, nullptr, opt_ohne_lilypond},
+    {"help", no_argument, nullptr, opt_hilfe},
+    {"version", no_argument, nullptr, opt_version},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "+": stop at the first non-option instead of reordering argv; ":": report a missing value
+// as ':' rather than printing getopt's own English message.
+const char* const kurze_optionen = "+:h";
+
+std::string name_von(int nummer)
+{
+    if (nummer == opt_hilfe)
+        return "--help";
+    for (const option& o : lange_optionen) {
+        if (o.name != nullptr && o.val == nummer)
+            return std::string("--") + o.name;
+    }
+    return "-" + std::string(1, static_cast<char>(nummer));
+}
+
+// A decimal number of digits only (no sign, no blank) not above `obergrenze`.
+bool dezimal_lesen(const char* text, std::uint64_t obergrenze, std::uint64_t& wert)
+{
+    wert = 0;
+    if (*text == '\0')
+        return false;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9')
+            return false;
+        wert = 10 * wert + static_cast<std::uint64_t>(*text - '0');
+        if (wert > obergrenze)
+            return false;
+    }
+    return true;
+}
+
+std::string ungueltig(int nummer, const char* wert, const std::string& erlaubt)
+{
+    return "kanonsatz: Ungueltiger Wert \"" + std::string(wert) + "\" fuer " + name_von(nummer) + " (" + erlaubt +
+           ").";
+}
+
+// A score needs a file name: not empty, and its last part neither empty nor "." or "..".
+bool ist_dateiname(const std::string& name)
+{
+    const std::string letzter = name.substr(name.rfind('/') + 1);
+    return !letzter.empty() && letzter != "." && letzter != "..";
+}
+
+// Takes the value of option `nummer` into the settings; false with `meldung` when it is bad.
+bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstellungen, std::string& meldung)
+{
+    std::uint64_t zahl = 0;
+    switch (nummer) {
+    case opt_startwert:
+        if (!dezimal_lesen(wert, UINT32_MAX, zahl)) {
+            meldung = ungueltig(nummer, wert, "erlaubt: 0 bis 4294967295");
+            return false;
+        }
+        einstellungen.startwert = static_cast<std::uint32_t>(zahl);
+        einstellungen.startwert_gegeben = true;
+        return true;
+    case opt_laenge:
+        if (!dezimal_lesen(wert, hoechste_laenge, zahl) || zahl < 1) {
+            meldung = ungueltig(nummer, wert, "erlaubt: 1 bis " + std::to_string(hoechste_laenge));
+            return false;
+        }
+        einstellungen.laenge = static_cast<int>(zahl);
+        return true;
+    case opt_graph:
+        if (*wert == '\0') {
+            meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
+            return false;
+        }
+        einstellungen.graphendatei = wert;
+        return true;
+    case opt_ausgabe:
+        if (!ist_dateiname(wert)) {
+            meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
+            return false;
+        }
+        einstellungen.ausgabe = wert;
+        return true;
+    default:
+        return true;
+    }
+}
+
+// getopt_long returned '?': an unknown option, or a value given to an option that takes none.
+std::string unbekannt(char* const argv[])
+{
+    const std::string wort = argv[optind - 1];
+    // Only long options come back with their own value here ("-h" itself never fails).
+    if (optopt >= opt_startwert || optopt == opt_hilfe) {
+        const std::string::size_type gleich = wort.find('=');
+        return "kanonsatz: Die Option " + name_von(optopt) + " nimmt keinen Wert (\"" + wort.substr(gleich + 1) +
+               "\").";
+    }
+    if (optopt != 0)
+        return "kanonsatz: Unbekannte Option \"-" + std::string(1, static_cast<char>(optopt)) + "\".";
+    return "kanonsatz: Unbekannte Option \"" + wort + "\".";
+}
+
+}  // namespace
+
+optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellungen& einstellungen,
+                                 std::string& meldung)
+{
+    einstellungen = satz_einstellungen();
+    einstellungen.mit_optionen = argc > 1;
+    meldung.clear();
+    optind = 0;  // glibc: 0 starts a fresh scan, also after an earlier call
+    opterr = 0;
+    for (;;) {
+        const int nummer = getopt_long(argc, argv, kurze_optionen, lange_optionen, nullptr);
+        if (nummer == -1)
+            break;
+        if (nummer == opt_hilfe)
+            return optionen_ergebnis::hilfe;
+        if (nummer == opt_version)
+            return optionen_ergebnis::version;
+        if (nummer == ':') {
+            meldung = "kanonsatz: Fehlender Wert fuer " + name_von(optopt) + ".";
+            return optionen_ergebnis::fehler;
+        }
+        if (nummer == '?') {
+            meldung = unbekannt(argv);
+            return optionen_ergebnis::fehler;
+        }
+        if (nummer == opt_ohne_lilypond)
+            einstellungen.ohne_lilypond = true;
+        else if (!wert_uebernehmen(nummer, optarg, einstellungen, meldung))
+            return optionen_ergebnis::fehler;
+    }
+    if (optind < argc) {
+        meldung = "kanonsatz: Unerwartetes Argument \"" + std::string(argv[optind]) + "\".";
+        return optionen_ergebnis::fehler;
+    }
+    return optionen_ergebnis::ausfuehren;
+}
+
+std::string hilfetext()
+{
+    return std::string(aufrufzeile) +
+           "\n"
+           "Zieht eine Melodie aus dem Kanongraphen, schreibt den Kanon als LilyPond-Partitur und\n"
+           "laesst lilypond sie setzen (PDF und MIDI neben der Partitur).\n"
+           "\n"
+           "  --startwert N    Startwert des Zufallsgenerators, 0 bis 4294967295; derselbe Startwert\n"
+           "                   ergibt auf demselben Graphen dieselbe Partitur (ohne: die Uhrzeit in\n"
+           "                   Sekunden, die dann auf der Fehlerausgabe genannt wird)\n"
+           "  --laenge N       Anzahl der Noten der Melodie, 1 bis 100000 (ohne: 16)\n"
+           "  --graph DATEI    die Graphendatei (ohne: graphendatei.txt)\n"
+           "  --ausgabe DATEI  die Partitur (ohne: kanon.ly)\n"
+           "  --ohne-lilypond  nur die Partitur schreiben, lilypond nicht starten\n"
+           "  -h, --help       diese Hilfe zeigen\n"
+           "  --version        Name und Version zeigen\n";
+}

@@ -1,0 +1,45 @@
+// The composer's command line: parsed once, at the program's edge, into the settings of the run;
+// the stages read only the settings.
+#ifndef KANONSATZ_OPTIONEN_H
+#define KANONSATZ_OPTIONEN_H
+
+#include <cstdint>
+#include <string>
+
+// Everything a run of kanonsatz can be told. The defaults are the run without options.
+struct satz_einstellungen
+{
+    std::string graphendatei = "graphendatei.txt";
+    std::string ausgabe = "kanon.ly";
+    int laenge = 16;                 // notes asked of the walk, 1 to hoechste_laenge
+    bool startwert_gegeben = false;  // false: the walk is seeded with the clock
+    std::uint32_t startwert = 0;
+    bool ohne_lilypond = false;
+    // True when the command line held anything at all; lilypond is then started directly with
+    // an argument list, never through the command interpreter.
+    bool mit_optionen = false;
+};
+
+// What the command line asks for.
+enum class optionen_ergebnis {
+    ausfuehren,  // compose with the settings
+    hilfe,       // print hilfetext() on standard output, exit 0
+    version,     // print versionszeile on standard output, exit 0
+    fehler,      // print the message and aufrufzeile on standard error, exit 2
+};
+
+extern const int hoechste_laenge;
+extern const char* const aufrufzeile;   // "Aufruf: kanonsatz [--startwert N] ..."
+extern const char* const versionszeile;  // "kanonsatz 1.1"
+
+// Parses argv (argv[0] is the program) with getopt_long, in order; the first help, version or
+// fault decides. On fehler, `meldung` holds one German line without line end naming the option
+// and the value. Resets getopt's state first, so it may be called many times in one process;
+// argv is not reordered.
+optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellungen& einstellungen,
+                                 std::string& meldung);
+
+// The usage in German: the usage line, then every option with its range and default.
+std::string hilfetext();
+
+#endif

@@ -1,0 +1,21 @@
+// The graph file as the end-to-end tests read it, independently of the composer's reader, and
+// the test whether a melody is a walk of that graph.
+#ifndef KANON_TESTS_GRAPHENWEG_H
+#define KANON_TESTS_GRAPHENWEG_H
+
+#include <string>
+#include <vector>
+
+// The canon graph as the graph file's numbers give it: the step and the successors of each node.
+struct gespeicherter_graph {
+  std::vector<int> schritt;
+  std::vector<std::vector<int>> nachfolger;
+};
+
+// Reads the machine-readable numbers of a graph file (comments run from "#" to the line end).
+gespeicherter_graph lies_graphendatei(const std::string& text);
+
+// True when some walk along the graph's edges, starting anywhere, sings the melody's steps.
+bool ist_weg_im_graphen(const std::vector<int>& melodie, const gespeicherter_graph& graph);
+
+#endif
