@@ -9,6 +9,7 @@
 #include "regeln.h"
 #include "speicher.h"
 #include "suche.h"
+#include "zaehlung.h"
 
 #include <cctype>
 #include <climits>
@@ -159,11 +160,16 @@ static bool dialog(einstellungen& e)
     return kanon_schema(e) && weite(e) && sollen_sackgassen_entfernt_werden(e);
 }
 
-static void falten(const einstellungen& e)
+// Folds the opening tree; counts the canons on the merged graph before any dead end goes,
+// since a melody counts whether or not it can be continued.
+static void falten(const einstellungen& e, int bis_noten, kanonzahlen& zahlen)
 {
     alle_kinder(e, &wurzel, 0);
     verschmelzen(e);
     alle_umschreiben();
+    if (bis_noten > 0) {
+        zahlen = kanons_zaehlen(bis_noten);
+    }
     if (e.sackgassen_entfernen_flag) {
         zeile("Sackgassen werden entfernt");
         sackgassen_loeschen();
@@ -183,7 +189,7 @@ static void mehr_speicher_empfehlen()
             "\" steht mehr Speicher zur Verfuegung.");
 }
 
-stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), bool liste)
+stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt)
 {
     zeile("Untersuchung der Moeglichkeiten");
     suche(e);
@@ -191,7 +197,8 @@ stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const eins
         mehr_speicher_empfehlen();
         return stufenende::suche_erschoepft;
     }
-    falten(e);
+    kanonzahlen zahlen;
+    falten(e, opt.zaehlen, zahlen);
     zeile("Inzidenzlisten erstellen");
     if (inzidenzlisten_erstellen() == 0) {
         zeile("Zu wenig Speicherplatz fuer neues Listenelement");
@@ -199,9 +206,12 @@ stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const eins
     }
     zeile("Umnummerieren");
     umnummerieren();
-    if (liste) {
+    if (!opt.ohne_liste) {
         kgra_kopf(e, *konsole_aus);
         kgraph(*konsole_aus);
+    }
+    if (opt.zaehlen > 0) {
+        kanonzahlen_ausgeben(zahlen, *konsole_aus);
     }
     return stufenende::aufgelistet;
 }
@@ -219,7 +229,7 @@ laufende kanon(const optionen& opt)
         return laufende::eingabe_zu_ende;
     }
     e.tiefen_ableiten();
-    const stufenende ende = suchen_und_auflisten(e, &ab_erster_note_suchen, !opt.ohne_liste);
+    const stufenende ende = suchen_und_auflisten(e, &ab_erster_note_suchen, opt);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
@@ -241,7 +251,7 @@ laufende kanon(const optionen& opt)
 static int kanon_ohne_dialog(const optionen& opt)
 {
     zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, &ab_erster_note_suchen, !opt.ohne_liste);
+    const stufenende ende = suchen_und_auflisten(opt.schema, &ab_erster_note_suchen, opt);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }

@@ -42,9 +42,9 @@ enum class stufenende {
 };
 
 // The stages of one canon after its dialogue: `suche` fills the opening tree from the first
-// note on, then folding, predecessor lists, numbering and, when `liste` is set, the listing,
-// with their progress lines. REQUIRES: pools and matrix reset, depths of e derived.
-stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), bool liste);
+// note on, then folding, predecessor lists, numbering, the listing unless opt.ohne_liste, and the
+// counts of canons when opt.zaehlen asks for them, with their progress lines. REQUIRES: pools and matrix reset, depths of e derived.
+stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt);
 
 // The dialogue functions return false when the input ended before they got their answers.
 // kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quart_flag of e.

@@ -10,7 +10,7 @@
 
 static const char* const aufruf_zeile =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--ohne-liste] [--knoten N] [--help] [--version]";
+    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--knoten N] [--help] [--version]";
 
 static const char* const hilfe_text =
     "Baut den Kanongraphen zu einem Einsatzschema und speichert ihn in der Graphendatei.\n"
@@ -25,6 +25,8 @@ static const char* const hilfe_text =
     "  --mit-sackgassen    Knoten ohne Nachfolger bleiben stehen (Standard: entfernt)\n"
     "  --datei DATEI       Name der Graphendatei (Standard: graphendatei.txt), auch im Dialog\n"
     "  --ohne-liste        keine Auflistung des Graphen auf der Standardausgabe\n"
+    "  --zaehlen N         nach der Auflistung (oder an ihrer Stelle) die Anzahl der Kanons mit\n"
+    "                      1 bis N Noten (N bis 1000) und die Wachstumsrate\n"
     "  --knoten N          Platz fuer N Knoten (1 bis 100000000, Standard 2000), etwa 64 Byte\n"
     "                      Arbeitsspeicher je Knoten\n"
     "  -h, --help          diese Hilfe\n"
@@ -42,6 +44,7 @@ enum option_kennung {
     opt_datei,
     opt_ohne_liste,
     opt_knoten,
+    opt_zaehlen,
     opt_version
 };
 
@@ -53,6 +56,7 @@ static const struct option lange_optionen[] = {
     {"datei", required_argument, nullptr, opt_datei},
     {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
     {"knoten", required_argument, nullptr, opt_knoten},
+    {"zaehlen", required_argument, nullptr, opt_zaehlen},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
@@ -170,6 +174,11 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
         case opt_knoten:
             if (!ganze_zahl(wert, 1, groesste_knotenzahl, opt.knoten)) {
                 return fehlerhaft(fehler, ungueltig("knoten", wert, "1 bis " + std::to_string(groesste_knotenzahl)));
+            }
+            break;
+        case opt_zaehlen:
+            if (!ganze_zahl(wert, 1, groesste_notenzahl, opt.zaehlen)) {
+                return fehlerhaft(fehler, ungueltig("zaehlen", wert, "1 bis " + std::to_string(groesste_notenzahl)));
             }
             break;
         case 'h':

@@ -9,12 +9,14 @@
 #include <string>
 
 constexpr int groesste_knotenzahl = 100000000; // largest node pool that --knoten accepts
+constexpr int groesste_notenzahl = 1000;       // longest melodies that --zaehlen counts
 
 // Everything the command line can set.
 struct optionen {
     int knoten = standard_knoten;           // node pool; the list pool holds twice as many
     std::string datei = "graphendatei.txt"; // the graph file, in the dialogue too
     bool ohne_liste = false;                // no listing on standard output
+    int zaehlen = 0;                        // count canons up to this many notes; 0: no counts
     // With at least one --stimme the builder asks nothing and builds `schema` once.
     bool schema_gegeben = false;
     einstellungen schema; // voices, leap, fourth rule and dead ends of the command line

@@ -19,7 +19,7 @@ benoetige() {
 }
 
 benoetige_bauwerkzeuge() {
-  benoetige g++ make cmake libgtest-dev googletest
+  benoetige g++ make cmake libgtest-dev googletest libgmp-dev
 }
 
 benoetige_lilypond() {

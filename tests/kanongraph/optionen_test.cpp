@@ -11,7 +11,7 @@ namespace {
 
 const std::string aufruf =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--ohne-liste] [--knoten N] [--help] [--version]\n";
+    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--knoten N] [--help] [--version]\n";
 
 const std::string stufen =
     "Untersuchung der Moeglichkeiten\nSackgassen werden entfernt\nInzidenzlisten erstellen\nUmnummerieren\n";
@@ -106,7 +106,7 @@ TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
     EXPECT_EQ(hilfe.status, 0);
     EXPECT_EQ(hilfe.ausgabe.substr(0, aufruf.size()), aufruf);
     for (const char* option : {"--stimme R:I", "--sprung N", "--quarte-dissonant", "--mit-sackgassen", "--datei DATEI",
-                               "--ohne-liste", "--knoten N", "-h, --help", "--version"}) {
+                               "--ohne-liste", "--zaehlen N", "--knoten N", "-h, --help", "--version"}) {
         EXPECT_NE(hilfe.ausgabe.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_EQ(programm_aufrufen({"-h"}).ausgabe, hilfe.ausgabe);
@@ -129,6 +129,8 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         {{"--knoten", "99999999999999999999"},
          "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 100000000)."},
         {{"--knoten"}, "Die Option \"--knoten\" verlangt einen Wert."},
+        {{"--zaehlen", "0"}, "Ungueltiger Wert \"0\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
+        {{"--zaehlen", "1001"}, "Ungueltiger Wert \"1001\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
         {{"--stimme", "10:0"}, "Ungueltiger Wert \"10:0\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
         {{"--stimme", "2:-36"}, "Ungueltiger Wert \"2:-36\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
         {{"--stimme", "2"}, "Ungueltiger Wert \"2\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},

@@ -2,6 +2,7 @@
 // must give the same transcript from the search on (pool message, progress lines, listing),
 // and the program itself must write exactly that text.
 #include "dialog.h"
+#include "optionen.h"
 #include "einstellungen.h"
 #include "regeln.h"
 #include "schlichte_suche.h"
@@ -52,7 +53,7 @@ protected:
         pools_zuruecksetzen();
         satz_leeren();
         transcript.str("");
-        suchen_und_auflisten(s, suchen, true);
+        suchen_und_auflisten(s, suchen, optionen{});
         return transcript.str();
     }
 

@@ -1,0 +1,251 @@
+// Counting canons on the merged graph. Counts are exact big integers, pushed along the edges
+// one length after the other. The growth rate is the spectral radius of the graph, found per
+// strongly connected component: a merged node's successors fall into the same classes as those
+// of every node it stands for, so the merged graph keeps the radius of the linked tree.
+#include "zaehlung.h"
+
+#include "speicher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+// The graph nodes (representatives) with dense numbers and their successors in one array.
+struct nachbarschaft {
+    std::vector<int> anfang;     // successors of node i: ziel[anfang[i]] to ziel[anfang[i+1]-1]
+    std::vector<int> ziel;
+    std::vector<int> von_wurzel; // dense numbers of wurzel's children
+};
+
+nachbarschaft nachbarschaft_bilden()
+{
+    std::vector<int> dicht(static_cast<std::size_t>(anz_knt), -1);
+    int anzahl = 0;
+    for (int i = 0; i < anz_knt; ++i) {
+        if (kntr[i].vertreter == &kntr[i]) {
+            dicht[static_cast<std::size_t>(i)] = anzahl++;
+        }
+    }
+    auto nummer = [&](const knoten* k) { return dicht[static_cast<std::size_t>(k->vertreter - kntr)]; };
+    nachbarschaft n;
+    n.anfang.reserve(static_cast<std::size_t>(anzahl) + 1);
+    for (int i = 0; i < anz_knt; ++i) {
+        if (dicht[static_cast<std::size_t>(i)] < 0) {
+            continue;
+        }
+        n.anfang.push_back(static_cast<int>(n.ziel.size()));
+        for (const listenelement* e = kntr[i].wohin; e != nullptr; e = e->naechstes) {
+            n.ziel.push_back(nummer(e->kn));
+        }
+    }
+    n.anfang.push_back(static_cast<int>(n.ziel.size()));
+    for (const listenelement* e = wurzel.wohin; e != nullptr; e = e->naechstes) {
+        if (e->kn != nullptr) {
+            n.von_wurzel.push_back(nummer(e->kn));
+        }
+    }
+    return n;
+}
+
+int knotenzahl(const nachbarschaft& n)
+{
+    return static_cast<int>(n.anfang.size()) - 1;
+}
+
+// ---------------------------------------------------------------- counts
+
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten)
+{
+    // The single note 0 is the beginning of every admissible window, and a melody only if one exists.
+    std::vector<mpz_class> kanons{mpz_class(n.von_wurzel.empty() ? 0 : 1)};
+    std::vector<mpz_class> jetzt(static_cast<std::size_t>(knotenzahl(n)));
+    std::vector<mpz_class> danach(jetzt.size());
+    for (int k : n.von_wurzel) {
+        jetzt[static_cast<std::size_t>(k)] += 1;
+    }
+    for (int noten = 2; noten <= bis_noten; ++noten) {
+        mpz_class summe;
+        for (std::size_t k = 0; k < jetzt.size(); ++k) {
+            summe += jetzt[k];
+        }
+        kanons.push_back(summe);
+        if (noten == bis_noten) {
+            break;
+        }
+        for (std::size_t k = 0; k < jetzt.size(); ++k) {
+            if (sgn(jetzt[k]) == 0) {
+                continue;
+            }
+            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+                mpz_class& ziel = danach[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])];
+                ziel += jetzt[k];
+            }
+        }
+        std::swap(jetzt, danach);
+        for (mpz_class& wert : danach) {
+            wert = 0;
+        }
+    }
+    kanons.resize(static_cast<std::size_t>(bis_noten));
+    return kanons;
+}
+
+// ---------------------------------------------------------------- strongly connected components
+
+// Tarjan's algorithm without recursion, since a graph may have millions of nodes.
+// Returns the component of each node; components are numbered from 0.
+std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
+{
+    const int knoten_anzahl = knotenzahl(n);
+    std::vector<int> index(static_cast<std::size_t>(knoten_anzahl), -1);
+    std::vector<int> tiefster(static_cast<std::size_t>(knoten_anzahl), 0);
+    std::vector<int> komponente(static_cast<std::size_t>(knoten_anzahl), -1);
+    std::vector<int> stapel;
+    std::vector<std::pair<int, int>> aufruf; // node and the next of its edges to follow
+    int zaehler = 0;
+    anzahl = 0;
+    for (int start = 0; start < knoten_anzahl; ++start) {
+        if (index[static_cast<std::size_t>(start)] >= 0) {
+            continue;
+        }
+        aufruf.emplace_back(start, n.anfang[static_cast<std::size_t>(start)]);
+        index[static_cast<std::size_t>(start)] = tiefster[static_cast<std::size_t>(start)] = zaehler++;
+        stapel.push_back(start);
+        while (!aufruf.empty()) {
+            auto& [v, kante] = aufruf.back();
+            const auto uv = static_cast<std::size_t>(v);
+            if (kante < n.anfang[uv + 1]) {
+                const int w = n.ziel[static_cast<std::size_t>(kante++)];
+                const auto uw = static_cast<std::size_t>(w);
+                if (index[uw] < 0) {
+                    index[uw] = tiefster[uw] = zaehler++;
+                    stapel.push_back(w);
+                    aufruf.emplace_back(w, n.anfang[uw]);
+                } else if (komponente[uw] < 0) {
+                    tiefster[uv] = std::min(tiefster[uv], index[uw]);
+                }
+                continue;
+            }
+            if (tiefster[uv] == index[uv]) {
+                int w = -1;
+                do {
+                    w = stapel.back();
+                    stapel.pop_back();
+                    komponente[static_cast<std::size_t>(w)] = anzahl;
+                } while (w != v);
+                ++anzahl;
+            }
+            const int fertig = v;
+            aufruf.pop_back();
+            if (!aufruf.empty()) {
+                const auto up = static_cast<std::size_t>(aufruf.back().first);
+                tiefster[up] = std::min(tiefster[up], tiefster[static_cast<std::size_t>(fertig)]);
+            }
+        }
+    }
+    return komponente;
+}
+
+// ---------------------------------------------------------------- spectral radius
+
+// Spectral radius of one component (its nodes, edges inside it) by power iteration on A + I,
+// which is primitive for an irreducible A; the Collatz-Wielandt bounds min and max of
+// (A+I)x / x enclose the radius plus one, and the iteration stops once they agree.
+double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, int k, const std::vector<int>& glieder)
+{
+    std::vector<double> x(glieder.size(), 1.0);
+    std::vector<double> y(glieder.size());
+    std::vector<std::pair<int, int>> kanten; // edges inside the component, in local numbers
+    {
+        std::vector<int> ort(komponente.size(), -1);
+        for (std::size_t i = 0; i < glieder.size(); ++i) {
+            ort[static_cast<std::size_t>(glieder[i])] = static_cast<int>(i);
+        }
+        for (std::size_t i = 0; i < glieder.size(); ++i) {
+            const auto v = static_cast<std::size_t>(glieder[i]);
+            for (int e = n.anfang[v]; e < n.anfang[v + 1]; ++e) {
+                const int w = n.ziel[static_cast<std::size_t>(e)];
+                if (komponente[static_cast<std::size_t>(w)] == k) {
+                    kanten.emplace_back(static_cast<int>(i), ort[static_cast<std::size_t>(w)]);
+                }
+            }
+        }
+    }
+    double unten = 0;
+    double oben = 0;
+    for (int runde = 0; runde < 100000; ++runde) {
+        y = x;
+        for (const auto& [von, nach] : kanten) {
+            y[static_cast<std::size_t>(nach)] += x[static_cast<std::size_t>(von)];
+        }
+        unten = HUGE_VAL;
+        oben = 0;
+        double groesstes = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double verhaeltnis = y[i] / x[i];
+            unten = std::min(unten, verhaeltnis);
+            oben = std::max(oben, verhaeltnis);
+            groesstes = std::max(groesstes, y[i]);
+        }
+        if (oben - unten <= 1e-12 * oben) {
+            break;
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            x[i] = std::max(y[i] / groesstes, 1e-300);
+        }
+    }
+    return (unten + oben) / 2 - 1;
+}
+
+double wachstumsrate(const nachbarschaft& n)
+{
+    int anzahl = 0;
+    const std::vector<int> komponente = komponenten(n, anzahl);
+    std::vector<std::vector<int>> glieder(static_cast<std::size_t>(anzahl));
+    for (std::size_t v = 0; v < komponente.size(); ++v) {
+        glieder[static_cast<std::size_t>(komponente[v])].push_back(static_cast<int>(v));
+    }
+    double groesste = 0;
+    for (int k = 0; k < anzahl; ++k) {
+        const std::vector<int>& g = glieder[static_cast<std::size_t>(k)];
+        bool kreis = g.size() > 1;
+        const auto v = static_cast<std::size_t>(g[0]);
+        for (int e = n.anfang[v]; !kreis && e < n.anfang[v + 1]; ++e) {
+            kreis = n.ziel[static_cast<std::size_t>(e)] == g[0];
+        }
+        if (kreis) {
+            groesste = std::max(groesste, spektralradius(n, komponente, k, g));
+        }
+    }
+    return groesste;
+}
+
+} // namespace
+
+kanonzahlen kanons_zaehlen(int bis_noten)
+{
+    const nachbarschaft n = nachbarschaft_bilden();
+    kanonzahlen zahlen;
+    zahlen.kanons = pfade_zaehlen(n, bis_noten);
+    zahlen.wachstumsrate = wachstumsrate(n);
+    return zahlen;
+}
+
+void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus)
+{
+    aus << "#Anzahl der Kanons nach Zahl der Noten\n#Noten\tKanons\n";
+    for (std::size_t n = 0; n < zahlen.kanons.size(); ++n) {
+        aus << n + 1 << "\t" << zahlen.kanons[n] << "\n";
+    }
+    if (zahlen.wachstumsrate == 0) {
+        aus << "#Wachstumsrate 0\n#Kein Kanon laesst sich beliebig fortsetzen." << std::endl;
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", zahlen.wachstumsrate);
+    aus << "#Wachstumsrate " << text << std::endl;
+}
