@@ -1,14 +1,13 @@
 // Listing and graph file of the builder.
 #include "ausgabe.h"
 
+#include "datei_ersetzen.h"
 #include "einstellungen.h"
 #include "faltung.h"
 #include "konsole.h"
 #include "regeln.h"
 #include "speicher.h"
 
-#include <cstdio>
-#include <fstream>
 #include <ostream>
 
 const char* const ivl_name[8] = {"Prim", "Sekund", "Terz", "Quart", "Quint", "Sext", "Septim", "Oktav"};
@@ -101,25 +100,19 @@ void kgraph(std::ostream& aus)
 
 // ---------------------------------------------------------------- graph file
 
-static bool neue_datei_schreiben(const einstellungen& e, const std::string& name)
-{
-    std::ofstream datei(name, std::ios::out | std::ios::trunc);
-    if (!datei) {
-        return false;
-    }
-    kgra_kopf(e, datei);
-    kgraph(datei);
-    datei.close();
-    return !datei.fail();
-}
-
 bool speichern(const einstellungen& e, const std::string& dateiname)
 {
-    const std::string neu = dateiname + ".neu";
-    if (neue_datei_schreiben(e, neu) && std::rename(neu.c_str(), dateiname.c_str()) == 0) {
-        return true;
+    ersetzungsfehler fehler;
+    const bool gespeichert = datei_ersetzen(
+        dateiname,
+        [&](std::ostream& datei) {
+            kgra_kopf(e, datei);
+            kgraph(datei);
+            return true;
+        },
+        fehler);
+    if (!gespeichert) {
+        meldung("Fehler: Graphendatei \"" + dateiname + "\" konnte nicht geschrieben werden");
     }
-    std::remove(neu.c_str());
-    meldung("Fehler: Graphendatei \"" + dateiname + "\" konnte nicht geschrieben werden");
-    return false;
+    return gespeichert;
 }

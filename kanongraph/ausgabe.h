@@ -18,6 +18,6 @@ void kgra_kopf(const einstellungen& e, std::ostream& aus);
 void kgraph(std::ostream& aus);
 
 // Replaces the graph file `dateiname` by the schema and graph sections.
-// The text goes to a temporary file beside it first, so that a failed save leaves the old
-// file untouched. Returns false after reporting the failure in one message line.
+// The text goes to a temporary file of a unique name beside it first, so that a failed save
+// leaves the old file untouched and parallel runs never share a temporary file. Returns false after reporting the failure in one message line.
 bool speichern(const einstellungen& e, const std::string& dateiname);

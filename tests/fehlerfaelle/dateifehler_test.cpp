@@ -92,15 +92,15 @@ protected:
         EXPECT_EQ(e.status, 0);
         EXPECT_EQ(e.meldungen, speichern_misslungen);
         EXPECT_TRUE(endet_mit(e.ausgabe, "Graph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n")) << e.ausgabe;
-        EXPECT_FALSE(existiert(datei("graphendatei.txt.neu")));
+        EXPECT_TRUE(ohne_zwischendatei("graphendatei.txt."));
     }
 
-    // No temporary file of the score ("kanon.ly." and six characters) is left in the working folder.
-    bool ohne_zwischendatei() const
+    // No temporary file (the target's name, a dot and six characters) is left in the working folder.
+    bool ohne_zwischendatei(const std::string& anfang = "kanon.ly.") const
     {
         for (const auto& eintrag : fs::directory_iterator(m_arbeit)) {
             const std::string name = eintrag.path().filename().string();
-            if (name.rfind("kanon.ly.", 0) == 0 && name.size() == std::string("kanon.ly.").size() + 6)
+            if (name.rfind(anfang, 0) == 0 && name.size() == anfang.size() + 6)
                 return false;
         }
         return true;
@@ -135,9 +135,9 @@ TEST_F(Dateifehler, SchreibgeschuetzterOrdner)
 }
 
 // Two ways to a full disk that work everywhere: the temporary file leads to /dev/full, or every
-// file may hold at most 100 bytes (write then ends with EFBIG). The composer's temporary file
-// has a name of its own, so its user's "kanon.ly.neu" leading to /dev/full stays untouched
-// and the score is written.
+// file may hold at most 100 bytes (write then ends with EFBIG). Both programs' temporary files
+// have names of their own, so a user's "graphendatei.txt.neu" or "kanon.ly.neu" leading to
+// /dev/full stays untouched and the file is written.
 TEST_F(Dateifehler, VollePlatte)
 {
     const struct {
@@ -150,10 +150,18 @@ TEST_F(Dateifehler, VollePlatte)
         aufruf wie;
         wie.groesste_datei = weg.groesste_datei;
         alte_dateien_anlegen();
-        if (weg.nach_dev_full)
+        if (weg.nach_dev_full) {
             fs::create_symlink("/dev/full", datei("graphendatei.txt.neu"));
-        speichern_scheitert(baumeister(wie));
-        EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
+            const ergebnis gespeichert = baumeister(wie);
+            EXPECT_EQ(gespeichert.status, 0);
+            EXPECT_EQ(gespeichert.meldungen, "");
+            EXPECT_NE(datei_lesen(datei("graphendatei.txt")), alter_graph);
+            EXPECT_EQ(fs::read_symlink(datei("graphendatei.txt.neu")), "/dev/full");
+            fs::remove(datei("graphendatei.txt.neu"));
+        } else {
+            speichern_scheitert(baumeister(wie));
+            EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
+        }
 
         datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
         if (!weg.nach_dev_full) {
