@@ -9,11 +9,32 @@ lesen::lesen(std::istream& eingabe)
     zeichen_lesen();
 }
 
-// The only place where characters come from the stream; both flags follow the stream.
+// The only place where characters come from the stream; both flags follow the stream. It takes
+// the character straight from the stream's buffer and leaves the stream in the state its
+// formatted single-character extraction would (failbit on a stream that is not good, eofbit
+// and failbit at the end, badbit when the buffer fails, as on a folder), at a fraction of the
+// cost per character.
 void lesen::zeichen_lesen()
 {
+    using zeichenart = std::char_traits<char>;
     const char vorher = m_zeichen;
-    m_eingabe >> m_zeichen;
+    if (!m_eingabe.good()) {
+        m_eingabe.setstate(std::ios::failbit);
+    } else {
+        zeichenart::int_type zeichen = zeichenart::eof();
+        bool gelesen = true;
+        try {
+            zeichen = m_eingabe.rdbuf()->sbumpc();
+        } catch (...) {
+            gelesen = false;
+        }
+        if (!gelesen)
+            m_eingabe.setstate(std::ios::badbit);
+        else if (zeichenart::eq_int_type(zeichen, zeichenart::eof()))
+            m_eingabe.setstate(std::ios::eofbit | std::ios::failbit);
+        else
+            m_zeichen = zeichenart::to_char_type(zeichen);
+    }
     m_ende = m_eingabe.eof();
     m_fehler = m_eingabe.fail();
     if (!m_fehler && vorher == '\n')

@@ -55,6 +55,17 @@ struct datensaetze
     std::vector<int> nachfolger;
 };
 
+// What a number was expected to be, such as "eine Nachfolgernummer des Knotens 7"; the text is
+// only put together for a message, so that reading a number costs no string.
+struct erwartung
+{
+    const char* was;             // "eine Nachfolgernummer"
+    const char* wovon = nullptr;  // " des Knotens ", nullptr when the number belongs to nothing
+    int nummer = 0;
+
+    std::string text() const { return std::string(was) + (wovon != nullptr ? wovon + std::to_string(nummer) : ""); }
+};
+
 void melden(const ladevorgang& vorgang, const std::string& text)
 {
     vorgang.meldungen << "Fehler in \"" << vorgang.dateiname << "\", Zeile " << vorgang.leser.zeile() << ": "
@@ -69,46 +80,45 @@ std::string gross(std::string text)
 }
 
 // Reads one number; reports end of file, a read error or a malformed number with what was expected.
-bool zahl_lesen(ladevorgang& vorgang, int& zahl, const std::string& erwartet)
+bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
 {
     vorgang.leser >> zahl;
     if (vorgang.leser.zahl_gelesen())
         return true;
     if (vorgang.leser.ende())
-        melden(vorgang, "Die Datei endet vorzeitig; erwartet wurde " + erwartet + ".");
+        melden(vorgang, "Die Datei endet vorzeitig; erwartet wurde " + erwartet.text() + ".");
     else if (vorgang.eingabe.fail())
-        melden(vorgang, "Die Datei kann nicht gelesen werden; erwartet wurde " + erwartet + ".");
+        melden(vorgang, "Die Datei kann nicht gelesen werden; erwartet wurde " + erwartet.text() + ".");
     else
         melden(vorgang, "Keine gueltige ganze Zahl von " + std::to_string(lesen::untergrenze) + " bis " +
-                            std::to_string(lesen::obergrenze) + "; erwartet wurde " + erwartet + ".");
+                            std::to_string(lesen::obergrenze) + "; erwartet wurde " + erwartet.text() + ".");
     return false;
 }
 
 // Reads one number and requires it to lie from von to bis inclusive.
-bool zahl_lesen(ladevorgang& vorgang, int& zahl, const std::string& erwartet, int von, int bis)
+bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet, int von, int bis)
 {
     if (!zahl_lesen(vorgang, zahl, erwartet))
         return false;
     if (zahl >= von && zahl <= bis)
         return true;
-    melden(vorgang, gross(erwartet) + " ist " + std::to_string(zahl) + "; erlaubt sind " + std::to_string(von) +
-                        " bis " + std::to_string(bis) + ".");
+    melden(vorgang, gross(erwartet.text()) + " ist " + std::to_string(zahl) + "; erlaubt sind " +
+                        std::to_string(von) + " bis " + std::to_string(bis) + ".");
     return false;
 }
 
 bool schema_laden(ladevorgang& vorgang, kanondaten& daten)
 {
     int anzahl_stimmen = 0;
-    if (!zahl_lesen(vorgang, anzahl_stimmen, "die Anzahl der Stimmen", 1, hoechste_stimmenzahl))
+    if (!zahl_lesen(vorgang, anzahl_stimmen, {"die Anzahl der Stimmen"}, 1, hoechste_stimmenzahl))
         return false;
     daten.schema.reset(new einsatzschema(anzahl_stimmen));
     for (int i = 0; i < anzahl_stimmen; ++i) {
-        const std::string nummer = std::to_string(i + 1);
         int rhythmisch = 0;
         int intervallisch = 0;
-        if (!zahl_lesen(vorgang, rhythmisch, "der rhythmische Abstand der Stimme " + nummer, 0,
+        if (!zahl_lesen(vorgang, rhythmisch, {"der rhythmische Abstand", " der Stimme ", i + 1}, 0,
                         groesster_rhythmischer_abstand) ||
-            !zahl_lesen(vorgang, intervallisch, "der intervallische Abstand der Stimme " + nummer,
+            !zahl_lesen(vorgang, intervallisch, {"der intervallische Abstand", " der Stimme ", i + 1},
                         -groesster_intervallischer_abstand, groesster_intervallischer_abstand))
             return false;
         daten.schema->einfuegen(i, stimme(rhythmisch, intervallisch));
@@ -122,20 +132,22 @@ bool datensatz_laden(ladevorgang& vorgang, int anzahl_knoten, datensaetze& saetz
 {
     const int letzte_nummer = anzahl_knoten - 1;
     int nummer = 0;
-    if (!zahl_lesen(vorgang, nummer, "die Knotennummer", 0, letzte_nummer))
+    if (!zahl_lesen(vorgang, nummer, {"die Knotennummer"}, 0, letzte_nummer))
         return false;
-    const std::string von_knoten = " des Knotens " + std::to_string(nummer);
+    const char* const des_knotens = " des Knotens ";
     int schritt = 0;
     int anzahl_nachfolger = 0;
-    if (!zahl_lesen(vorgang, schritt, "der Schritt" + von_knoten, -groesster_schritt, groesster_schritt) ||
-        !zahl_lesen(vorgang, anzahl_nachfolger, "die Anzahl der Nachfolger" + von_knoten, 0, lesen::obergrenze))
+    if (!zahl_lesen(vorgang, schritt, {"der Schritt", des_knotens, nummer}, -groesster_schritt, groesster_schritt) ||
+        !zahl_lesen(vorgang, anzahl_nachfolger, {"die Anzahl der Nachfolger", des_knotens, nummer}, 0,
+                    lesen::obergrenze))
         return false;
     saetze.nummer.push_back(nummer);
     saetze.schritt.push_back(schritt);
     saetze.beginn.push_back(saetze.nachfolger.size());
+    const erwartung nachfolgernummer{"eine Nachfolgernummer", des_knotens, nummer};
     for (int i = 0; i < anzahl_nachfolger; ++i) {
         int naechster = 0;
-        if (!zahl_lesen(vorgang, naechster, "eine Nachfolgernummer" + von_knoten, 0, letzte_nummer))
+        if (!zahl_lesen(vorgang, naechster, nachfolgernummer, 0, letzte_nummer))
             return false;
         saetze.nachfolger.push_back(naechster);
     }
@@ -147,7 +159,7 @@ bool datensatz_laden(ladevorgang& vorgang, int anzahl_knoten, datensaetze& saetz
 bool graph_laden(ladevorgang& vorgang, kanondaten& daten)
 {
     int anzahl_knoten = 0;
-    if (!zahl_lesen(vorgang, anzahl_knoten, "die Anzahl der Knoten"))
+    if (!zahl_lesen(vorgang, anzahl_knoten, {"die Anzahl der Knoten"}))
         return false;
     if (anzahl_knoten < 1) {
         melden(vorgang, "Der Graph hat keine Knoten (Anzahl " + std::to_string(anzahl_knoten) +
