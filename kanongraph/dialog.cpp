@@ -2,6 +2,7 @@
 #include "dialog.h"
 
 #include "ausgabe.h"
+#include "bild.h"
 #include "einstellungen.h"
 #include "faltung.h"
 #include "konsole.h"
@@ -236,6 +237,9 @@ laufende kanon(const optionen& opt)
     if (ende == stufenende::suche_erschoepft) {
         return laufende::fertig;
     }
+    if (!opt.bild.empty()) {
+        bild_speichern(e, opt.bild);
+    }
     bool sichern = false;
     if (!ja_nein("Graph abspeichern? (j/n)", &sichern)) {
         return laufende::eingabe_zu_ende;
@@ -255,7 +259,8 @@ static int kanon_ohne_dialog(const optionen& opt)
     if (ende != stufenende::aufgelistet) {
         return 1;
     }
-    return speichern(opt.schema, opt.datei) ? 0 : 1;
+    const bool bild_da = opt.bild.empty() || bild_speichern(opt.schema, opt.bild);
+    return speichern(opt.schema, opt.datei) && bild_da ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- program run

@@ -21,8 +21,9 @@ enum class laufende {
 // input ends anywhere else. Leaves no state behind that changes the next call.
 int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen);
 // The same with the options of the command line: pools of opt.knoten records, the graph file
-// opt.datei, no listing with opt.ohne_liste; with a schema given, the one canon of that schema
-// without dialogue (0 when its graph is saved, 1 when a pool ran out or saving failed).
+// opt.datei, no listing with opt.ohne_liste, the counts of opt.zaehlen and the picture opt.bild of
+// each listed graph; with a schema given, the one canon of that schema without dialogue (0 when
+// its graph and picture are saved, 1 when a pool ran out or a file could not be written).
 int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe,
                           std::ostream& meldungen);
 

@@ -10,7 +10,7 @@
 
 static const char* const aufruf_zeile =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--knoten N] [--help] [--version]";
+    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] [--version]";
 
 static const char* const hilfe_text =
     "Baut den Kanongraphen zu einem Einsatzschema und speichert ihn in der Graphendatei.\n"
@@ -27,6 +27,8 @@ static const char* const hilfe_text =
     "  --ohne-liste        keine Auflistung des Graphen auf der Standardausgabe\n"
     "  --zaehlen N         nach der Auflistung (oder an ihrer Stelle) die Anzahl der Kanons mit\n"
     "                      1 bis N Noten (N bis 1000) und die Wachstumsrate\n"
+    "  --bild DATEI        den Graphen als Graphviz-Bild (DOT) in DATEI schreiben, zu zeichnen mit\n"
+    "                      dot -Tsvg DATEI -o graph.svg\n"
     "  --knoten N          Platz fuer N Knoten (1 bis 100000000, Standard 2000), etwa 64 Byte\n"
     "                      Arbeitsspeicher je Knoten\n"
     "  -h, --help          diese Hilfe\n"
@@ -45,6 +47,7 @@ enum option_kennung {
     opt_ohne_liste,
     opt_knoten,
     opt_zaehlen,
+    opt_bild,
     opt_version
 };
 
@@ -57,6 +60,7 @@ static const struct option lange_optionen[] = {
     {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
     {"knoten", required_argument, nullptr, opt_knoten},
     {"zaehlen", required_argument, nullptr, opt_zaehlen},
+    {"bild", required_argument, nullptr, opt_bild},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
@@ -168,6 +172,12 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
             }
             opt.datei = wert;
             break;
+        case opt_bild:
+            if (wert.empty()) {
+                return fehlerhaft(fehler, ungueltig("bild", wert, "ein Dateiname"));
+            }
+            opt.bild = wert;
+            break;
         case opt_ohne_liste:
             opt.ohne_liste = true;
             break;
@@ -195,6 +205,9 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
     }
     if (optind < argc) {
         return fehlerhaft(fehler, std::string("Unerwartetes Argument \"") + argv[optind] + "\".");
+    }
+    if (opt.bild == opt.datei) {
+        return fehlerhaft(fehler, "--bild und --datei nennen dieselbe Datei \"" + opt.bild + "\".");
     }
     if (schema_option && !opt.schema_gegeben) {
         return fehlerhaft(fehler, "--sprung, --quarte-dissonant und --mit-sackgassen gelten nur mit --stimme.");

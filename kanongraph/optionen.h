@@ -17,6 +17,7 @@ struct optionen {
     std::string datei = "graphendatei.txt"; // the graph file, in the dialogue too
     bool ohne_liste = false;                // no listing on standard output
     int zaehlen = 0;                        // count canons up to this many notes; 0: no counts
+    std::string bild;                       // DOT picture of each listed graph; empty: none
     // With at least one --stimme the builder asks nothing and builds `schema` once.
     bool schema_gegeben = false;
     einstellungen schema; // voices, leap, fourth rule and dead ends of the command line

@@ -11,7 +11,7 @@ namespace {
 
 const std::string aufruf =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--knoten N] [--help] [--version]\n";
+    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] [--version]\n";
 
 const std::string stufen =
     "Untersuchung der Moeglichkeiten\nSackgassen werden entfernt\nInzidenzlisten erstellen\nUmnummerieren\n";
@@ -100,13 +100,38 @@ TEST(Kommandozeile, EroeffnungsklangZaehltBeiDerQuartregel)
     EXPECT_NE(konsonant.graphendatei.find("#Insgesamt 3 Knoten\n"), std::string::npos);
 }
 
+// The picture of the graph: its nodes with number and step name, the listing's edges in order.
+TEST(Kommandozeile, BildDesGraphen)
+{
+    const lauf l = programm_aufrufen({"--stimme", "1:2", "--quarte-dissonant", "--sprung", "2", "--bild", "bild.dot"},
+                                     "", "bild.dot");
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.graphendatei, "digraph kanongraph {\n"
+                              "  label=\"Einsatzschema 1:2, groesster Sprung Terz, Quarte zum Bass dissonant\";\n"
+                              "  node [shape=box, style=rounded];\n"
+                              "  1 [label=\"1\\nTerz abw.\"];\n"
+                              "  2 [label=\"2\\nPrim\"];\n"
+                              "  3 [label=\"3\\nTerz aufw.\"];\n"
+                              "  1 -> 3;\n  1 -> 2;\n  2 -> 3;\n  2 -> 2;\n  2 -> 1;\n  3 -> 2;\n  3 -> 1;\n"
+                              "}\n");
+    EXPECT_TRUE(l.reste_da) << "the graph file is written beside the picture";
+
+    // In the dialogue each listed canon gets its picture; a canon without windows an empty one.
+    const lauf dialog = programm_aufrufen({"--bild", "bild.dot", "--ohne-liste"}, "0 3 j 1 -7 n j 2 j n n", "bild.dot");
+    EXPECT_EQ(dialog.status, 0);
+    EXPECT_EQ(dialog.graphendatei, "digraph kanongraph {\n"
+                                   "  label=\"Einsatzschema 0:3 1:-7, groesster Sprung Terz, Quarte zum Bass dissonant\";\n"
+                                   "  node [shape=box, style=rounded];\n"
+                                   "}\n");
+}
+
 TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
 {
     const lauf hilfe = programm_aufrufen({"--help"});
     EXPECT_EQ(hilfe.status, 0);
     EXPECT_EQ(hilfe.ausgabe.substr(0, aufruf.size()), aufruf);
     for (const char* option : {"--stimme R:I", "--sprung N", "--quarte-dissonant", "--mit-sackgassen", "--datei DATEI",
-                               "--ohne-liste", "--zaehlen N", "--knoten N", "-h, --help", "--version"}) {
+                               "--ohne-liste", "--zaehlen N", "--bild DATEI", "--knoten N", "-h, --help", "--version"}) {
         EXPECT_NE(hilfe.ausgabe.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_EQ(programm_aufrufen({"-h"}).ausgabe, hilfe.ausgabe);
@@ -131,6 +156,8 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         {{"--knoten"}, "Die Option \"--knoten\" verlangt einen Wert."},
         {{"--zaehlen", "0"}, "Ungueltiger Wert \"0\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
         {{"--zaehlen", "1001"}, "Ungueltiger Wert \"1001\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
+        {{"--bild", ""}, "Ungueltiger Wert \"\" fuer --bild (erlaubt: ein Dateiname)."},
+        {{"--bild", "graphendatei.txt"}, "--bild und --datei nennen dieselbe Datei \"graphendatei.txt\"."},
         {{"--stimme", "10:0"}, "Ungueltiger Wert \"10:0\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
         {{"--stimme", "2:-36"}, "Ungueltiger Wert \"2:-36\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
         {{"--stimme", "2"}, "Ungueltiger Wert \"2\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},

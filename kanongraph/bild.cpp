@@ -1,0 +1,74 @@
+// The canon graph in Graphviz DOT. Node names are the listing's numbers, so the picture, the
+// listing and the graph file (which counts from 0) name the same nodes.
+#include "bild.h"
+
+#include "ausgabe.h"
+#include "datei_ersetzen.h"
+#include "einstellungen.h"
+#include "konsole.h"
+#include "regeln.h"
+#include "speicher.h"
+
+#include <ostream>
+
+// The step as the listing names it: "Terz abw.", "Quint aufw.", "Prim".
+static std::string schrittname(int schritt)
+{
+    std::string name = ivl_name[betrag(schritt)];
+    if (schritt < 0) {
+        name += " abw.";
+    } else if (schritt > 0) {
+        name += " aufw.";
+    }
+    return name;
+}
+
+// The schema as the picture's caption, e.g. "Einsatzschema 2:4 4:-7, groesster Sprung Quart".
+static std::string beschriftung(const einstellungen& e)
+{
+    std::string text = "Einsatzschema";
+    for (int v = 1; v < e.anz_stim; ++v) {
+        text += " " + std::to_string(e.r_abs[v]) + ":" + std::to_string(e.i_abs[v]);
+    }
+    return text + ", groesster Sprung " + ivl_name[e.maxsprung] +
+           (e.quart_flag == 2 ? ", Quarte zum Bass dissonant" : "");
+}
+
+void bild_schreiben(const einstellungen& e, std::ostream& aus)
+{
+    aus << "digraph kanongraph {\n"
+        << "  label=\"" << beschriftung(e) << "\";\n"
+        << "  node [shape=box, style=rounded];\n";
+    for (int i = 0; i < anz_knt; ++i) {
+        const knoten& k = kntr[i];
+        if (k.vertreter == &k) {
+            aus << "  " << k.nummer << " [label=\"" << k.nummer << "\\n" << schrittname(k.intervall) << "\"];\n";
+        }
+    }
+    for (int i = 0; i < anz_knt; ++i) {
+        const knoten& k = kntr[i];
+        if (k.vertreter != &k) {
+            continue;
+        }
+        for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+            aus << "  " << k.nummer << " -> " << el->kn->nummer << ";\n";
+        }
+    }
+    aus << "}\n";
+}
+
+bool bild_speichern(const einstellungen& e, const std::string& dateiname)
+{
+    ersetzungsfehler fehler;
+    const bool gespeichert = datei_ersetzen(
+        dateiname,
+        [&](std::ostream& datei) {
+            bild_schreiben(e, datei);
+            return true;
+        },
+        fehler);
+    if (!gespeichert) {
+        meldung("Fehler: Bilddatei \"" + dateiname + "\" konnte nicht geschrieben werden");
+    }
+    return gespeichert;
+}

@@ -1,0 +1,15 @@
+// The canon graph as a picture: Graphviz DOT text, which `dot -Tsvg` draws.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+struct einstellungen;
+
+// Writes the numbered graph as DOT: one node per graph node, labelled with its number and step
+// name as in the listing, and the listing's edges in its order.
+// REQUIRES: the graph is numbered.
+void bild_schreiben(const einstellungen& e, std::ostream& aus);
+
+// Replaces the file `dateiname` by the picture; false after reporting the failure in one line.
+bool bild_speichern(const einstellungen& e, const std::string& dateiname);
