@@ -1,64 +1,46 @@
-// Das Einsatzschema des Kanons: Stimmen, Sortierung, groesster Abstand und Mitte.
+// The canon's entry schema: voices, sorting, largest distance and middle.
 #include "einsatzschema.h"
 
-#include <utility>
+#include <algorithm>
 
 einsatzschema::einsatzschema(int anzahl_stimmen)
-    : m_anzahl_stimmen(anzahl_stimmen), m_stimmen(new stimme[anzahl_stimmen])
+    : m_stimmen(anzahl_stimmen > 0 ? static_cast<std::size_t>(anzahl_stimmen) : 0)
 {
-}
-
-einsatzschema::~einsatzschema()
-{
-    delete[] m_stimmen;
-}
-
-void einsatzschema::einfuegen(int index, const stimme& neue_stimme)
-{
-    m_stimmen[index] = neue_stimme;
 }
 
 int einsatzschema::get_stimme_rhythmischer_abstand(int index) const
 {
-    return m_stimmen[index].get_rhythmischer_abstand();
+    return m_stimmen[static_cast<std::size_t>(index)].get_rhythmischer_abstand();
 }
 
 int einsatzschema::get_stimme_intervallischer_abstand(int index) const
 {
-    return m_stimmen[index].get_intervallischer_abstand();
+    return m_stimmen[static_cast<std::size_t>(index)].get_intervallischer_abstand();
 }
 
-// Auswahlsortierung mit strengem Vergleich: bei Gleichstand bleibt der fruehere Kandidat.
+// Descending by rank; stable, so voices that tie (equal in both distances) keep their order.
 void einsatzschema::sortieren()
 {
-    for (int i = 0; i + 1 < m_anzahl_stimmen; ++i) {
-        int kandidat = i;
-        for (int j = i + 1; j < m_anzahl_stimmen; ++j) {
-            if (m_stimmen[kandidat] < m_stimmen[j])
-                kandidat = j;
-        }
-        if (kandidat != i)
-            std::swap(m_stimmen[i], m_stimmen[kandidat]);
-    }
+    std::stable_sort(m_stimmen.begin(), m_stimmen.end(), [](const stimme& a, const stimme& b) { return b < a; });
 }
 
 int einsatzschema::get_max_abstand() const
 {
     int groesster = 0;
-    for (int i = 0; i < m_anzahl_stimmen; ++i) {
-        if (m_stimmen[i].get_rhythmischer_abstand() > groesster)
-            groesster = m_stimmen[i].get_rhythmischer_abstand();
+    for (const stimme& s : m_stimmen) {
+        if (s.get_rhythmischer_abstand() > groesster)
+            groesster = s.get_rhythmischer_abstand();
     }
     return groesster;
 }
 
 int einsatzschema::get_mitte() const
 {
-    if (m_anzahl_stimmen < 1)
+    if (m_stimmen.empty())
         return 0;
     int hoechste = m_stimmen[0].get_intervallischer_abstand();
     int tiefste = hoechste;
-    for (int i = 1; i < m_anzahl_stimmen; ++i) {
+    for (std::size_t i = 1; i < m_stimmen.size(); ++i) {
         const int lage = m_stimmen[i].get_intervallischer_abstand();
         if (lage > hoechste)
             hoechste = lage;

@@ -1,37 +1,38 @@
-// Das Einsatzschema des Kanons: besitzt das Feld seiner Stimmen, sortiert sie in die
-// Reihenfolge der Notensysteme und liefert groessten Abstand und Mitte der Lagen.
+// The canon's entry schema: owns its voices, sorts them into the order of the staves and gives
+// the largest rhythmic distance and the middle of the intervallic distances.
 #ifndef KANONSATZ_EINSATZSCHEMA_H
 #define KANONSATZ_EINSATZSCHEMA_H
 
+#include <vector>
+
 #include "stimme.h"
 
-// Haelt genau m_anzahl_stimmen Stimmen; ein nie gefuellter Platz ist die Stimme (0, 0).
-// Wird nie kopiert (zwei Besitzer eines Feldes). Kein Index wird geprueft:
-// REQUIRES: 0 <= index < get_anzahl_stimmen().
+// Holds exactly get_anzahl_stimmen() voices; a slot never filled is the voice (0, 0). Never
+// copied (the driver and the score writer share one schema, which the writer sorts).
+// No index is checked: REQUIRES: 0 <= index < get_anzahl_stimmen().
 class einsatzschema
 {
 public:
-    // REQUIRES: anzahl_stimmen >= 0.
+    // A count of 0 or less gives a schema without voices.
     explicit einsatzschema(int anzahl_stimmen);
-    ~einsatzschema();
     einsatzschema(const einsatzschema&) = delete;
     einsatzschema& operator=(const einsatzschema&) = delete;
 
-    int get_anzahl_stimmen() const { return m_anzahl_stimmen; }
-    void einfuegen(int index, const stimme& neue_stimme);
+    int get_anzahl_stimmen() const { return static_cast<int>(m_stimmen.size()); }
+    void einfuegen(int index, const stimme& neue_stimme) { m_stimmen[static_cast<std::size_t>(index)] = neue_stimme; }
     int get_stimme_rhythmischer_abstand(int index) const;
     int get_stimme_intervallischer_abstand(int index) const;
 
-    // Hoechste Stimme zuerst, bei gleicher Lage die frueher einsetzende.
+    // Highest voice first, of equal positions the one entering earlier; voices that tie keep
+    // their order.
     void sortieren();
-    // Groesster rhythmischer Abstand, nie kleiner als 0.
+    // Largest rhythmic distance, never below 0.
     int get_max_abstand() const;
-    // (hoechste + tiefste Lage) / 2, gegen null abgeschnitten; ein leeres Schema ergibt 0.
+    // (highest + lowest intervallic distance) / 2, truncated toward zero; an empty schema gives 0.
     int get_mitte() const;
 
 private:
-    int m_anzahl_stimmen;
-    stimme* m_stimmen;
+    std::vector<stimme> m_stimmen;
 };
 
 #endif

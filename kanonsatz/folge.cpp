@@ -1,52 +1,23 @@
-// Eine Folge von ganzen Zahlen: tiefe Kopie und Mitte des Tonumfangs.
+// A sequence of integers: its values and the middle of its range.
 #include "folge.h"
 
-folge::folge(int laenge, const int* werte) : m_laenge(0), m_werte(nullptr)
-{
-    uebernehmen(laenge, werte);
-}
-
-folge::folge(const folge& andere) : m_laenge(0), m_werte(nullptr)
-{
-    uebernehmen(andere.m_laenge, andere.m_werte);
-}
-
-folge& folge::operator=(const folge& andere)
-{
-    if (this != &andere) {
-        delete[] m_werte;
-        m_werte = nullptr;
-        m_laenge = 0;
-        uebernehmen(andere.m_laenge, andere.m_werte);
-    }
-    return *this;
-}
-
-folge::~folge()
-{
-    delete[] m_werte;
-}
-
-// Legt ein eigenes Feld an; erwartet eine Folge ohne Feld.
-void folge::uebernehmen(int laenge, const int* werte)
+folge::folge(int laenge, const int* werte)
 {
     if (laenge <= 0)
         return;
-    m_werte = new int[laenge]();
-    m_laenge = laenge;
-    if (werte != nullptr) {
-        for (int i = 0; i < laenge; ++i)
-            m_werte[i] = werte[i];
-    }
+    if (werte != nullptr)
+        m_werte.assign(werte, werte + laenge);
+    else
+        m_werte.assign(static_cast<std::size_t>(laenge), 0);
 }
 
 int folge::get_mittelposition() const
 {
-    if (m_laenge < 1)
+    if (m_werte.empty())
         return 0;
     int groesster = m_werte[0];
     int kleinster = m_werte[0];
-    for (int i = 1; i < m_laenge; ++i) {
+    for (std::size_t i = 1; i < m_werte.size(); ++i) {
         if (m_werte[i] < kleinster)
             kleinster = m_werte[i];
         else if (m_werte[i] > groesster)

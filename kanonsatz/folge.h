@@ -1,29 +1,26 @@
-// Eine Folge von ganzen Zahlen mit Wertsemantik: die Melodie als Tonhoehen ab 0.
+// A sequence of integers with value semantics: the melody as pitches from 0.
 #ifndef KANONSATZ_FOLGE_H
 #define KANONSATZ_FOLGE_H
 
-// Besitzt ihr Feld allein und kopiert es tief; bei Laenge 0 gibt es kein Feld.
-// Positionen werden nicht geprueft: REQUIRES: 0 <= position < get_laenge().
+#include <vector>
+
+// Owns its values alone; copying and assigning copy them (assigning a sequence to itself
+// changes nothing). Positions are not checked: REQUIRES: 0 <= position < get_laenge().
 class folge
 {
 public:
-    // Laenge 0 ohne Feld, sonst laenge Werte: aus werte kopiert oder, bei nullptr, alle 0.
+    // laenge values: copied from werte or, for nullptr, all 0; a laenge of 0 or less gives the
+    // empty sequence.
     folge(int laenge, const int* werte);
-    folge(const folge& andere);
-    folge& operator=(const folge& andere);
-    ~folge();
 
-    int get_laenge() const { return m_laenge; }
-    int get_wert(int position) const { return m_werte[position]; }
-    void setze(int wert, int position) { m_werte[position] = wert; }
-    // (groesster + kleinster Wert) / 2, gegen null abgeschnitten; die leere Folge ergibt 0.
+    int get_laenge() const { return static_cast<int>(m_werte.size()); }
+    int get_wert(int position) const { return m_werte[static_cast<std::size_t>(position)]; }
+    void setze(int wert, int position) { m_werte[static_cast<std::size_t>(position)] = wert; }
+    // (largest + smallest value) / 2, truncated toward zero; the empty sequence gives 0.
     int get_mittelposition() const;
 
 private:
-    void uebernehmen(int laenge, const int* werte);
-
-    int m_laenge;
-    int* m_werte;
+    std::vector<int> m_werte;
 };
 
 #endif

@@ -1,44 +1,33 @@
-// Der Kanongraph des Komponisten und sein Zufallsspaziergang.
+// The composer's canon graph and its random walk.
 #include "graph.h"
 
-graph::graph(int anzahl_knoten) : m_anzahl_knoten(anzahl_knoten), m_knoten(new knoten[anzahl_knoten])
+graph::graph(int anzahl_knoten) : m_knoten(anzahl_knoten > 0 ? static_cast<std::size_t>(anzahl_knoten) : 0)
 {
 }
 
-graph::~graph()
-{
-    delete[] m_knoten;
-}
-
-void graph::einfuegen(int nummer, const knoten& neuer_knoten)
-{
-    m_knoten[nummer] = neuer_knoten;
-}
-
-// Ein Nachfolger allein wird ohne Zufallszahl genommen, damit ein Weg ohne Verzweigung
-// nur vom Startknoten abhaengt.
+// A single successor is taken without a random number, so that a walk without branches
+// depends on its start node alone.
 folge graph::zufallsfolge(int laenge, zufall& quelle) const
 {
     if (laenge < 1)
         return folge(0, nullptr);
-    if (m_anzahl_knoten < 1) {
+    if (m_knoten.empty()) {
         const int anfangston = 0;
         return folge(1, &anfangston);
     }
-    int* werte = new int[laenge];
+    std::vector<int> werte;
+    werte.reserve(static_cast<std::size_t>(laenge));
     int summe = 0;
-    werte[0] = summe;
-    int anzahl = 1;
-    int k = quelle.zufallszahl_bis(m_anzahl_knoten);
-    while (anzahl < laenge) {
-        summe += m_knoten[k].get_wert();
-        werte[anzahl++] = summe;
-        const int nachfolger = m_knoten[k].get_anzahl_adjazenzen();
+    werte.push_back(summe);
+    int k = quelle.zufallszahl_bis(get_anzahl_knoten());
+    while (static_cast<int>(werte.size()) < laenge) {
+        const knoten& besucht = get_knoten(k);
+        summe += besucht.get_wert();
+        werte.push_back(summe);
+        const int nachfolger = besucht.get_anzahl_adjazenzen();
         if (nachfolger == 0)
             break;
-        k = m_knoten[k].get_adjazenz_nummer(nachfolger == 1 ? 0 : quelle.zufallszahl_bis(nachfolger));
+        k = besucht.get_adjazenz_nummer(nachfolger == 1 ? 0 : quelle.zufallszahl_bis(nachfolger));
     }
-    const folge ergebnis(anzahl, werte);
-    delete[] werte;
-    return ergebnis;
+    return folge(static_cast<int>(werte.size()), werte.data());
 }

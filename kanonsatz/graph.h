@@ -1,29 +1,30 @@
-// Der Kanongraph des Komponisten: besitzt ein Feld von Knoten, nach Knotennummer indiziert,
-// und zieht daraus durch einen Zufallsspaziergang die Melodie der ersten Stimme.
+// The composer's canon graph: owns its nodes, indexed by node number, and draws the leader's
+// melody from them by a random walk.
 #ifndef KANONSATZ_GRAPH_H
 #define KANONSATZ_GRAPH_H
+
+#include <vector>
 
 #include "folge.h"
 #include "knoten.h"
 #include "zufall.h"
 
-// Wird mit seiner endgueltigen Knotenzahl angelegt, alle Knoten leer (Schritt 0, keine
-// Nachfolger), und Knoten fuer Knoten gefuellt. Wird nie kopiert (eigenes Knotenfeld).
-// Nachfolgernummern muessen Knotennummern dieses Graphen sein; der Graph prueft das nicht.
+// Made with its final number of nodes, all blank (step 0, no successors), and filled node by
+// node. Never copied (it owns its nodes). Successor numbers must be node numbers of this
+// graph; the graph does not check that.
 class graph
 {
 public:
-    // REQUIRES: anzahl_knoten >= 0.
+    // A count of 0 or less gives a graph without nodes.
     explicit graph(int anzahl_knoten);
-    ~graph();
     graph(const graph&) = delete;
     graph& operator=(const graph&) = delete;
 
-    int get_anzahl_knoten() const { return m_anzahl_knoten; }
-    // Macht Knoten nummer zu einer tiefen Kopie von neuer_knoten; ein zweites Einfuegen ersetzt.
+    int get_anzahl_knoten() const { return static_cast<int>(m_knoten.size()); }
+    // Makes node nummer a copy of neuer_knoten; inserting a second time replaces.
     // REQUIRES: 0 <= nummer < get_anzahl_knoten().
-    void einfuegen(int nummer, const knoten& neuer_knoten);
-    const knoten& get_knoten(int nummer) const { return m_knoten[nummer]; }
+    void einfuegen(int nummer, const knoten& neuer_knoten) { m_knoten[static_cast<std::size_t>(nummer)] = neuer_knoten; }
+    const knoten& get_knoten(int nummer) const { return m_knoten[static_cast<std::size_t>(nummer)]; }
 
     // Value 0 is 0, each further one the running sum of the steps of the visited nodes; ends
     // after laenge values or at a node without successors. Draws the start node and each
@@ -32,8 +33,7 @@ public:
     folge zufallsfolge(int laenge, zufall& quelle) const;
 
 private:
-    int m_anzahl_knoten;
-    knoten* m_knoten;
+    std::vector<knoten> m_knoten;
 };
 
 #endif

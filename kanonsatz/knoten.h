@@ -1,29 +1,27 @@
-// Ein Knoten des Kanongraphen: ein melodischer Schritt und die Nummern seiner Nachfolger.
+// A node of the canon graph: one melodic step and the numbers of its successors.
 #ifndef KANONSATZ_KNOTEN_H
 #define KANONSATZ_KNOTEN_H
 
-// Besitzt sein Nachfolgerfeld allein und kopiert es tief; ohne Nachfolger gibt es kein Feld.
-// REQUIRES fuer get_adjazenz_nummer: 0 <= position < get_anzahl_adjazenzen().
+#include <vector>
+
+// Owns its successor numbers alone; copying and assigning copy them (assigning a node to
+// itself changes nothing). REQUIRES for get_adjazenz_nummer: 0 <= position < get_anzahl_adjazenzen().
 class knoten
 {
 public:
-    knoten();
-    // Kopiert anzahl_adjazenzen Nummern aus adjazenzen; der Aufrufer behaelt sein Feld.
+    // Step 0, no successors.
+    knoten() : m_wert(0) {}
+    // Copies anzahl_adjazenzen numbers from adjazenzen; the caller keeps its array. A count of
+    // 0 or less gives a node without successors.
     knoten(int wert, int anzahl_adjazenzen, const int* adjazenzen);
-    knoten(const knoten& anderer);
-    knoten& operator=(const knoten& anderer);
-    ~knoten();
 
     int get_wert() const { return m_wert; }
-    int get_anzahl_adjazenzen() const { return m_anzahl_adjazenzen; }
-    int get_adjazenz_nummer(int position) const { return m_adjazenzen[position]; }
+    int get_anzahl_adjazenzen() const { return static_cast<int>(m_adjazenzen.size()); }
+    int get_adjazenz_nummer(int position) const { return m_adjazenzen[static_cast<std::size_t>(position)]; }
 
 private:
-    void uebernehmen(int wert, int anzahl_adjazenzen, const int* adjazenzen);
-
     int m_wert;
-    int m_anzahl_adjazenzen;
-    int* m_adjazenzen;
+    std::vector<int> m_adjazenzen;
 };
 
 #endif

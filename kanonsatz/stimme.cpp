@@ -1,4 +1,4 @@
-// Eine Stimme des Kanons und ihre Rangfolge in der Partitur.
+// A voice of the canon and its rank in the score.
 #include "stimme.h"
 
 stimme::stimme(int rhythmischer_abstand, int intervallischer_abstand)

@@ -1,13 +1,13 @@
-// Eine Stimme des Kanons: ihr rhythmischer und ihr intervallischer Einsatzabstand zur ersten Stimme.
+// A voice of the canon: its rhythmic and intervallic entry distance from the leader.
 #ifndef KANONSATZ_STIMME_H
 #define KANONSATZ_STIMME_H
 
-// Werttyp; wird feldweise kopiert. operator< ist die Reihenfolge der Notensysteme:
-// die tiefere Stimme ist kleiner, bei gleicher Lage die spaeter einsetzende.
+// A value type, copied field by field. operator< is the order of the staves: the lower voice is
+// smaller, and of two at the same position the one entering later.
 class stimme
 {
 public:
-    // Die erste Stimme (0, 0); so steht ein nie gefuellter Platz eines Schemas.
+    // The leader (0, 0); so reads a slot of a schema that was never filled.
     stimme() : stimme(0, 0) {}
     stimme(int rhythmischer_abstand, int intervallischer_abstand);
 

@@ -210,7 +210,7 @@ TEST_F(Dateifehler, VolleKleinePlatte)
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
 }
 
-// Der Komponist findet an Stelle der Graphendatei etwas, das er nicht lesen kann.
+// The composer finds something it cannot read where the graph file should be.
 TEST_F(Dateifehler, GraphendateiNichtLesbar)
 {
     const std::string nicht_geoeffnet = "Die Graphendatei \"graphendatei.txt\" kann nicht geoeffnet werden.\n";
@@ -218,7 +218,7 @@ TEST_F(Dateifehler, GraphendateiNichtLesbar)
         "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei kann nicht gelesen werden; erwartet wurde die Anzahl der Stimmen.\n";
     const struct {
         const char* name;
-        const char* ziel;  // wohin graphendatei.txt zeigt; nullptr: die Datei selbst
+        const char* ziel;  // where graphendatei.txt points; nullptr: the file itself
         bool ordner;
         const char* meldung;
     } faelle[] = {
@@ -279,15 +279,15 @@ TEST_F(Dateifehler, GraphendateiAlsOrdnerOderVerweisBeimSpeichern)
     EXPECT_NE(e.ausgabe.find(gespeichert), std::string::npos) << gespeichert;
 }
 
-// lilypond fehlt, scheitert oder wird beendet: Status 0, eine Zeile dazu, die Partitur ist ganz
-// und die Graphendatei unberuehrt.
+// lilypond is missing, fails or is killed: status 0, one line about it, the score is whole and
+// the graph file untouched.
 TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
 {
     const struct {
         const char* name;
-        const char* rumpf;  // nullptr: kein lilypond auf dem Suchpfad
+        const char* rumpf;  // nullptr: no lilypond on the search path
         const char* meldung;
-        const char* oder;   // die Shell meldet ein Signal ihres Kindes als 128 + Signal
+        const char* oder;   // the shell reports a signal of its child as 128 + signal
     } faelle[] = {
         {"fehlt", nullptr, "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n", nullptr},
         {"scheitert", "/usr/bin/head -c 100 kanon.ly > /dev/null; exit 4",

@@ -129,7 +129,7 @@ TEST_F(Eingabe, KomponistUeberstehtRandeingaben)
     const struct {
         const char* name;
         std::string graphendatei;
-        std::string meldungen;  // leer: der Lauf gelingt und setzt die Tonleiter
+        std::string meldungen;  // empty: the run succeeds and engraves the scale
     } faelle[] = {
         {"Kommentarzeile von einer Million Zeichen", "#" + std::string(1 << 20, 'k') + "\n" + tonleiter, ""},
         {"NUL-Bytes im Kommentar", std::string("#\0\0\n", 4) + tonleiter, ""},
@@ -175,7 +175,7 @@ TEST_F(Eingabe, RiesigeZaehlerBrauchenKeinenRiesigenSpeicher)
     }
 }
 
-// Ein Kreis durch alle 32767 Knoten mit Schritt 0: jeder Weg bleibt auf dem eingestrichenen c.
+// A cycle through all 32767 nodes with step 0: every walk stays on middle c.
 TEST_F(Eingabe, LangerKreis)
 {
     std::string graphendatei = "1\n0 0\n32767\n";

@@ -1,4 +1,4 @@
-// Tests des Einsatzschemas: Sortierung, groesster Abstand und Mitte.
+// Tests of the entry schema: sorting, largest distance and middle.
 #include "einsatzschema.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using paare = std::vector<std::pair<int, int>>;  // (rhythmisch, intervallisch)
+using paare = std::vector<std::pair<int, int>>;  // (rhythmic, intervallic)
 
 void fuellen(einsatzschema& schema, const paare& stimmen)
 {
@@ -60,7 +60,7 @@ TEST(Einsatzschema, SortierenGroessterAbstandUndMitte)
     }
 }
 
-// Vergleich mit der Sortierung der Standardbibliothek auf Zufallsschemata mit festem Startwert.
+// Against the standard library's sort on random schemas with a fixed seed.
 TEST(Einsatzschema, SortierenWieStandardsortierung)
 {
     std::srand(4711);

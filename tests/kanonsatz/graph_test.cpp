@@ -1,4 +1,4 @@
-// Tests von Folge, Knoten und Graph: tiefe Kopien, Mittelposition und der Zufallsspaziergang.
+// Tests of sequence, node and graph: deep copies, middle position and the random walk.
 #include "graph.h"
 
 #include <cstdint>
@@ -152,7 +152,7 @@ TEST(Spaziergang, LaengeEinsUndGrenzfaelle)
     EXPECT_EQ(spaziergang(leer, 16, 1), (std::vector<int>{0}));
 }
 
-// Nur die Wahl des Startknotens zieht eine Zufallszahl, wenn jeder Knoten genau einen Nachfolger hat.
+// Only the choice of the start node draws a number when every node has exactly one successor.
 TEST(Spaziergang, EinzigeNachfolgerOhneZufallszahl)
 {
     graph g(3);
@@ -184,7 +184,7 @@ TEST(Spaziergang, FuenfterKnotenOhneNachfolgerErgibtSechsWerte)
     }
 }
 
-// Ein Knoten ohne Datensatz bleibt leer: Schritt 0, keine Nachfolger; der Weg endet dort.
+// A node without a record stays blank: step 0, no successors; the walk ends there.
 TEST(Spaziergang, UebersprungeneKnotennummerBeendetDenWeg)
 {
     graph g(2);
@@ -197,7 +197,7 @@ TEST(Spaziergang, UebersprungeneKnotennummerBeendetDenWeg)
     }
 }
 
-// Verzweigungen ziehen je eine Zufallszahl modulo der Nachfolgerzahl, in der Reihenfolge des Weges.
+// Each branch draws one number modulo its successor count, in the order of the walk.
 TEST(Spaziergang, VerzweigungenFolgenDemGenerator)
 {
     graph g(3);

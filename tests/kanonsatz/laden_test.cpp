@@ -1,4 +1,4 @@
-// Tests des Ladens der Graphendatei aus einem Strom: wohin die Datensaetze gelangen.
+// Tests of loading the graph file from a stream: where the records go.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,8 +32,8 @@ std::vector<knoteninhalt> knoten_von(const graph& g)
     return inhalt;
 }
 
-// Jeder Datensatz gilt unter seiner eigenen Nummer; ein spaeterer ersetzt einen frueheren ganz,
-// eine Nummer ohne Datensatz bleibt ein leerer Knoten.
+// Each record counts under its own number; a later one replaces an earlier one entirely, and a
+// number without a record stays a blank node.
 TEST(Laden, DatensaetzeUnterIhrerNummer)
 {
     std::istringstream datei(

@@ -1,4 +1,4 @@
-// Tests des Zahlenlesers: die Tabelle einzelner Zahlen und ganze Dateien.
+// Tests of the number reader: the table of single numbers, and whole files.
 #include "lesen.h"
 
 #include <fstream>
@@ -11,14 +11,14 @@ namespace {
 
 const int unberuehrt = -99999;
 
-// Ein operator>>(int&) auf eingabe (ein Leerzeichen folgt, wo nicht anders gesagt), dann ein zweites.
+// One operator>>(int&) on eingabe (a blank follows unless the row says otherwise), then a second one.
 struct zahlfall
 {
     const char* eingabe;
     int gespeichert;
     bool fehler;
     char vorschau;
-    int zweiter_wert;  // unberuehrt, wenn das zweite Lesen nichts ablegt
+    int zweiter_wert;  // unberuehrt when the second read stores nothing
 };
 
 const zahlfall zahlfaelle[] = {
@@ -67,7 +67,7 @@ TEST(Leser, TabelleEinzelnerZahlen)
     }
 }
 
-// Liest, bis der Leser nichts mehr liefert, und gibt die Zahlen mit Leerzeichen getrennt zurueck.
+// Reads until the reader delivers nothing more; returns the numbers separated by blanks.
 std::string alle_zahlen(lesen& leser)
 {
     std::string zahlen;
@@ -120,7 +120,7 @@ TEST(Leser, ZahlAmLetztenZeichenGiltTrotzGesetzterFlags)
     EXPECT_TRUE(leser.zahl_gelesen());
 }
 
-// Ein Vorzeichen am Dateiende ist keine Zahl, obwohl die Flags dieselben sind wie nach einer.
+// A sign at the end of the file is no number, although the flags are those after one.
 TEST(Leser, VorzeichenAmDateiendeIstKeineZahl)
 {
     std::istringstream strom("7 -");

@@ -1,4 +1,4 @@
-// Tests der Partitur: Notennamen, ganze Dateien, Schluessel und Zentrierung.
+// Tests of the score: note names, whole files, clefs and centring.
 #include <sstream>
 #include <string>
 #include <utility>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using paare = std::vector<std::pair<int, int>>;  // (rhythmisch, intervallisch)
+using paare = std::vector<std::pair<int, int>>;  // (rhythmic, intervallic)
 
 void fuellen(einsatzschema& schema, const paare& stimmen)
 {
@@ -76,7 +76,7 @@ TEST(Partitur, NotennamenAnDenOktavgrenzen)
     EXPECT_EQ(text[13], "b,,1 c,1 b,1 c1 d1 b1 c'1 d'1 b'1 c''1 b''1 c'''1 R1 \\bar \"||\" }");
 }
 
-// Die Mitte des Schemas trennt die Schluessel: Lage 0 zu ihr ergibt den Violin-, -1 den Bassschluessel.
+// The schema's middle divides the clefs: position 0 against it gives the treble clef, -1 the bass clef.
 TEST(Partitur, SchluesselgrenzeUndZentrierung)
 {
     const struct {
