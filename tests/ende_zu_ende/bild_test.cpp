@@ -1,0 +1,70 @@
+// The builder's picture drawn by the real Graphviz: `dot -Tsvg` draws it without a word, and the
+// edges read back from the DOT text are exactly those of the graph file.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "graphenweg.h"
+#include "werkstatt.h"
+
+namespace {
+
+using kantenmenge = std::multiset<std::pair<int, int>>;
+
+// Edges of the graph file, in the listing's numbers (the file counts from 0).
+kantenmenge kanten_der_graphendatei(const std::string& text) {
+  const gespeicherter_graph graph = lies_graphendatei(text);
+  kantenmenge kanten;
+  for (std::size_t k = 0; k < graph.nachfolger.size(); ++k)
+    for (int ziel : graph.nachfolger[k]) kanten.emplace(static_cast<int>(k) + 1, ziel + 1);
+  return kanten;
+}
+
+kantenmenge kanten_des_bildes(const std::string& text, std::set<int>& knoten) {
+  kantenmenge kanten;
+  const std::regex kante(R"(^  (\d+) -> (\d+);$)");
+  const std::regex knotenzeile(
+      R"re(^  (\d+) \[label="(\d+)\\n(Prim|(Sekund|Terz|Quart|Quint|Sext|Septim|Oktav) (abw|aufw)\.)"\];$)re");
+  std::istringstream zeilen(text);
+  std::string zeile;
+  std::smatch treffer;
+  while (std::getline(zeilen, zeile)) {
+    if (std::regex_match(zeile, treffer, kante)) kanten.emplace(std::stoi(treffer[1]), std::stoi(treffer[2]));
+    if (std::regex_match(zeile, treffer, knotenzeile)) {
+      EXPECT_EQ(treffer[1], treffer[2]) << zeile;
+      knoten.insert(std::stoi(treffer[1]));
+    }
+  }
+  return kanten;
+}
+
+TEST(Bild, DotZeichnetDenGraphenMitDenKantenDerGraphendatei) {
+  static const char* const schemata[] = {
+      "--stimme 1:2 --quarte-dissonant --sprung 2",
+      "--stimme 2:4 --stimme 4:-7",
+      "--stimme 2:4 --stimme 4:-7 --mit-sackgassen",
+      "--stimme 0:4 --stimme 3:-7 --stimme 1:2 --stimme 2:9 --sprung 2",
+      "--stimme 0:3 --stimme 1:-7 --quarte-dissonant",  // no window: an empty picture
+  };
+  for (const char* schema : schemata) {
+    SCOPED_TRACE(schema);
+    werkstatt ort;
+    ASSERT_FALSE(ort.pfad().empty());
+    ASSERT_EQ(ort.fuehre_aus(fuer_shell(KANONGRAPH) + " " + schema + " --ohne-liste --bild 'mein bild.dot'", "bau.txt"),
+              0)
+        << ort.lies("bau.txt");
+    ASSERT_EQ(ort.fuehre_aus("dot -Tsvg 'mein bild.dot' -o bild.svg", "dot.txt"), 0) << ort.lies("dot.txt");
+    EXPECT_EQ(ort.lies("dot.txt"), "") << "dot says nothing about a good file";
+    EXPECT_NE(ort.lies("bild.svg").find("</svg>"), std::string::npos);
+    std::set<int> knoten;
+    const std::string graphendatei = ort.lies("graphendatei.txt");
+    EXPECT_EQ(kanten_des_bildes(ort.lies("mein bild.dot"), knoten), kanten_der_graphendatei(graphendatei));
+    EXPECT_EQ(knoten.size(), lies_graphendatei(graphendatei).schritt.size());
+  }
+}
+
+}  // namespace
