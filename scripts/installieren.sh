@@ -26,7 +26,16 @@ benoetige_lilypond() {
   benoetige lilypond
 }
 
-# clang with libFuzzer and the sanitizer runtimes, for the fuzz targets.
+# The programs that the tests prove the other output formats with: Graphviz draws the graph's
+# picture, MuseScore opens the MusicXML score, xmllint checks that it is well formed.
+benoetige_pruefprogramme() {
+  benoetige graphviz musescore3 libxml2-utils
+}
+
+# clang with libFuzzer and the sanitizer runtimes of the same major version, for the fuzz targets.
 benoetige_fuzzwerkzeuge() {
-  benoetige clang libclang-rt-14-dev
+  benoetige clang
+  local version
+  version=$(clang -dumpversion | cut -d. -f1)
+  benoetige "libclang-rt-$version-dev"
 }
