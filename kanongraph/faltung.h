@@ -1,29 +1,26 @@
 // Folding of the opening tree into the canon graph: window linking, merging of equal
 // subtrees, rewriting to representatives, dead-end removal, counting, predecessor lists
-// and numbering. Works on the pools and wurzel; allocates only predecessor entries.
+// and numbering. Works on the pools and wurzel; allocates only predecessor entries from the
+// pools, and each stage's working arrays (a few ints per node) only while it runs.
+// Every stage takes time linear in the nodes and list entries it walks.
 #pragma once
 
 struct einstellungen;
 struct knoten;
 
-// weg[d]: step of the node at depth d+1 on the path that window linking is visiting.
-extern int weg[16];
 // Number of graph nodes (representatives), set by zaehlen.
 extern int anzahl_nicht_stille_knoten;
 
-// Window linking below node k at depth d; called once with wurzel and 0. Every full window
-// shares the child chain of the node that stands for its last kanon_tiefe-1 steps.
+// Window linking: every full window shares the child chain of the node that stands for its
+// last kanon_tiefe-1 steps, or keeps its empty list when there is none. Each tree node costs
+// one walk of one sibling list. REQUIRES: k is wurzel and d is 0, the tree as the search left it.
 void alle_kinder(const einstellungen& e, knoten* k, int d);
 
-// Follows the steps p from node k at depth d; returns the node at depth kanon_tiefe-1
-// reached that way, or null.
-knoten* suche(const einstellungen& e, knoten* k, const int* p, int d);
-
-// 1 when a and b carry the same step and equal continuations down to the depth bound.
-int vergleiche(const einstellungen& e, knoten* a, knoten* b, int d);
-
-// Groups the handed-out nodes into classes of equal subtrees; the first node of each
-// class in pool order becomes its representative.
+// Groups the handed-out nodes into classes: two nodes fall into one class when they carry the
+// same step and their successor lists, in order and of equal length, lead to nodes of one class
+// one comparison level deeper; at level kanon_tiefe-2 and beyond only steps count. The first
+// node of each class in pool order becomes its representative. Nodes that already have a
+// representative keep it and are left out of the classes' choice of representative.
 void verschmelzen(const einstellungen& e);
 
 // Redirects the successor entries of representative k to representatives.
@@ -31,7 +28,10 @@ void umschreiben(knoten* k);
 // umschreiben for every representative in pool order.
 void alle_umschreiben();
 
-// Removes, pass by pass, every representative without successors until none is left.
+// Removes every representative whose successors are all removed (or that has none), until no
+// such one is left, and takes the entries of removed nodes out of the remaining successor
+// lists, keeping their order; a removed node's list becomes empty. Nothing changes when no
+// representative starts without successors.
 void sackgassen_loeschen();
 // Takes the entries whose target was removed out of the successor list of k.
 void entferne_sackgassen_aus_adjazenzliste(knoten* k);

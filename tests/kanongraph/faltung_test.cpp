@@ -2,6 +2,7 @@
 // passes, predecessor lists and numbering.
 #include "einstellungen.h"
 #include "faltung.h"
+#include "paarweise_faltung.h"
 #include "speicher.h"
 #include "suche.h"
 #include "umgebung.h"
@@ -135,6 +136,9 @@ TEST_F(Faltung, VergleichHoertAnDerTiefengrenzeAuf)
         anhaengen(x2, y2);
         EXPECT_EQ(vergleiche(es, x, x2, 0), fall.gleich) << "kanon_tiefe " << es.kanon_tiefe;
         EXPECT_EQ(vergleiche(es, x, y, 0), 0);
+        verschmelzen(es);
+        EXPECT_EQ(x2->vertreter == x, fall.gleich == 1) << "kanon_tiefe " << es.kanon_tiefe;
+        EXPECT_EQ(y2->vertreter, y2) << "at the top level the missing grandchild counts";
     }
 }
 
