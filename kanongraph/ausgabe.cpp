@@ -8,26 +8,101 @@
 #include "regeln.h"
 #include "speicher.h"
 
+#include <charconv>
+#include <cstddef>
+#include <cstring>
 #include <ostream>
 
 const char* const ivl_name[8] = {"Prim", "Sekund", "Terz", "Quart", "Quint", "Sext", "Septim", "Oktav"};
 
+// ---------------------------------------------------------------- text pieces
+
+namespace {
+
+// Collects the text of a section in pieces of about 64 KiB and hands each piece to the stream
+// in one write, so that a listing of millions of lines costs neither a flush per line nor the
+// whole text in memory. Numbers come out as a stream with its default formatting writes an int.
+// leeren() flushes the stream; the destructor writes what is left without flushing.
+class stueckweise {
+public:
+    explicit stueckweise(std::ostream& aus) : aus_(aus) {}
+    ~stueckweise() { schreiben(); }
+    stueckweise(const stueckweise&) = delete;
+    stueckweise& operator=(const stueckweise&) = delete;
+
+    stueckweise& operator<<(const char* text)
+    {
+        const std::size_t n = std::strlen(text);
+        if (n > groesse) {
+            schreiben();
+            aus_.write(text, static_cast<std::streamsize>(n));
+            return *this;
+        }
+        platz(n);
+        std::memcpy(puffer_ + fuellung_, text, n);
+        fuellung_ += n;
+        return *this;
+    }
+    stueckweise& operator<<(char zeichen)
+    {
+        platz(1);
+        puffer_[fuellung_++] = zeichen;
+        return *this;
+    }
+    stueckweise& operator<<(int zahl)
+    {
+        platz(12);
+        fuellung_ = static_cast<std::size_t>(std::to_chars(puffer_ + fuellung_, puffer_ + groesse, zahl).ptr - puffer_);
+        return *this;
+    }
+
+    // Writes what is collected and flushes the stream.
+    void leeren()
+    {
+        schreiben();
+        aus_.flush();
+    }
+
+private:
+    static constexpr std::size_t groesse = 1 << 16;
+
+    void platz(std::size_t n)
+    {
+        if (fuellung_ + n > groesse) {
+            schreiben();
+        }
+    }
+    void schreiben()
+    {
+        aus_.write(puffer_, static_cast<std::streamsize>(fuellung_));
+        fuellung_ = 0;
+    }
+
+    std::ostream& aus_;
+    std::size_t fuellung_ = 0;
+    char puffer_[groesse];
+};
+
+} // namespace
+
 // ---------------------------------------------------------------- schema section
 
-void kgra_kopf(const einstellungen& e, std::ostream& aus)
+void kgra_kopf(const einstellungen& e, std::ostream& strom)
 {
-    aus << "#Kanongraph zu folgendem Einsatzschema" << std::endl;
-    aus << "#Stimme\tRhythm. Abs.\tInterv.Abs" << std::endl;
+    stueckweise aus(strom);
+    aus << "#Kanongraph zu folgendem Einsatzschema\n";
+    aus << "#Stimme\tRhythm. Abs.\tInterv.Abs\n";
     for (int k = 1; k <= e.anz_stim; ++k) {
-        aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << std::endl;
+        aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << '\n';
     }
-    aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << std::endl;
-    aus << "#Quarte " << (e.quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << std::endl;
-    aus << "#Maschinenlesbare Ausgabe des Kanonschemas" << std::endl;
-    aus << e.anz_stim << " #Anzahl der Stimmen" << std::endl;
+    aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << '\n';
+    aus << "#Quarte " << (e.quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << '\n';
+    aus << "#Maschinenlesbare Ausgabe des Kanonschemas\n";
+    aus << e.anz_stim << " #Anzahl der Stimmen\n";
     for (int k = 0; k < e.anz_stim; ++k) {
-        aus << e.r_abs[k] << " " << e.i_abs[k] << std::endl;
+        aus << e.r_abs[k] << " " << e.i_abs[k] << '\n';
     }
+    aus.leeren();
 }
 
 // ---------------------------------------------------------------- graph section
@@ -38,10 +113,10 @@ static bool ist_graphknoten(const knoten& k)
 }
 
 // Writes the nummer of every entry of the list, each followed by a blank.
-static void nummern(std::ostream& aus, const listenelement* e, int abzug)
+static void nummern(stueckweise& aus, const listenelement* e, int abzug)
 {
     for (; e != nullptr; e = e->naechstes) {
-        aus << e->kn->nummer - abzug << " ";
+        aus << e->kn->nummer - abzug << ' ';
     }
 }
 
@@ -62,40 +137,42 @@ static const char* richtung(int schritt)
     return schritt > 0 ? "aufw. " : "";
 }
 
-static void menschenlesbar(std::ostream& aus, const knoten& k)
+static void menschenlesbar(stueckweise& aus, const knoten& k)
 {
-    aus << "#" << k.nummer << "\t" << ivl_name[betrag(k.intervall)] << " " << richtung(k.intervall) << "\t";
+    aus << "#" << k.nummer << '\t' << ivl_name[betrag(k.intervall)] << ' ' << richtung(k.intervall) << '\t';
     nummern(aus, k.wohin, 0);
-    aus << "\t";
+    aus << '\t';
     nummern(aus, k.woher, 0);
-    aus << std::endl;
+    aus << '\n';
 }
 
-static void maschinenlesbar(std::ostream& aus, const knoten& k)
+static void maschinenlesbar(stueckweise& aus, const knoten& k)
 {
-    aus << k.nummer - 1 << " " << k.intervall << " " << laenge(k.wohin) << " ";
+    aus << k.nummer - 1 << ' ' << k.intervall << ' ' << laenge(k.wohin) << ' ';
     nummern(aus, k.wohin, 1);
-    aus << std::endl;
+    aus << '\n';
 }
 
-void kgraph(std::ostream& aus)
+void kgraph(std::ostream& strom)
 {
-    aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten" << std::endl;
-    aus << "#Nummer\tIntervall\tWohin\tWoher" << std::endl;
+    stueckweise aus(strom);
+    aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten\n";
+    aus << "#Nummer\tIntervall\tWohin\tWoher\n";
     for (int i = 0; i < anz_knt; ++i) {
         if (ist_graphknoten(kntr[i])) {
             menschenlesbar(aus, kntr[i]);
         }
     }
-    aus << "#Fuer die Berechnung: " << anz_knt << " Knoten " << anz_lst << " Kanten" << std::endl;
-    aus << "#Maschinenlesbare Ausgabe" << std::endl;
-    aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten" << std::endl;
-    aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin" << std::endl;
+    aus << "#Fuer die Berechnung: " << anz_knt << " Knoten " << anz_lst << " Kanten\n";
+    aus << "#Maschinenlesbare Ausgabe\n";
+    aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten\n";
+    aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n";
     for (int i = 0; i < anz_knt; ++i) {
         if (ist_graphknoten(kntr[i])) {
             maschinenlesbar(aus, kntr[i]);
         }
     }
+    aus.leeren();
 }
 
 // ---------------------------------------------------------------- graph file
