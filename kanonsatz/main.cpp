@@ -19,6 +19,7 @@
 #include "einzelstimme.h"
 #include "lesen.h"
 #include "lilypond_datei.h"
+#include "melodiezaehlung.h"
 #include "zufall.h"
 
 extern char** environ;
@@ -244,6 +245,40 @@ int lilypond_direkt(const std::string& partitur, int& fehlernummer)
     return status;
 }
 
+// Draws the melody: without limits and without --gleichverteilt the ordinary walk, draws and
+// all; otherwise from every melody of the asked length that the limits allow, so the walk never
+// runs into a state it cannot finish. False after a message when there is no such melody or
+// the graph is too large for the choice.
+bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanongraph, zufall& quelle, folge& melodie)
+{
+    const melodievorgaben vorgaben(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang);
+    if (vorgaben.keine() && !einstellungen.gleichverteilt) {
+        melodie = kanongraph.zufallsfolge(einstellungen.laenge, quelle);
+        return true;
+    }
+    const melodiezaehlung auswahl(kanongraph, vorgaben, einstellungen.laenge,
+                                  einstellungen.gleichverteilt ? melodiezaehlung::art::melodien
+                                                               : melodiezaehlung::art::wege);
+    if (!auswahl.vollstaendig()) {
+        std::cerr << "Der Graph ist fuer diese Auswahl zu gross (" << auswahl.grund() << ")." << std::endl;
+        return false;
+    }
+    const std::string noten = std::to_string(einstellungen.laenge) + " Noten";
+    if (sgn(auswahl.anzahl()) == 0) {
+        if (vorgaben.keine())
+            std::cerr << "Der Graph erlaubt keine Melodie mit " << noten << "." << std::endl;
+        else
+            std::cerr << "Keine Melodie mit " << noten << " erfuellt die Vorgaben (" << vorgaben.beschreibung()
+                      << ")." << std::endl;
+        return false;
+    }
+    if (einstellungen.gleichverteilt)
+        std::cerr << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << noten
+                  << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
+    melodie = auswahl.ziehen(quelle);
+    return true;
+}
+
 }  // namespace
 
 bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten,
@@ -320,7 +355,8 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
     std::cout << "Zufaellige Folge wird konstruiert" << std::endl;
     zufall quelle(startwert);
     folge melodie(0, nullptr);
-    melodie = daten.kanongraph->zufallsfolge(einstellungen.laenge, quelle);
+    if (!melodie_ziehen(einstellungen, *daten.kanongraph, quelle, melodie))
+        return 2;
     std::cout << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;
     if (!schreibe_lilypond_datei(*daten.schema, melodie, einstellungen.ausgabe))
         return 2;

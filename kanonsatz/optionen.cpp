@@ -7,7 +7,7 @@
 const int hoechste_laenge = 100000;
 const char* const aufrufzeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
-    "[--help] [--version]";
+    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--help] [--version]";
 const char* const versionszeile = "kanonsatz 1.1";
 
 namespace {
@@ -21,6 +21,10 @@ enum option_nummer {
     opt_graph,
     opt_ausgabe,
     opt_ohne_lilypond,
+    opt_gleichverteilt,
+    opt_umfang,
+    opt_wiederholungen,
+    opt_schluss_auf_anfang,
     opt_version,
 };
 
@@ -30,6 +34,10 @@ const option lange_optionen[] = {
     {"graph", required_argument, nullptr, opt_graph},
     {"ausgabe", required_argument, nullptr, opt_ausgabe},
     {"ohne-lilypond", no_argument, nullptr, opt_ohne_lilypond},
+    {"gleichverteilt", no_argument, nullptr, opt_gleichverteilt},
+    {"umfang", required_argument, nullptr, opt_umfang},
+    {"wiederholungen", required_argument, nullptr, opt_wiederholungen},
+    {"schluss-auf-anfang", no_argument, nullptr, opt_schluss_auf_anfang},
     {"help", no_argument, nullptr, opt_hilfe},
     {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
@@ -99,6 +107,20 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
         }
         einstellungen.laenge = static_cast<int>(zahl);
         return true;
+    case opt_umfang:
+        if (!dezimal_lesen(wert, 70, zahl)) {
+            meldung = ungueltig(nummer, wert, "erlaubt: 0 bis 70");
+            return false;
+        }
+        einstellungen.umfang = static_cast<int>(zahl);
+        return true;
+    case opt_wiederholungen:
+        if (!dezimal_lesen(wert, 100, zahl) || zahl < 1) {
+            meldung = ungueltig(nummer, wert, "erlaubt: 1 bis 100");
+            return false;
+        }
+        einstellungen.wiederholungen = static_cast<int>(zahl);
+        return true;
     case opt_graph:
         if (*wert == '\0') {
             meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
@@ -161,6 +183,10 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
         }
         if (nummer == opt_ohne_lilypond)
             einstellungen.ohne_lilypond = true;
+        else if (nummer == opt_gleichverteilt)
+            einstellungen.gleichverteilt = true;
+        else if (nummer == opt_schluss_auf_anfang)
+            einstellungen.schluss_auf_anfang = true;
         else if (!wert_uebernehmen(nummer, optarg, einstellungen, meldung))
             return optionen_ergebnis::fehler;
     }
@@ -185,6 +211,12 @@ std::string hilfetext()
            "  --graph DATEI    die Graphendatei (ohne: graphendatei.txt)\n"
            "  --ausgabe DATEI  die Partitur (ohne: kanon.ly)\n"
            "  --ohne-lilypond  nur die Partitur schreiben, lilypond nicht starten\n"
+           "  --gleichverteilt jede verschiedene Melodie mit N Noten gleich wahrscheinlich; nennt\n"
+           "                   auf der Fehlerausgabe, wie viele es gibt\n"
+           "  --umfang N       die Melodie umfasst hoechstens N diatonische Stufen vom tiefsten bis\n"
+           "                   zum hoechsten Ton, 0 bis 70 (9 ist eine Dezime)\n"
+           "  --wiederholungen N  kein Ton mehr als N-mal hintereinander, 1 bis 100\n"
+           "  --schluss-auf-anfang  die Melodie endet auf ihrem ersten Ton\n"
            "  -h, --help       diese Hilfe zeigen\n"
            "  --version        Name und Version zeigen\n";
 }

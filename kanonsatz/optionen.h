@@ -15,6 +15,10 @@ struct satz_einstellungen
     bool startwert_gegeben = false;  // false: the walk is seeded with the clock
     std::uint32_t startwert = 0;
     bool ohne_lilypond = false;
+    bool gleichverteilt = false;     // every distinct melody equally likely
+    int umfang = -1;                 // largest range of the melody in diatonic steps; -1: any
+    int wiederholungen = -1;         // most notes of one pitch in a row; -1: any
+    bool schluss_auf_anfang = false; // the melody ends on its first pitch
     // True when the command line held anything at all; lilypond is then started directly with
     // an argument list, never through the command interpreter.
     bool mit_optionen = false;

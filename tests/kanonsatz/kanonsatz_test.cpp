@@ -432,7 +432,7 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
 
 const std::string aufruf_zeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
-    "[--help] [--version]\n";
+    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--help] [--version]\n";
 
 // Every bad command line: one line naming option and value, the usage line, status 2, nothing
 // on standard output, no file written, lilypond not started.
@@ -455,6 +455,11 @@ TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
         {{"--startwert", "+7"}, "Ungueltiger Wert \"+7\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
         {{"--startwert", "0x10"}, "Ungueltiger Wert \"0x10\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
         {{"--graph", ""}, "Ungueltiger Wert \"\" fuer --graph (erwartet: ein Dateiname)."},
+        {{"--umfang", "71"}, "Ungueltiger Wert \"71\" fuer --umfang (erlaubt: 0 bis 70)."},
+        {{"--umfang", "-1"}, "Ungueltiger Wert \"-1\" fuer --umfang (erlaubt: 0 bis 70)."},
+        {{"--wiederholungen", "0"}, "Ungueltiger Wert \"0\" fuer --wiederholungen (erlaubt: 1 bis 100)."},
+        {{"--wiederholungen", "101"}, "Ungueltiger Wert \"101\" fuer --wiederholungen (erlaubt: 1 bis 100)."},
+        {{"--gleichverteilt=ja"}, "Die Option --gleichverteilt nimmt keinen Wert (\"ja\")."},
         {{"--ausgabe", ""}, "Ungueltiger Wert \"\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--ausgabe", "unter/"}, "Ungueltiger Wert \"unter/\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--ausgabe", ".."}, "Ungueltiger Wert \"..\" fuer --ausgabe (erwartet: ein Dateiname)."},
@@ -498,6 +503,7 @@ TEST_F(Treiber, HilfeUndVersion)
         EXPECT_EQ(ergebnis.fehler, "");
         EXPECT_EQ(ergebnis.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << ergebnis.ausgabe;
         for (const char* option : {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond",
+                                   "--gleichverteilt", "--umfang N", "--wiederholungen N", "--schluss-auf-anfang",
                                    "-h, --help", "--version"})
             EXPECT_NE(ergebnis.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         if (!hilfe.empty()) {

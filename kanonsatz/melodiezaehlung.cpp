@@ -1,0 +1,287 @@
+// Counting and drawing melodies under limits. The states of one level are deduplicated by what
+// decides their future: the node (or node set) and the limits' key of the melody's stand; so
+// two different walks that spell one melody meet in one state of art::melodien, and a melody
+// is counted once. Counts are exact big integers; a draw picks among them with an exact
+// uniform big number, so no melody is favoured by rounding.
+#include "melodiezaehlung.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+// Random bits of one draw of the generator: RAND_MAX is 2^k - 1.
+int bits_je_zufallszahl()
+{
+    int bits = 0;
+    for (unsigned long long grenze = static_cast<unsigned long long>(RAND_MAX) + 1; grenze > 1; grenze >>= 1)
+        ++bits;
+    return bits;
+}
+
+// A uniform number from 0 to n - 1, built from whole draws of the source and drawn again
+// until it falls below n. REQUIRES: n >= 1.
+mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle)
+{
+    static const int bits_je_zug = bits_je_zufallszahl();
+    const std::size_t bits = mpz_sizeinbase(n.get_mpz_t(), 2);
+    for (;;) {
+        mpz_class zahl = 0;
+        std::size_t gezogen = 0;
+        while (gezogen < bits) {
+            zahl <<= bits_je_zug;
+            zahl += quelle.zufallszahl();
+            gezogen += static_cast<std::size_t>(bits_je_zug);
+        }
+        zahl >>= static_cast<mp_bitcnt_t>(gezogen - bits);
+        if (zahl < n)
+            return zahl;
+    }
+}
+
+// Key of a state within one level.
+struct zustandsschluessel
+{
+    int automat;
+    std::uint64_t stand;
+    bool operator==(const zustandsschluessel& b) const { return automat == b.automat && stand == b.stand; }
+};
+
+struct zustandshash
+{
+    std::size_t operator()(const zustandsschluessel& k) const
+    {
+        return std::hash<std::uint64_t>()(k.stand * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(k.automat));
+    }
+};
+
+}  // namespace
+
+std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& menge) const
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    for (int k : menge)
+        h = (h ^ static_cast<std::uint64_t>(k)) * 1099511628211ULL;
+    return static_cast<std::size_t>(h);
+}
+
+melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
+                                 const zaehlgrenzen& bis)
+    : m_art(wie), m_grenzen(bis)
+{
+    const int n = kanongraph.get_anzahl_knoten();
+    m_schritt.resize(static_cast<std::size_t>(n));
+    m_nachfolger.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const knoten& kn = kanongraph.get_knoten(k);
+        m_schritt[static_cast<std::size_t>(k)] = kn.get_wert();
+        for (int p = 0; p < kn.get_anzahl_adjazenzen(); ++p)
+            m_nachfolger[static_cast<std::size_t>(k)].push_back(kn.get_adjazenz_nummer(p));
+    }
+    if (ebenen_aufbauen(vorgaben, laenge) && zaehlen(vorgaben))
+        return;
+    m_ebenen.clear();
+    m_melodien.clear();
+    m_moeglich.clear();
+}
+
+// ---- The graph as an automaton over steps ----
+
+int melodiezaehlung::menge_eintragen(std::vector<int>& menge)
+{
+    std::sort(menge.begin(), menge.end());
+    menge.erase(std::unique(menge.begin(), menge.end()), menge.end());
+    const auto gefunden = m_mengennummer.find(menge);
+    if (gefunden != m_mengennummer.end())
+        return gefunden->second;
+    const int nummer = static_cast<int>(m_mengen.size());
+    m_mengenelemente += static_cast<long>(menge.size());
+    m_mengennummer.emplace(menge, nummer);
+    m_mengen.push_back(menge);
+    m_mengen_uebergaenge.emplace_back();
+    m_uebergaenge_da.push_back(false);
+    return nummer;
+}
+
+// The steps that lead on from a state and where to. State -1 is the start, before any node:
+// every node may come first. art::wege: a state is a node, and each successor is an edge of
+// its own. art::melodien: a state is a set of nodes, and one step leads to the set of all
+// successors of its members that carry that step.
+void melodiezaehlung::uebergaenge(int zustand, std::vector<std::pair<int, int>>& aus)
+{
+    aus.clear();
+    if (m_art == art::wege) {
+        if (zustand < 0) {
+            for (std::size_t k = 0; k < m_schritt.size(); ++k)
+                aus.emplace_back(m_schritt[k], static_cast<int>(k));
+        } else {
+            for (int ziel : m_nachfolger[static_cast<std::size_t>(zustand)])
+                aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], ziel);
+        }
+        return;
+    }
+    const int eintrag = zustand + 1; // the start set is kept in front of the others
+    if (eintrag < static_cast<int>(m_uebergaenge_da.size()) && m_uebergaenge_da[static_cast<std::size_t>(eintrag)]) {
+        aus = m_mengen_uebergaenge[static_cast<std::size_t>(eintrag)];
+        return;
+    }
+    std::map<int, std::vector<int>> nach_schritt;
+    auto hinzu = [&](int ziel) { nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(ziel); };
+    if (zustand < 0) {
+        for (std::size_t k = 0; k < m_schritt.size(); ++k)
+            hinzu(static_cast<int>(k));
+    } else {
+        for (int k : m_mengen[static_cast<std::size_t>(zustand)])
+            for (int ziel : m_nachfolger[static_cast<std::size_t>(k)])
+                hinzu(ziel);
+    }
+    for (auto& [schritt, menge] : nach_schritt)
+        aus.emplace_back(schritt, menge_eintragen(menge));
+    if (zustand < 0)
+        return; // asked once only
+    m_mengen_uebergaenge[static_cast<std::size_t>(eintrag)] = aus;
+    m_uebergaenge_da[static_cast<std::size_t>(eintrag)] = true;
+}
+
+// ---- Levels ----
+
+bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge)
+{
+    // Sets are numbered from 0; transitions of set z are kept under z + 1, so shift by one.
+    m_mengen_uebergaenge.emplace_back();
+    m_uebergaenge_da.push_back(false);
+    m_ebenen.assign(static_cast<std::size_t>(laenge), ebene{});
+    m_ebenen[0].automat.push_back(-1);
+    m_ebenen[0].staende.push_back(melodievorgaben::anfang());
+    long zustaende = 1;
+    std::vector<std::pair<int, int>> weiter;
+    for (int stufe = 0; stufe + 1 < laenge; ++stufe) {
+        ebene& jetzt = m_ebenen[static_cast<std::size_t>(stufe)];
+        ebene& naechste = m_ebenen[static_cast<std::size_t>(stufe + 1)];
+        std::unordered_map<zustandsschluessel, int, zustandshash> gesehen;
+        const int rest = laenge - 2 - stufe; // steps after the one taken now
+        for (std::size_t i = 0; i < jetzt.automat.size(); ++i) {
+            jetzt.kinder_anfang.push_back(static_cast<int>(jetzt.kinder.size()));
+            uebergaenge(jetzt.automat[i], weiter);
+            for (const auto& [schritt, ziel] : weiter) {
+                melodievorgaben::stand s = jetzt.staende[i];
+                if (!vorgaben.weiter(s, schritt) || !vorgaben.erreichbar(s, rest))
+                    continue;
+                const auto [platz, neu] = gesehen.emplace(zustandsschluessel{ziel, vorgaben.schluessel(s)},
+                                                          static_cast<int>(naechste.automat.size()));
+                if (neu) {
+                    naechste.automat.push_back(ziel);
+                    naechste.staende.push_back(s);
+                }
+                jetzt.kinder.push_back(platz->second);
+                jetzt.schritte.push_back(schritt);
+            }
+            if (static_cast<long>(m_mengen.size()) > m_grenzen.mengen) {
+                m_grund = "mehr als " + std::to_string(m_grenzen.mengen) + " Knotenmengen";
+                return false;
+            }
+        }
+        jetzt.kinder_anfang.push_back(static_cast<int>(jetzt.kinder.size()));
+        zustaende += static_cast<long>(naechste.automat.size());
+        if (zustaende > m_grenzen.zustaende) {
+            m_grund = "mehr als " + std::to_string(m_grenzen.zustaende) + " Zustaende";
+            return false;
+        }
+    }
+    ebene& letzte = m_ebenen.back();
+    letzte.kinder_anfang.assign(letzte.automat.size() + 1, 0);
+    return true;
+}
+
+// From the last level back to the first: an entry's count is the sum of its children's.
+// False when the counts together outgrow their memory limit.
+bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben)
+{
+    long zahlbytes = 0;
+    const std::size_t stufen = m_ebenen.size();
+    if (m_art == art::melodien)
+        m_melodien.resize(stufen);
+    else
+        m_moeglich.resize(stufen);
+    for (std::size_t stufe = stufen; stufe-- > 0;) {
+        const ebene& e = m_ebenen[stufe];
+        const std::size_t anzahl = e.automat.size();
+        if (m_art == art::melodien)
+            m_melodien[stufe].assign(anzahl, mpz_class(0));
+        else
+            m_moeglich[stufe].assign(anzahl, 0);
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            if (stufe + 1 == stufen) {
+                const bool ziel = vorgaben.am_ziel(e.staende[i]);
+                if (m_art == art::melodien)
+                    m_melodien[stufe][i] = ziel ? 1 : 0;
+                else
+                    m_moeglich[stufe][i] = ziel ? 1 : 0;
+                continue;
+            }
+            for (int k = e.kinder_anfang[i]; k < e.kinder_anfang[i + 1]; ++k) {
+                const auto kind = static_cast<std::size_t>(e.kinder[static_cast<std::size_t>(k)]);
+                if (m_art == art::melodien)
+                    m_melodien[stufe][i] += m_melodien[stufe + 1][kind];
+                else if (m_moeglich[stufe + 1][kind] != 0)
+                    m_moeglich[stufe][i] = 1;
+            }
+            if (m_art == art::melodien)
+                zahlbytes += static_cast<long>(sizeof(mpz_class) + mpz_size(m_melodien[stufe][i].get_mpz_t()) * sizeof(mp_limb_t));
+        }
+        if (zahlbytes > m_grenzen.zahlbytes) {
+            m_grund = "die Zahlen brauchen mehr als " + std::to_string(m_grenzen.zahlbytes >> 20) + " MiB";
+            return false;
+        }
+    }
+    if (m_art == art::melodien)
+        m_anzahl = m_melodien[0][0];
+    else
+        m_anzahl = m_moeglich[0][0];
+    return true;
+}
+
+// ---- Drawing ----
+
+// The edge of entry `eintrag` on level `stufe` that the melody takes.
+int melodiezaehlung::waehlen(int stufe, int eintrag, zufall& quelle) const
+{
+    const ebene& e = m_ebenen[static_cast<std::size_t>(stufe)];
+    const auto naechste = static_cast<std::size_t>(stufe + 1);
+    const int von = e.kinder_anfang[static_cast<std::size_t>(eintrag)];
+    const int bis = e.kinder_anfang[static_cast<std::size_t>(eintrag) + 1];
+    if (m_art == art::melodien) {
+        mpz_class zahl = gleichverteilt_unter(m_melodien[static_cast<std::size_t>(stufe)][static_cast<std::size_t>(eintrag)], quelle);
+        for (int k = von; k < bis; ++k) {
+            const mpz_class& dort = m_melodien[naechste][static_cast<std::size_t>(e.kinder[static_cast<std::size_t>(k)])];
+            if (zahl < dort)
+                return k;
+            zahl -= dort;
+        }
+        return bis - 1; // unreachable: the counts of the children sum to the parent's
+    }
+    std::vector<int> moegliche;
+    for (int k = von; k < bis; ++k)
+        if (m_moeglich[naechste][static_cast<std::size_t>(e.kinder[static_cast<std::size_t>(k)])] != 0)
+            moegliche.push_back(k);
+    // The start node is always drawn; a single successor that can go on is taken without a draw.
+    if (stufe > 0 && moegliche.size() == 1)
+        return moegliche[0];
+    return moegliche[static_cast<std::size_t>(quelle.zufallszahl_bis(static_cast<int>(moegliche.size())))];
+}
+
+folge melodiezaehlung::ziehen(zufall& quelle) const
+{
+    std::vector<int> werte{0};
+    int eintrag = 0;
+    for (int stufe = 0; stufe + 1 < static_cast<int>(m_ebenen.size()); ++stufe) {
+        const int kante = waehlen(stufe, eintrag, quelle);
+        const ebene& e = m_ebenen[static_cast<std::size_t>(stufe)];
+        werte.push_back(werte.back() + e.schritte[static_cast<std::size_t>(kante)]);
+        eintrag = e.kinder[static_cast<std::size_t>(kante)];
+    }
+    return folge(static_cast<int>(werte.size()), werte.data());
+}

@@ -1,0 +1,97 @@
+// All melodies of one length that the graph spells and the limits allow, counted exactly, and
+// a melody drawn from them: each distinct melody equally likely, or step by step among the
+// successors from which some allowed melody can still be finished.
+#ifndef KANONSATZ_MELODIEZAEHLUNG_H
+#define KANONSATZ_MELODIEZAEHLUNG_H
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "folge.h"
+#include "graph.h"
+#include "melodievorgaben.h"
+#include "zufall.h"
+
+// How far a melodiezaehlung may grow before it gives up.
+struct zaehlgrenzen
+{
+    long zustaende = 10000000; // states over all levels
+    long mengen = 2000000;     // distinct node sets (art::melodien)
+    long zahlbytes = 1L << 29; // memory of all counts together
+};
+
+// Explores, level by level, every state a melody can be in after k of its notes: where the
+// graph may stand, and where the melody stands under the limits. Holds all levels, so that
+// drawing never runs into a state without an allowed ending. Refuses to grow beyond the limits
+// it is given. Keeps no reference to the graph.
+class melodiezaehlung
+{
+public:
+    enum class art {
+        melodien, // each distinct melody counts once; the graph may stand on any of a set of nodes
+        wege      // each walk counts; the graph stands on one node (the ordinary walk under limits)
+    };
+
+    // REQUIRES: laenge >= 1.
+    melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
+                    const zaehlgrenzen& bis = zaehlgrenzen());
+    melodiezaehlung(const melodiezaehlung&) = delete;
+    melodiezaehlung& operator=(const melodiezaehlung&) = delete;
+
+    // False when the exploration grew too large; grund() then says why, in German.
+    bool vollstaendig() const { return m_grund.empty(); }
+    const std::string& grund() const { return m_grund; }
+
+    // The number of allowed melodies (art::melodien) of laenge notes; for art::wege 0 when none
+    // exists and 1 otherwise. REQUIRES: vollstaendig().
+    const mpz_class& anzahl() const { return m_anzahl; }
+
+    // A melody of laenge notes. art::melodien: every allowed melody equally likely. art::wege:
+    // the start node uniformly among all nodes that begin an allowed melody, each further node
+    // uniformly among the successors that can still finish one (a single one without a draw).
+    // REQUIRES: vollstaendig() and anzahl() > 0.
+    folge ziehen(zufall& quelle) const;
+
+private:
+    // The states after one number of notes, with their edges to the next level.
+    struct ebene
+    {
+        std::vector<int> automat;                    // node, or node set, the graph may stand on
+        std::vector<melodievorgaben::stand> staende; // where the melody stands
+        std::vector<int> kinder_anfang;              // edges of entry i: kinder_anfang[i] to [i+1]-1
+        std::vector<int> kinder;                     // entry of the next level
+        std::vector<int> schritte;                   // the step of each edge
+    };
+
+    struct mengen_hash
+    {
+        std::size_t operator()(const std::vector<int>& menge) const;
+    };
+
+    void uebergaenge(int zustand, std::vector<std::pair<int, int>>& aus);
+    int menge_eintragen(std::vector<int>& menge);
+    bool ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge);
+    bool zaehlen(const melodievorgaben& vorgaben);
+    int waehlen(int stufe, int eintrag, zufall& quelle) const;
+
+    art m_art;
+    zaehlgrenzen m_grenzen;
+    std::vector<int> m_schritt;                  // the step of each node
+    std::vector<std::vector<int>> m_nachfolger;  // the successors of each node
+    std::vector<std::vector<int>> m_mengen;      // art::melodien: the node sets, by number
+    std::unordered_map<std::vector<int>, int, mengen_hash> m_mengennummer;
+    std::vector<std::vector<std::pair<int, int>>> m_mengen_uebergaenge; // computed once per set
+    std::vector<bool> m_uebergaenge_da;
+    long m_mengenelemente = 0;
+    std::vector<ebene> m_ebenen;
+    std::vector<std::vector<mpz_class>> m_melodien; // art::melodien: allowed endings per entry
+    std::vector<std::vector<char>> m_moeglich;      // art::wege: whether an allowed ending exists
+    mpz_class m_anzahl;
+    std::string m_grund;
+};
+
+#endif

@@ -1,0 +1,212 @@
+// Melodies under limits: the counts against every walk enumerated and its melody judged
+// directly, the draws against the exact uniform distribution (chi-square with a fixed seed),
+// and the limits kept by every drawn melody.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "graph.h"
+#include "melodiezaehlung.h"
+
+namespace {
+
+// A graph from (step, successors) per node.
+struct knotenbeschreibung
+{
+    int schritt;
+    std::vector<int> nachfolger;
+};
+
+std::unique_ptr<graph> graph_aus(const std::vector<knotenbeschreibung>& knoten_liste)
+{
+    auto g = std::make_unique<graph>(static_cast<int>(knoten_liste.size()));
+    for (std::size_t k = 0; k < knoten_liste.size(); ++k)
+        g->einfuegen(static_cast<int>(k), knoten(knoten_liste[k].schritt, static_cast<int>(knoten_liste[k].nachfolger.size()),
+                                                 knoten_liste[k].nachfolger.data()));
+    return g;
+}
+
+// A random graph whose nodes often share steps, also among the successors of one node, so that
+// different walks spell the same melody.
+std::vector<knotenbeschreibung> zufallsgraph(std::mt19937& erzeuger)
+{
+    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(erzeuger); };
+    std::vector<knotenbeschreibung> k(static_cast<std::size_t>(wuerfel(1, 6)));
+    for (auto& kn : k) {
+        kn.schritt = wuerfel(-2, 2);
+        const int anzahl = wuerfel(0, 3);
+        for (int i = 0; i < anzahl; ++i)
+            kn.nachfolger.push_back(wuerfel(0, static_cast<int>(k.size()) - 1));
+    }
+    return k;
+}
+
+// The limits judged on the whole melody, as a musician reads them.
+bool haelt_vorgaben(const std::vector<int>& melodie, int umfang, int wiederholungen, bool schluss)
+{
+    const auto [tief, hoch] = std::minmax_element(melodie.begin(), melodie.end());
+    if (umfang >= 0 && *hoch - *tief > umfang)
+        return false;
+    int lauf = 1;
+    for (std::size_t i = 1; i < melodie.size(); ++i) {
+        lauf = melodie[i] == melodie[i - 1] ? lauf + 1 : 1;
+        if (wiederholungen >= 0 && lauf > wiederholungen)
+            return false;
+    }
+    return !schluss || melodie.back() == melodie.front();
+}
+
+// Every melody of `laenge` notes that some walk of laenge-1 nodes spells, by trying every walk.
+std::set<std::vector<int>> alle_melodien(const std::vector<knotenbeschreibung>& k, int laenge, int umfang,
+                                         int wiederholungen, bool schluss)
+{
+    std::set<std::vector<int>> melodien;
+    std::vector<int> melodie{0};
+    std::function<void(int)> gehe = [&](int knoten_nummer) {
+        melodie.push_back(melodie.back() + k[static_cast<std::size_t>(knoten_nummer)].schritt);
+        if (static_cast<int>(melodie.size()) == laenge) {
+            if (haelt_vorgaben(melodie, umfang, wiederholungen, schluss))
+                melodien.insert(melodie);
+        } else {
+            for (int w : k[static_cast<std::size_t>(knoten_nummer)].nachfolger)
+                gehe(w);
+        }
+        melodie.pop_back();
+    };
+    if (laenge == 1)
+        return {{0}};
+    for (std::size_t v = 0; v < k.size(); ++v)
+        gehe(static_cast<int>(v));
+    return melodien;
+}
+
+std::vector<int> werte(const folge& f)
+{
+    std::vector<int> w;
+    for (int i = 0; i < f.get_laenge(); ++i)
+        w.push_back(f.get_wert(i));
+    return w;
+}
+
+struct vorgabensatz
+{
+    int umfang;
+    int wiederholungen;
+    bool schluss;
+};
+
+const vorgabensatz vorgabensaetze[] = {
+    {-1, -1, false}, {2, -1, false}, {-1, 1, false}, {-1, -1, true}, {3, 2, true}, {0, -1, false}, {4, 1, true},
+};
+
+TEST(Melodiezaehlung, AnzahlWieAbgezaehlteMelodien)
+{
+    std::mt19937 erzeuger(20261222);
+    for (int versuch = 0; versuch < 150; ++versuch) {
+        const std::vector<knotenbeschreibung> k = zufallsgraph(erzeuger);
+        const auto g = graph_aus(k);
+        const int laenge = std::uniform_int_distribution<int>(1, 8)(erzeuger);
+        for (const vorgabensatz& v : vorgabensaetze) {
+            SCOPED_TRACE("Versuch " + std::to_string(versuch) + ", Laenge " + std::to_string(laenge) + ", Umfang " +
+                         std::to_string(v.umfang) + ", Wiederholungen " + std::to_string(v.wiederholungen));
+            const melodievorgaben vorgaben(v.umfang, v.wiederholungen, v.schluss);
+            const std::set<std::vector<int>> erwartet = alle_melodien(k, laenge, v.umfang, v.wiederholungen, v.schluss);
+            const melodiezaehlung melodien(*g, vorgaben, laenge, melodiezaehlung::art::melodien);
+            ASSERT_TRUE(melodien.vollstaendig());
+            EXPECT_EQ(melodien.anzahl(), mpz_class(static_cast<unsigned long>(erwartet.size())));
+            const melodiezaehlung wege(*g, vorgaben, laenge, melodiezaehlung::art::wege);
+            EXPECT_EQ(wege.anzahl(), erwartet.empty() ? 0 : 1);
+            if (erwartet.empty())
+                continue;
+            for (std::uint32_t startwert = 1; startwert <= 3; ++startwert) {
+                zufall quelle(startwert);
+                EXPECT_EQ(erwartet.count(werte(melodien.ziehen(quelle))), 1u);
+                EXPECT_EQ(erwartet.count(werte(wege.ziehen(quelle))), 1u);
+            }
+        }
+    }
+}
+
+// Pearson's statistic of the draws against equal chances; the bound is the 0.999 quantile of
+// the chi-square distribution (Wilson-Hilferty), so a fair draw fails one seed in a thousand.
+void gleichverteilt_pruefen(const graph& g, const melodievorgaben& vorgaben, int laenge, std::size_t melodienzahl)
+{
+    const melodiezaehlung auswahl(g, vorgaben, laenge, melodiezaehlung::art::melodien);
+    ASSERT_EQ(auswahl.anzahl(), mpz_class(static_cast<unsigned long>(melodienzahl)));
+    const int zuege = static_cast<int>(melodienzahl) * 200;
+    std::map<std::vector<int>, int> haeufigkeit;
+    zufall quelle(4711);
+    for (int z = 0; z < zuege; ++z)
+        ++haeufigkeit[werte(auswahl.ziehen(quelle))];
+    ASSERT_EQ(haeufigkeit.size(), melodienzahl) << "every melody is drawn";
+    const double erwartet = static_cast<double>(zuege) / static_cast<double>(melodienzahl);
+    double chi2 = 0;
+    for (const auto& [melodie, anzahl] : haeufigkeit)
+        chi2 += (anzahl - erwartet) * (anzahl - erwartet) / erwartet;
+    const double f = static_cast<double>(melodienzahl - 1);
+    const double schranke = f * std::pow(1 - 2 / (9 * f) + 3.0902 * std::sqrt(2 / (9 * f)), 3);
+    EXPECT_LT(chi2, schranke) << melodienzahl << " Melodien, " << zuege << " Zuege";
+}
+
+// Node 0 branches into a long chain and into a node that leads back, so the ordinary walk
+// strongly favours some melodies; node 3 spells the melodies of node 1 again.
+const std::vector<knotenbeschreibung> ungleicher_graph = {
+    {1, {1, 2, 3}}, {0, {0}}, {-1, {0, 1, 2, 4}}, {0, {0, 2}}, {2, {2}},
+};
+
+TEST(Melodiezaehlung, GleichverteiltGegenDieGenaueVerteilung)
+{
+    const auto g = graph_aus(ungleicher_graph);
+    for (const vorgabensatz& v : {vorgabensatz{-1, -1, false}, vorgabensatz{3, 2, false}, vorgabensatz{-1, -1, true}}) {
+        SCOPED_TRACE(v.umfang);
+        const std::set<std::vector<int>> alle = alle_melodien(ungleicher_graph, 7, v.umfang, v.wiederholungen, v.schluss);
+        ASSERT_GT(alle.size(), 20u);
+        gleichverteilt_pruefen(*g, melodievorgaben(v.umfang, v.wiederholungen, v.schluss), 7, alle.size());
+    }
+}
+
+// The ordinary walk under limits: the start node uniformly among those that can begin an
+// allowed melody, every step among the successors that can still finish one.
+TEST(Melodiezaehlung, WegeUnterVorgabenWaehlenGleichUnterDenMoeglichen)
+{
+    // Node 0 can start only melodies that leave the range; nodes 1 to 3 can start allowed ones.
+    const std::vector<knotenbeschreibung> k = {{5, {1}}, {0, {2, 3}}, {1, {1}}, {-1, {1}}};
+    const auto g = graph_aus(k);
+    const melodiezaehlung wege(*g, melodievorgaben(2, -1, false), 6, melodiezaehlung::art::wege);
+    std::map<int, int> erster_schritt;
+    zufall quelle(99);
+    for (int z = 0; z < 3000; ++z) {
+        const std::vector<int> m = werte(wege.ziehen(quelle));
+        ASSERT_TRUE(haelt_vorgaben(m, 2, -1, false));
+        ++erster_schritt[m[1]];
+    }
+    EXPECT_EQ(erster_schritt.count(5), 0u);
+    for (int schritt : {0, 1, -1})
+        EXPECT_NEAR(erster_schritt[schritt], 1000, 120) << schritt;
+}
+
+TEST(Melodiezaehlung, ZuGrossWirdAbgelehnt)
+{
+    // Two nodes of step 0 and two of step 1, each leading to all four: the node sets stay few,
+    // but the states of the levels grow with the length.
+    const std::vector<knotenbeschreibung> k = {{0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}};
+    zaehlgrenzen eng;
+    eng.zustaende = 50;
+    const melodiezaehlung auswahl(*graph_aus(k), melodievorgaben(-1, -1, true), 40, melodiezaehlung::art::melodien, eng);
+    EXPECT_FALSE(auswahl.vollstaendig());
+    EXPECT_EQ(auswahl.grund(), "mehr als 50 Zustaende");
+    zaehlgrenzen wenig_speicher;
+    wenig_speicher.zahlbytes = 1000;
+    const melodiezaehlung lang(*graph_aus(k), melodievorgaben(), 2000, melodiezaehlung::art::melodien, wenig_speicher);
+    EXPECT_FALSE(lang.vollstaendig());
+    EXPECT_EQ(lang.grund(), "die Zahlen brauchen mehr als 0 MiB");
+}
+
+}  // namespace
