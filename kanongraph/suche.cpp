@@ -2,6 +2,9 @@
 // Each candidate note is tested on the slot it completes, and the look-ahead then drops every
 // continuation that no admissible window can take. Windows are still found in ascending order,
 // so the tree, the pools and their messages are those of the exhaustive search.
+// Branches whose continuations depend on the same placed notes have the same subtree: the
+// search works out each such subtree once and copies it afterwards, node by node in the order
+// in which the search would have made them.
 #include "suche.h"
 
 #include "einstellungen.h"
@@ -9,11 +12,18 @@
 #include "speicher.h"
 #include "vorausschau.h"
 
+#include <cstdint>
+#include <vector>
+
 int schritte[10];
 suchstatistik statistik;
 
 // bereiche[d]: what the look-ahead left for the notes after d in the branch being searched.
 static notenbereiche bereiche[11];
+
+// pfad[k]: the tree node of the leader notes 1 to k being searched, null while no window
+// through them is recorded; pfad[0] is the root.
+static knoten* pfad[11];
 
 // ---------------------------------------------------------------- slot tests
 
@@ -51,6 +61,145 @@ static bool pools_intakt()
     return kont_knt == 1 && kont_lst == 1;
 }
 
+// ---------------------------------------------------------------- growing the tree
+
+// A new child with the given step at the head of the parent's list, the list element taken
+// first, exactly as eintragen makes it; null when a pool ran out.
+static knoten* kind_anhaengen(knoten* eltern, int schritt)
+{
+    listenelement* element = g_lst();
+    if (element == nullptr) {
+        return nullptr;
+    }
+    element->naechstes = eltern->wohin;
+    eltern->wohin = element;
+    knoten* kind = g_knt();
+    element->kn = kind;
+    if (kind == nullptr) {
+        return nullptr;
+    }
+    kind->intervall = schritt;
+    return kind;
+}
+
+// Makes the nodes of leader notes 1 to `tiefe` that are still missing, from the top. Windows come
+// in ascending order, so a node of the current notes, once made, is the head of its parent's
+// list, and eintragen would find it there or make it. False when a pool ran out.
+static bool pfad_anlegen(int tiefe)
+{
+    int k = tiefe;
+    while (pfad[k] == nullptr) {
+        --k;
+    }
+    for (++k; k <= tiefe; ++k) {
+        pfad[k] = kind_anhaengen(pfad[k - 1], satz[0][k] - satz[0][k - 1]);
+        if (pfad[k] == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies the subtree below `vorlage` below `ziel`, children in ascending order (the reverse of
+// their list) and each before its own children: the order in which the search finds them.
+// False when a pool ran out.
+static bool teilbaum_kopieren(const knoten* vorlage, knoten* ziel)
+{
+    const knoten* kinder[15];
+    int anzahl = 0;
+    for (const listenelement* l = vorlage->wohin; l != nullptr; l = l->naechstes) {
+        kinder[anzahl++] = l->kn;
+    }
+    while (anzahl > 0) {
+        const knoten* kind = kinder[--anzahl];
+        knoten* kopie = kind_anhaengen(ziel, kind->intervall);
+        if (kopie == nullptr || !teilbaum_kopieren(kind, kopie)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- subtrees already searched
+
+// One searched branch: its depth and decisive notes, and the pool index of its tree node, or
+// -1 when no window continues it. lauf tells the searches apart, so the table is never cleared.
+struct teilbaum {
+    std::uint64_t schluessel[2];
+    int vorlage;
+    unsigned lauf;
+};
+
+static std::vector<teilbaum> teilbaeume;
+static unsigned laufnummer = 0;
+static std::size_t belegt = 0;
+// merken[d]: the decisive notes at depth d, or 0 where they are all the notes placed, so that
+// no two branches can share them.
+static int merken[11];
+
+static void teilbaeume_vorbereiten(const einstellungen& e)
+{
+    std::size_t groesse = std::size_t{1} << 16;
+    while (groesse < (std::size_t{1} << 20) && groesse < 4 * static_cast<std::size_t>(knoten_kapazitaet)) {
+        groesse *= 2;
+    }
+    if (teilbaeume.size() != groesse) {
+        teilbaeume.assign(groesse, teilbaum{{0, 0}, -1, 0});
+        laufnummer = 0;
+    }
+    if (++laufnummer == 0) {
+        teilbaeume.assign(groesse, teilbaum{{0, 0}, -1, 0});
+        laufnummer = 1;
+    }
+    belegt = 0;
+    for (int d = 0; d < e.kanon_tiefe; ++d) {
+        const int noten = entscheidende_noten(d);
+        merken[d] = d > 0 && noten != (2 << d) - 1 ? noten : 0;
+    }
+}
+
+// The decisive notes of depth d as a key: each pitch in one byte, taken relative to note d
+// when note 0 is not among them, since then a transposed branch has the same continuations.
+static void schluessel_bilden(int d, std::uint64_t* schluessel)
+{
+    const int noten = merken[d];
+    const int basis = (noten & 1) != 0 ? 0 : satz[0][d];
+    schluessel[0] = static_cast<std::uint64_t>(d);
+    schluessel[1] = 0;
+    int stelle = 1;
+    for (int m = 0; m <= d; ++m) {
+        if (((noten >> m) & 1) != 0) {
+            const std::uint64_t byte = static_cast<std::uint8_t>(satz[0][m] - basis);
+            schluessel[stelle >> 3] |= byte << ((stelle & 7) * 8);
+            ++stelle;
+        }
+    }
+}
+
+static std::size_t streuwert(const std::uint64_t* schluessel)
+{
+    std::uint64_t h = schluessel[0] * 0x9E3779B97F4A7C15u ^ schluessel[1] * 0xC2B2AE3D27D4EB4Fu;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9u >> 20);
+}
+
+// The entry of the key, or the free place for it; null when the table is full there.
+static teilbaum* platz_suchen(const std::uint64_t* schluessel)
+{
+    const std::size_t maske = teilbaeume.size() - 1;
+    std::size_t i = streuwert(schluessel) & maske;
+    for (int versuch = 0; versuch < 64; ++versuch, i = (i + 1) & maske) {
+        teilbaum& t = teilbaeume[i];
+        if (t.lauf != laufnummer) {
+            return &t;
+        }
+        if (t.schluessel[0] == schluessel[0] && t.schluessel[1] == schluessel[1]) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- search
 
 // Leader note 0 is fixed at pitch 0; the search goes on only if the opening chord passes and
@@ -59,6 +208,11 @@ static void erster_ton(const einstellungen& e)
 {
     statistik = suchstatistik{};
     vorausschau_vorbereiten(e);
+    teilbaeume_vorbereiten(e);
+    for (knoten*& k : pfad) {
+        k = nullptr;
+    }
+    pfad[0] = &wurzel;
     setze(e, 0, 0);
     if (eroeffnung_besteht(e) == 0) {
         return;
@@ -69,17 +223,49 @@ static void erster_ton(const einstellungen& e)
     }
 }
 
+// Below leader note `index`, placed and its slot passed: the look-ahead, then the next note.
+static void absteigen(const einstellungen& e, int index)
+{
+    bereiche[index] = bereiche[index - 1];
+    if (vorausschau(index, bereiche[index])) {
+        versuche(e, index + 1);
+    }
+}
+
+// A branch whose decisive notes were searched before takes a copy of that subtree; a new one
+// is searched and remembered (while the table has room).
+static void absteigen_oder_kopieren(const einstellungen& e, int index)
+{
+    std::uint64_t schluessel[2];
+    schluessel_bilden(index, schluessel);
+    teilbaum* t = platz_suchen(schluessel);
+    if (t != nullptr && t->lauf == laufnummer) {
+        if (t->vorlage >= 0 && pfad_anlegen(index)) {
+            teilbaum_kopieren(&kntr[t->vorlage], pfad[index]);
+        }
+        return;
+    }
+    absteigen(e, index);
+    if (t != nullptr && pools_intakt() && 2 * belegt < teilbaeume.size()) {
+        t->schluessel[0] = schluessel[0];
+        t->schluessel[1] = schluessel[1];
+        t->vorlage = pfad[index] != nullptr ? static_cast<int>(pfad[index] - kntr) : -1;
+        t->lauf = laufnummer;
+        ++belegt;
+    }
+}
+
 // Leader note `index` placed and its slot passed: descend, or record the complete window.
 static void weiter(const einstellungen& e, int index)
 {
     if (index < e.kanon_tiefe) {
-        bereiche[index] = bereiche[index - 1];
-        if (vorausschau(index, bereiche[index])) {
-            versuche(e, index + 1);
+        if (merken[index] != 0) {
+            absteigen_oder_kopieren(e, index);
+        } else {
+            absteigen(e, index);
         }
     } else if (schluss_besteht(e) == 1) {
-        schrittfolge(e);
-        eintragen(e, schritte, &wurzel, 0);
+        pfad_anlegen(index);
     }
 }
 
@@ -103,6 +289,7 @@ void versuche(const einstellungen& e, int index)
             weiter(e, index);
         }
         setze(e, KEIN_TON, index);
+        pfad[index] = nullptr;
     }
 }
 

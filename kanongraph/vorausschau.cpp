@@ -178,6 +178,7 @@ notenbereiche alle_bereiche()
 // One slot's triad rule (and fourth rule where the search applies it): the leader note that
 // each voice sings there, -1 where the voice is silent; maske has bit m for each note m sung.
 struct klang_regel {
+    int slot;
     bool mit_quarte;
     int note[max_stimmen];
     int maske;
@@ -186,6 +187,7 @@ struct klang_regel {
 // The parallel rule between two voices i < j from one slot into the next: the leader notes
 // sung by each of them before and after. Only pairs sounding in both slots can break it.
 struct paar_regel {
+    int slot; // the later of the two slots
     int stimme[2];
     int vorher[2];
     int nachher[2];
@@ -241,7 +243,8 @@ static void paare_anlegen(int t)
 {
     for (int i = 0; i < es.anz_stim - 1; ++i) {
         for (int j = i + 1; j < es.anz_stim; ++j) {
-            paar_regel p{{i, j},
+            paar_regel p{t,
+                         {i, j},
                          {gesungene_note(i, t - 1), gesungene_note(j, t - 1)},
                          {gesungene_note(i, t), gesungene_note(j, t)},
                          0};
@@ -262,6 +265,7 @@ void vorausschau_vorbereiten(const einstellungen& e)
     const int letzter = es.unters_tiefe > es.kanon_tiefe ? es.unters_tiefe : es.kanon_tiefe;
     for (int t = 1; t <= letzter; ++t) {
         klang_regel& k = klaenge[anz_klaenge++];
+        k.slot = t;
         k.mit_quarte = t <= es.kanon_tiefe && es.quart_flag == 2;
         k.maske = 0;
         for (int v = 0; v < max_stimmen; ++v) {
@@ -272,6 +276,37 @@ void vorausschau_vorbereiten(const einstellungen& e)
         }
         paare_anlegen(t);
     }
+}
+
+// A triad rule with one note sung by every voice sounding passes or fails whatever that note;
+// a parallel rule between two voices singing the same notes at an imperfect interval never fails.
+static bool klang_fest(const klang_regel& k)
+{
+    return (k.maske & (k.maske - 1)) == 0;
+}
+
+static bool paar_fest(const paar_regel& p)
+{
+    const int abstand = betrag(es.i_abs[p.stimme[0]] - es.i_abs[p.stimme[1]]) % 7;
+    return p.vorher[0] == p.vorher[1] && abstand != 0 && abstand != 4;
+}
+
+int entscheidende_noten(int d)
+{
+    const int gesetzt = (2 << d) - 1;
+    int noten = 1 << d;
+    // Rules of slot t are tested by the search once note t is placed, the closing slots at the end.
+    for (int k = 0; k < anz_klaenge; ++k) {
+        if (klaenge[k].slot > d && !klang_fest(klaenge[k])) {
+            noten |= klaenge[k].maske & gesetzt;
+        }
+    }
+    for (int p = 0; p < anz_paare; ++p) {
+        if (paare[p].slot > d && !paar_fest(paare[p])) {
+            noten |= paare[p].maske & gesetzt;
+        }
+    }
+    return noten;
 }
 
 // ---------------------------------------------------------------- judging with trial values

@@ -33,6 +33,14 @@ notenbereiche alle_bereiche();
 // REQUIRES: the settings and the depths are set; called before the search starts.
 void vorausschau_vorbereiten(const einstellungen& e);
 
+// The placed notes (bit m for note m <= d) on which the admissible continuations after note d
+// depend: note d itself and every note of a rule still to be tested that can fail. Two branches
+// at depth d that agree on these notes have the same continuations, also when all of them
+// differ by one transposition and bit 0 (note 0, fixed at pitch 0) is clear, since every rule
+// depends on intervals and the triad on pitch classes alone.
+// REQUIRES: vorausschau_vorbereiten was called for this search; 0 <= d < kanon_tiefe.
+int entscheidende_noten(int d);
+
 // After the leader notes 0 to d are placed in satz: narrows the sets in `bereiche` (those of
 // the parent branch, or alle_bereiche) for the notes d+1 to kanon_tiefe. Returns false when
 // no admissible window continues the notes placed.

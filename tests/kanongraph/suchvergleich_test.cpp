@@ -45,8 +45,96 @@ std::string antworten(const einsatz& e)
     return s.str();
 }
 
+// Pool index of a record, -1 for none.
+template <typename T>
+int index_in(const T* satzanfang, const T* r)
+{
+    return r == nullptr ? -1 : static_cast<int>(r - satzanfang);
+}
+
+// The opening tree as pool indices, with the counts, the flags and the transcript.
+struct baumbild {
+    std::vector<int> schritt, kinder;           // per node: step, head of the child list
+    std::vector<int> eintrag, naechster;        // per list element: its node, the next element
+    int wurzel_kopf, knoten, elemente, kont_k, kont_l;
+    std::string text;
+
+    static baumbild nehmen(const std::string& text)
+    {
+        baumbild b{{}, {}, {}, {}, index_in(lstr, wurzel.wohin), anz_knt, anz_lst, kont_knt, kont_lst, text};
+        for (int i = 0; i < anz_knt; ++i) {
+            b.schritt.push_back(kntr[i].intervall);
+            b.kinder.push_back(index_in(lstr, kntr[i].wohin));
+        }
+        for (int i = 0; i < anz_lst; ++i) {
+            b.eintrag.push_back(index_in(kntr, lstr[i].kn));
+            b.naechster.push_back(index_in(lstr, lstr[i].naechstes));
+        }
+        return b;
+    }
+};
+
+// Where two trees first differ, empty when they are the same record for record.
+std::string unterschied(const baumbild& a, const baumbild& b)
+{
+    std::ostringstream s;
+    if (a.knoten != b.knoten || a.elemente != b.elemente || a.kont_k != b.kont_k || a.kont_l != b.kont_l ||
+        a.wurzel_kopf != b.wurzel_kopf || a.text != b.text) {
+        s << "Zaehler " << a.knoten << "/" << a.elemente << " gegen " << b.knoten << "/" << b.elemente << ", Flags "
+          << a.kont_k << a.kont_l << " gegen " << b.kont_k << b.kont_l << ", Wurzel " << a.wurzel_kopf << " gegen "
+          << b.wurzel_kopf << ", Text \"" << a.text << "\" gegen \"" << b.text << "\"";
+        return s.str();
+    }
+    for (std::size_t i = 0; i < a.schritt.size(); ++i) {
+        if (a.schritt[i] != b.schritt[i] || a.kinder[i] != b.kinder[i]) {
+            s << "Knoten " << i << ": Schritt " << a.schritt[i] << " gegen " << b.schritt[i] << ", Kinder ab "
+              << a.kinder[i] << " gegen " << b.kinder[i];
+            return s.str();
+        }
+    }
+    for (std::size_t i = 0; i < a.eintrag.size(); ++i) {
+        if (a.eintrag[i] != b.eintrag[i] || a.naechster[i] != b.naechster[i]) {
+            s << "Element " << i << ": Knoten " << a.eintrag[i] << " gegen " << b.eintrag[i] << ", weiter "
+              << a.naechster[i] << " gegen " << b.naechster[i];
+            return s.str();
+        }
+    }
+    return "";
+}
+
 class Suchvergleich : public Baukasten {
 protected:
+    // One search on a node pool of `knoten` records; false when the plain search gave up
+    // after `grenze` candidates.
+    bool baum_bauen(const einstellungen& s, int knoten, bool schlicht, baumbild& bild, long long grenze = 0)
+    {
+        pools_freigeben();
+        EXPECT_TRUE(pools_anlegen(knoten));
+        pools_zuruecksetzen();
+        satz_leeren();
+        transcript.str("");
+        bool fertig = true;
+        if (schlicht) {
+            fertig = schlicht_suchen(s, grenze);
+        } else {
+            versuche(s, 0);
+        }
+        bild = baumbild::nehmen(transcript.str());
+        return fertig;
+    }
+
+    // Both searches on a node pool of `knoten` records must leave the same pools.
+    void knotenweise_vergleichen(const einsatz& e, int knoten)
+    {
+        SCOPED_TRACE(beschreibung(e) + " Knoten " + std::to_string(knoten));
+        const einstellungen s = einsatz_setzen(e);
+        baumbild schlicht;
+        baumbild vorausschauend;
+        baum_bauen(s, knoten, true, schlicht);
+        baum_bauen(s, knoten, false, vorausschauend);
+        EXPECT_EQ(unterschied(vorausschauend, schlicht), "");
+    }
+
     // The stages of one canon after the dialogue, with the given search, as transcript text.
     std::string nach_der_suche(const einstellungen& s, void (*suchen)(const einstellungen&))
     {
@@ -141,6 +229,54 @@ TEST_F(Suchvergleich, ZufaelligeSchemata)
             satz_leeren();
         }
         vergleichen(e);
+        ++verglichen;
+    }
+}
+
+// Trees of up to a hundred thousand nodes, whose branches share subtrees, record for record; the
+// smaller pools run out in the middle of the tree.
+TEST_F(Suchvergleich, GrosseBaeumeKnotenFuerKnoten)
+{
+    const struct {
+        einsatz e;
+        int knoten;
+    } faelle[] = {
+        {{{{7, 10}}, 1, 3}, 100000},
+        {{{{7, 10}}, 1, 3}, 77777},
+        {{{{3, 19}}, 1, 5}, 10000},
+        {{{{2, -14}, {7, -4}, {1, -20}}, 1, 4}, 20000},
+        {{{{9, -9}, {4, -3}}, 2, 3}, 100000},
+        {{{{9, -9}, {4, -3}}, 2, 3}, 54321},
+    };
+    for (const auto& f : faelle) {
+        knotenweise_vergleichen(f.e, f.knoten);
+    }
+}
+
+// Random schemas on random pools, from a single node to more than the tree needs, so that the
+// pool runs out anywhere, also while a subtree is being copied.
+TEST_F(Suchvergleich, ZufaelligePoolsKnotenFuerKnoten)
+{
+    std::mt19937 zufall(19950321);
+    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    int verglichen = 0;
+    while (verglichen < 200) {
+        einsatz e;
+        const int weitere = wuerfel(1, 4);
+        for (int k = 0; k < weitere; ++k) {
+            e.stimmen.emplace_back(wuerfel(0, 9), wuerfel(-35, 35));
+        }
+        e.quart = wuerfel(1, 2);
+        e.sprung = wuerfel(1, 7);
+        const int knoten = wuerfel(0, 3) == 0 ? wuerfel(1, 100) : wuerfel(1, 30000);
+        SCOPED_TRACE(beschreibung(e) + " Knoten " + std::to_string(knoten));
+        baumbild schlicht;
+        while (!baum_bauen(einsatz_setzen(e), knoten, true, schlicht, 2000000) && e.sprung > 1) {
+            --e.sprung;
+        }
+        baumbild vorausschauend;
+        baum_bauen(einsatz_setzen(e), knoten, false, vorausschauend);
+        EXPECT_EQ(unterschied(vorausschauend, schlicht), "") << beschreibung(e);
         ++verglichen;
     }
 }
