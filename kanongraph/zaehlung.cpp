@@ -58,36 +58,78 @@ int knotenzahl(const nachbarschaft& n)
 
 // ---------------------------------------------------------------- counts
 
+// One length further: every node's count goes to each of its successors.
+template <typename Zahl>
+void weiterschieben(const nachbarschaft& n, const std::vector<Zahl>& jetzt, std::vector<Zahl>& danach)
+{
+    for (Zahl& wert : danach) {
+        wert = 0;
+    }
+    for (std::size_t k = 0; k < jetzt.size(); ++k) {
+        if (jetzt[k] == 0) {
+            continue;
+        }
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            danach[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])] += jetzt[k];
+        }
+    }
+}
+
+// Counts fit a 128-bit word while every one stays below 2^100: a node has fewer than 2^27
+// predecessors, so no sum of them overflows. Beyond that the counts go on as big integers.
+__extension__ typedef unsigned __int128 kurze_zahl;
+constexpr kurze_zahl kurze_grenze = static_cast<kurze_zahl>(1) << 100;
+
+mpz_class als_grosse_zahl(kurze_zahl wert)
+{
+    mpz_class zahl(static_cast<unsigned long>(wert >> 64));
+    zahl <<= 64;
+    zahl += static_cast<unsigned long>(wert & ~0UL);
+    return zahl;
+}
+
 std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one exists.
     std::vector<mpz_class> kanons{mpz_class(n.von_wurzel.empty() ? 0 : 1)};
-    std::vector<mpz_class> jetzt(static_cast<std::size_t>(knotenzahl(n)));
-    std::vector<mpz_class> danach(jetzt.size());
+    std::vector<kurze_zahl> kurz(static_cast<std::size_t>(knotenzahl(n)), 0);
+    std::vector<kurze_zahl> kurz_danach(kurz.size(), 0);
     for (int k : n.von_wurzel) {
-        jetzt[static_cast<std::size_t>(k)] += 1;
+        kurz[static_cast<std::size_t>(k)] += 1;
     }
-    for (int noten = 2; noten <= bis_noten; ++noten) {
-        mpz_class summe;
-        for (std::size_t k = 0; k < jetzt.size(); ++k) {
-            summe += jetzt[k];
+    int noten = 2;
+    for (; noten <= bis_noten; ++noten) {
+        kurze_zahl summe = 0;
+        kurze_zahl groesste = 0;
+        for (kurze_zahl wert : kurz) {
+            summe += wert;
+            groesste = wert > groesste ? wert : groesste;
         }
-        kanons.push_back(summe);
-        if (noten == bis_noten) {
+        if (groesste >= kurze_grenze || summe >= (kurze_grenze << 20)) {
             break;
         }
-        for (std::size_t k = 0; k < jetzt.size(); ++k) {
-            if (sgn(jetzt[k]) == 0) {
-                continue;
-            }
-            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-                mpz_class& ziel = danach[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])];
-                ziel += jetzt[k];
-            }
+        kanons.push_back(als_grosse_zahl(summe));
+        if (noten < bis_noten) {
+            weiterschieben(n, kurz, kurz_danach);
+            std::swap(kurz, kurz_danach);
         }
-        std::swap(jetzt, danach);
-        for (mpz_class& wert : danach) {
-            wert = 0;
+    }
+    if (noten <= bis_noten) {
+        std::vector<mpz_class> jetzt(kurz.size());
+        std::vector<mpz_class> danach(kurz.size());
+        for (std::size_t k = 0; k < kurz.size(); ++k) {
+            jetzt[k] = als_grosse_zahl(kurz[k]);
+        }
+        for (; noten <= bis_noten; ++noten) {
+            mpz_class summe;
+            for (const mpz_class& wert : jetzt) {
+                summe += wert;
+            }
+            kanons.push_back(summe);
+            if (noten < bis_noten) {
+                weiterschieben(n, jetzt, danach);
+                std::swap(jetzt, danach);
+            }
         }
     }
     kanons.resize(static_cast<std::size_t>(bis_noten));

@@ -179,6 +179,23 @@ TEST_F(Zaehlung, WachstumsrateIstDasVerhaeltnisLangerZaehlungen)
     }
 }
 
+// With one voice a third higher one note later, fourths dissonant and leaps up to a third, the
+// counts obey V(n) = 2 V(n-1) + V(n-2) exactly: a check across the whole range of sizes.
+TEST(ZaehlungGanz, ExakteZahlenUeberAlleGroessen)
+{
+    const lauf l = programm_aufrufen({"--stimme", "1:2", "--quarte-dissonant", "--sprung", "2", "--ohne-liste",
+                                      "--zaehlen", "1000"});
+    std::string rate;
+    const std::vector<mpz_class> zahlen = gezaehlt(l.ausgabe, rate);
+    ASSERT_EQ(zahlen.size(), 1000u);
+    EXPECT_EQ(zahlen[0], 1);
+    EXPECT_EQ(zahlen[1], 3);
+    for (std::size_t n = 2; n < zahlen.size(); ++n) {
+        ASSERT_EQ(zahlen[n], 2 * zahlen[n - 1] + zahlen[n - 2]) << n + 1 << " Noten";
+    }
+    EXPECT_GT(mpz_sizeinbase(zahlen.back().get_mpz_t(), 2), 1000u);
+}
+
 TEST(ZaehlungGanz, OhneKreisKeinEndloserKanon)
 {
     const lauf l = programm_aufrufen({"--stimme", "2:4", "--stimme", "3:5", "--sprung", "2", "--ohne-liste",
