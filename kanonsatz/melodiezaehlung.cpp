@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -109,11 +110,12 @@ int melodiezaehlung::menge_eintragen(std::vector<int>& menge)
 // The steps that lead on from a state and where to. State -1 is the start, before any node:
 // every node may come first. art::wege: a state is a node, and each successor is an edge of
 // its own. art::melodien: a state is a set of nodes, and one step leads to the set of all
-// successors of its members that carry that step.
-void melodiezaehlung::uebergaenge(int zustand, std::vector<std::pair<int, int>>& aus)
+// successors of its members that carry that step. The list stays valid until the next call.
+const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand)
 {
-    aus.clear();
     if (m_art == art::wege) {
+        std::vector<std::pair<int, int>>& aus = m_knoten_uebergaenge;
+        aus.clear();
         if (zustand < 0) {
             for (std::size_t k = 0; k < m_schritt.size(); ++k)
                 aus.emplace_back(m_schritt[k], static_cast<int>(k));
@@ -121,13 +123,12 @@ void melodiezaehlung::uebergaenge(int zustand, std::vector<std::pair<int, int>>&
             for (int ziel : m_nachfolger[static_cast<std::size_t>(zustand)])
                 aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], ziel);
         }
-        return;
+        return aus;
     }
-    const int eintrag = zustand + 1; // the start set is kept in front of the others
-    if (eintrag < static_cast<int>(m_uebergaenge_da.size()) && m_uebergaenge_da[static_cast<std::size_t>(eintrag)]) {
-        aus = m_mengen_uebergaenge[static_cast<std::size_t>(eintrag)];
-        return;
-    }
+    const auto eintrag = static_cast<std::size_t>(zustand + 1); // the start set is kept in front of the others
+    if (m_uebergaenge_da[eintrag])
+        return m_mengen_uebergaenge[eintrag];
+    std::vector<std::pair<int, int>> aus;
     std::map<int, std::vector<int>> nach_schritt;
     auto hinzu = [&](int ziel) { nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(ziel); };
     if (zustand < 0) {
@@ -140,10 +141,9 @@ void melodiezaehlung::uebergaenge(int zustand, std::vector<std::pair<int, int>>&
     }
     for (auto& [schritt, menge] : nach_schritt)
         aus.emplace_back(schritt, menge_eintragen(menge));
-    if (zustand < 0)
-        return; // asked once only
-    m_mengen_uebergaenge[static_cast<std::size_t>(eintrag)] = aus;
-    m_uebergaenge_da[static_cast<std::size_t>(eintrag)] = true;
+    m_mengen_uebergaenge[eintrag] = std::move(aus);
+    m_uebergaenge_da[eintrag] = true;
+    return m_mengen_uebergaenge[eintrag];
 }
 
 // ---- Levels ----
@@ -157,26 +157,39 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
     m_ebenen[0].automat.push_back(-1);
     m_ebenen[0].staende.push_back(melodievorgaben::anfang());
     long zustaende = 1;
-    std::vector<std::pair<int, int>> weiter;
+    // Without limits a state is its node or node set alone: found by number, not by hashing.
+    const bool nur_automat = vorgaben.keine();
+    std::vector<int> ort;
     for (int stufe = 0; stufe + 1 < laenge; ++stufe) {
         ebene& jetzt = m_ebenen[static_cast<std::size_t>(stufe)];
         ebene& naechste = m_ebenen[static_cast<std::size_t>(stufe + 1)];
         std::unordered_map<zustandsschluessel, int, zustandshash> gesehen;
+        if (!nur_automat)
+            gesehen.reserve(2 * jetzt.automat.size());
         const int rest = laenge - 2 - stufe; // steps after the one taken now
         for (std::size_t i = 0; i < jetzt.automat.size(); ++i) {
             jetzt.kinder_anfang.push_back(static_cast<int>(jetzt.kinder.size()));
-            uebergaenge(jetzt.automat[i], weiter);
-            for (const auto& [schritt, ziel] : weiter) {
+            for (const auto& [schritt, ziel] : uebergaenge(jetzt.automat[i])) {
                 melodievorgaben::stand s = jetzt.staende[i];
                 if (!vorgaben.weiter(s, schritt) || !vorgaben.erreichbar(s, rest))
                     continue;
-                const auto [platz, neu] = gesehen.emplace(zustandsschluessel{ziel, vorgaben.schluessel(s)},
-                                                          static_cast<int>(naechste.automat.size()));
-                if (neu) {
+                const int neuer_platz = static_cast<int>(naechste.automat.size());
+                int platz = neuer_platz;
+                if (nur_automat) {
+                    if (static_cast<std::size_t>(ziel) >= ort.size())
+                        ort.resize(static_cast<std::size_t>(ziel) + 1 + ort.size() / 2, -1);
+                    int& bekannt = ort[static_cast<std::size_t>(ziel)];
+                    if (bekannt < 0)
+                        bekannt = neuer_platz;
+                    platz = bekannt;
+                } else {
+                    platz = gesehen.emplace(zustandsschluessel{ziel, vorgaben.schluessel(s)}, neuer_platz).first->second;
+                }
+                if (platz == neuer_platz) {
                     naechste.automat.push_back(ziel);
                     naechste.staende.push_back(s);
                 }
-                jetzt.kinder.push_back(platz->second);
+                jetzt.kinder.push_back(platz);
                 jetzt.schritte.push_back(schritt);
             }
             if (static_cast<long>(m_mengen.size()) > m_grenzen.mengen) {
@@ -185,6 +198,8 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
             }
         }
         jetzt.kinder_anfang.push_back(static_cast<int>(jetzt.kinder.size()));
+        for (std::size_t i = 0; nur_automat && i < naechste.automat.size(); ++i)
+            ort[static_cast<std::size_t>(naechste.automat[i])] = -1;
         zustaende += static_cast<long>(naechste.automat.size());
         if (zustaende > m_grenzen.zustaende) {
             m_grund = "mehr als " + std::to_string(m_grenzen.zustaende) + " Zustaende";

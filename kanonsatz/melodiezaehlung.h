@@ -72,7 +72,7 @@ private:
         std::size_t operator()(const std::vector<int>& menge) const;
     };
 
-    void uebergaenge(int zustand, std::vector<std::pair<int, int>>& aus);
+    const std::vector<std::pair<int, int>>& uebergaenge(int zustand);
     int menge_eintragen(std::vector<int>& menge);
     bool ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge);
     bool zaehlen(const melodievorgaben& vorgaben);
@@ -86,6 +86,7 @@ private:
     std::unordered_map<std::vector<int>, int, mengen_hash> m_mengennummer;
     std::vector<std::vector<std::pair<int, int>>> m_mengen_uebergaenge; // computed once per set
     std::vector<bool> m_uebergaenge_da;
+    std::vector<std::pair<int, int>> m_knoten_uebergaenge; // art::wege: those of the last node asked
     long m_mengenelemente = 0;
     std::vector<ebene> m_ebenen;
     std::vector<std::vector<mpz_class>> m_melodien; // art::melodien: allowed endings per entry
