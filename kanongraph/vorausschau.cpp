@@ -1,22 +1,28 @@
 // Look-ahead of the search. The rules of every slot that the search will test are known from
-// the schema: which leader note each voice sings there. Once some of those notes are placed,
-// a rule narrows the sets of the others: exactly, by trying every value, when one note of the
-// rule is open, or two with few values left (neighbours together with the leap limit);
-// the triad rule also when more are open, since it depends on pitch classes alone and the
-// triad is the one witness they share. The leap limit ties neighbouring notes. A rule is taken
-// up again only when the set of one of its notes has changed, until nothing changes. Rules
-// with more open notes than that are left alone; the fourth rule in particular changes its
-// verdict as lower notes arrive and is only judged on complete assignments.
+// the schema: which leader note each voice sings there. They are compiled once per search into
+// small tables, so that narrowing a set costs a few word operations instead of trying values:
+// - a slot's triad rule works on pitch classes, one 7-bit set of triads shared by all notes;
+//   with one note open it is exact, the fourth rule included (the lowest voice is either a
+//   placed one or that note's, which splits its values at one pitch);
+// - with two notes open, every value of the smaller set is tried as placed, which is exact
+//   for that rule together with the leap limit between neighbours;
+// - a parallel rule with one note open forbids at most one value, found by solving for it;
+//   two voices singing the same notes a perfect interval apart must repeat every note;
+// - the leap limit ties neighbouring notes.
+// A rule is taken up again only when the set of one of its notes has changed, until nothing
+// changes. Rules with more open notes than that narrow nothing beyond the triads.
 #include "vorausschau.h"
 
 #include "einstellungen.h"
 #include "regeln.h"
 
+using std::uint64_t;
+
 // ---------------------------------------------------------------- sets of pitches
 
-static constexpr std::uint64_t volles_wort = ~std::uint64_t{0};
+static constexpr uint64_t volles_wort = ~uint64_t{0};
 // Bits 128 to 140 of the last word.
-static constexpr std::uint64_t letztes_wort = (std::uint64_t{1} << (tonmenge::anzahl - 128)) - 1;
+static constexpr uint64_t letztes_wort = (uint64_t{1} << (tonmenge::anzahl - 128)) - 1;
 
 static tonmenge volle_menge()
 {
@@ -30,131 +36,67 @@ static bool leer(const tonmenge& m)
 
 static bool gleich(const tonmenge& a, const tonmenge& b)
 {
-    return a.wort[0] == b.wort[0] && a.wort[1] == b.wort[1] && a.wort[2] == b.wort[2];
+    return ((a.wort[0] ^ b.wort[0]) | (a.wort[1] ^ b.wort[1]) | (a.wort[2] ^ b.wort[2])) == 0;
 }
 
-static void schneiden(tonmenge& m, const tonmenge& mit)
+static tonmenge und(const tonmenge& a, const tonmenge& b)
 {
-    for (int w = 0; w < 3; ++w) {
-        m.wort[w] &= mit.wort[w];
-    }
+    return tonmenge{{a.wort[0] & b.wort[0], a.wort[1] & b.wort[1], a.wort[2] & b.wort[2]}};
 }
 
-// The set moved k pitches up (k > 0) or down (k < 0); pitches moved out of range are lost.
-static tonmenge verschoben(const tonmenge& m, int k)
+static tonmenge oder(const tonmenge& a, const tonmenge& b)
 {
-    tonmenge r{{0, 0, 0}};
-    const int n = k < 0 ? -k : k;
-    const int ganze = n >> 6;
-    const int rest = n & 63;
-    for (int w = 0; w < 3; ++w) {
-        const int quelle = k > 0 ? w - ganze : w + ganze;
-        if (quelle < 0 || quelle > 2) {
-            continue;
-        }
-        if (k > 0) {
-            r.wort[w] |= m.wort[quelle] << rest;
-            if (rest != 0 && quelle >= 1) {
-                r.wort[w] |= m.wort[quelle - 1] >> (64 - rest);
-            }
-        } else {
-            r.wort[w] |= m.wort[quelle] >> rest;
-            if (rest != 0 && quelle <= 1) {
-                r.wort[w] |= m.wort[quelle + 1] << (64 - rest);
-            }
-        }
-    }
-    r.wort[2] &= letztes_wort;
-    return r;
+    return tonmenge{{a.wort[0] | b.wort[0], a.wort[1] | b.wort[1], a.wort[2] | b.wort[2]}};
 }
 
-// Every pitch within `sprung` steps of some pitch of the set. Each round doubles the reach
-// already covered, up to `sprung`, in both directions.
-static tonmenge gedehnt(const tonmenge& m, int sprung)
+static bool trifft(const tonmenge& a, const tonmenge& b)
 {
-    tonmenge hoch = m;
-    tonmenge tief = m;
-    for (int erreicht = 0, schritt = 1; erreicht < sprung; erreicht += schritt, schritt *= 2) {
-        schritt = schritt < sprung - erreicht ? schritt : sprung - erreicht;
-        const tonmenge h = verschoben(hoch, schritt);
-        const tonmenge t = verschoben(tief, -schritt);
-        for (int w = 0; w < 3; ++w) {
-            hoch.wort[w] |= h.wort[w];
-            tief.wort[w] |= t.wort[w];
-        }
-    }
-    for (int w = 0; w < 3; ++w) {
-        hoch.wort[w] |= tief.wort[w];
-    }
-    return hoch;
+    return ((a.wort[0] & b.wort[0]) | (a.wort[1] & b.wort[1]) | (a.wort[2] & b.wort[2])) != 0;
 }
 
-// The pitches von to bis, both included, within the range of a set.
-static tonmenge zwischen(int von, int bis)
+// The set moved k pitches up or down, 1 <= k <= 63; pitches moved out of range are lost.
+static tonmenge hoeher(const tonmenge& m, int k)
 {
-    tonmenge m{{0, 0, 0}};
-    const int erster = von - tonmenge::tiefster < 0 ? 0 : von - tonmenge::tiefster;
-    const int letzter = bis - tonmenge::tiefster >= tonmenge::anzahl ? tonmenge::anzahl - 1 : bis - tonmenge::tiefster;
-    for (int w = 0; w < 3; ++w) {
-        const int unten = erster > w * 64 ? erster - w * 64 : 0;
-        const int oben = letzter < w * 64 + 63 ? letzter - w * 64 : 63;
-        if (unten <= oben) {
-            const std::uint64_t bis_oben = oben == 63 ? volles_wort : (std::uint64_t{1} << (oben + 1)) - 1;
-            m.wort[w] = bis_oben & ~((std::uint64_t{1} << unten) - 1);
-        }
-    }
-    return m;
+    return tonmenge{{m.wort[0] << k, (m.wort[1] << k) | (m.wort[0] >> (64 - k)),
+                     ((m.wort[2] << k) | (m.wort[1] >> (64 - k))) & letztes_wort}};
 }
 
-static void hinzufuegen(tonmenge& m, int ton)
+static tonmenge tiefer(const tonmenge& m, int k)
 {
-    const int i = ton - tonmenge::tiefster;
-    m.wort[i >> 6] |= std::uint64_t{1} << (i & 63);
+    return tonmenge{{(m.wort[0] >> k) | (m.wort[1] << (64 - k)), (m.wort[1] >> k) | (m.wort[2] << (64 - k)),
+                     m.wort[2] >> k}};
+}
+
+static int anzahl_bits(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
 }
 
 static int groesse(const tonmenge& m)
 {
-    return __builtin_popcountll(m.wort[0]) + __builtin_popcountll(m.wort[1]) + __builtin_popcountll(m.wort[2]);
+    return anzahl_bits(m.wort[0]) + anzahl_bits(m.wort[1]) + anzahl_bits(m.wort[2]);
 }
 
-// Narrows m to `neu` (a subset); records a change in bit `note` of `geaendert`.
-static void ersetzen(tonmenge& m, const tonmenge& neu, int note, int& geaendert)
+static int index_von(int ton)
 {
-    if (!gleich(m, neu)) {
-        m = neu;
-        geaendert |= 1 << note;
-    }
+    return ton - tonmenge::tiefster;
 }
 
-// Calls f(ton) for every pitch of the set, ascending.
-template <typename F>
-static void fuer_jeden_ton(const tonmenge& m, F f)
+static void hinzufuegen(tonmenge& m, int ton)
 {
-    for (int w = 0; w < 3; ++w) {
-        std::uint64_t bits = m.wort[w];
-        while (bits != 0) {
-            const int b = __builtin_ctzll(bits);
-            bits &= bits - 1;
-            f(w * 64 + b + tonmenge::tiefster);
-        }
-    }
+    const int i = index_von(ton);
+    m.wort[i >> 6] |= uint64_t{1} << (i & 63);
 }
 
-// Whether f(ton) holds for some pitch of the set; tries them ascending and stops at the first.
-template <typename F>
-static bool irgendein_ton(const tonmenge& m, F f)
+static void entfernen(tonmenge& m, int ton)
 {
-    for (int w = 0; w < 3; ++w) {
-        std::uint64_t bits = m.wort[w];
-        while (bits != 0) {
-            const int b = __builtin_ctzll(bits);
-            bits &= bits - 1;
-            if (f(w * 64 + b + tonmenge::tiefster)) {
-                return true;
-            }
-        }
+    const int i = index_von(ton);
+    if (i >= 0 && i < tonmenge::anzahl) {
+        m.wort[i >> 6] &= ~(uint64_t{1} << (i & 63));
     }
-    return false;
 }
 
 static tonmenge tonmenge_von(int ton)
@@ -173,45 +115,158 @@ notenbereiche alle_bereiche()
     return b;
 }
 
-// ---------------------------------------------------------------- rules of the schema
-
-// One slot's triad rule (and fourth rule where the search applies it): the leader note that
-// each voice sings there, -1 where the voice is silent; maske has bit m for each note m sung.
-struct klang_regel {
-    int slot;
-    bool mit_quarte;
-    int note[max_stimmen];
-    int maske;
-};
-
-// The parallel rule between two voices i < j from one slot into the next: the leader notes
-// sung by each of them before and after. Only pairs sounding in both slots can break it.
-struct paar_regel {
-    int slot; // the later of the two slots
-    int stimme[2];
-    int vorher[2];
-    int nachher[2];
-    int maske;
-};
+// ---------------------------------------------------------------- tables of one search
 
 // The settings the rules below were derived from, copied when the search starts.
 static einstellungen es;
 
-static klang_regel klaenge[20];
+// Pitch class of the pitch with set index i (pitch -70 has class 0). pc(x) for any pitch.
+static int klasse_bei[tonmenge::anzahl];
+static int pc(int ton)
+{
+    return (ton % 7 + 7) % 7;
+}
+
+// klassen_menge[k]: the pitches whose class is in the 7-bit set k.
+static tonmenge klassen_menge[128];
+// unter[i]: the pitches with set index below i, 0 <= i <= 141.
+static tonmenge unter[tonmenge::anzahl + 1];
+// umkreis[i]: the pitches within the largest leap of the pitch with set index i.
+static tonmenge umkreis[tonmenge::anzahl];
+// gedreht[k][r]: the class set k with every class raised by r (mod 7).
+static int gedreht[128][7];
+// dreiklaenge[p]: bit r for each triad r-4, r-2, r (mod 7) that holds class p.
+static int dreiklaenge[7];
+// The leap limit as a few moves up and down, each doubling the reach.
+static int dehnschritte[4];
+static int anz_dehnschritte;
+
+static tonmenge unterhalb(int ton)
+{
+    const int i = index_von(ton);
+    return unter[i < 0 ? 0 : i > tonmenge::anzahl ? tonmenge::anzahl : i];
+}
+
+static int klassen_von(const tonmenge& m)
+{
+    int k = 0;
+    for (int c = 0; c < 7; ++c) {
+        if (trifft(m, klassen_menge[1 << c])) {
+            k |= 1 << c;
+        }
+    }
+    return k;
+}
+
+// Every pitch within the largest leap of some pitch of the set.
+static tonmenge gedehnt(tonmenge m)
+{
+    for (int s = 0; s < anz_dehnschritte; ++s) {
+        m = oder(m, oder(hoeher(m, dehnschritte[s]), tiefer(m, dehnschritte[s])));
+    }
+    return m;
+}
+
+static void tabellen_anlegen()
+{
+    for (int i = 0; i < tonmenge::anzahl; ++i) {
+        klasse_bei[i] = pc(i + tonmenge::tiefster);
+    }
+    for (int k = 0; k < 128; ++k) {
+        klassen_menge[k] = tonmenge{{0, 0, 0}};
+        for (int i = 0; i < tonmenge::anzahl; ++i) {
+            if (((k >> klasse_bei[i]) & 1) != 0) {
+                hinzufuegen(klassen_menge[k], i + tonmenge::tiefster);
+            }
+        }
+        for (int r = 0; r < 7; ++r) {
+            gedreht[k][r] = 0;
+            for (int c = 0; c < 7; ++c) {
+                if (((k >> c) & 1) != 0) {
+                    gedreht[k][r] |= 1 << ((c + r) % 7);
+                }
+            }
+        }
+    }
+    unter[0] = tonmenge{{0, 0, 0}};
+    for (int i = 0; i < tonmenge::anzahl; ++i) {
+        unter[i + 1] = unter[i];
+        hinzufuegen(unter[i + 1], i + tonmenge::tiefster);
+    }
+    for (int i = 0; i < tonmenge::anzahl; ++i) {
+        const int von = i - es.maxsprung < 0 ? 0 : i - es.maxsprung;
+        const int bis = i + es.maxsprung + 1 > tonmenge::anzahl ? tonmenge::anzahl : i + es.maxsprung + 1;
+        umkreis[i] = und(unter[bis], volle_menge());
+        for (int w = 0; w < 3; ++w) {
+            umkreis[i].wort[w] &= ~unter[von].wort[w];
+        }
+    }
+    for (int p = 0; p < 7; ++p) {
+        dreiklaenge[p] = 0;
+        for (int r = 0; r < 7; ++r) {
+            const int klang[4] = {p, r, r + 2, r + 4};
+            if (kons(klang, 4) == 1) {
+                dreiklaenge[p] |= 1 << r;
+            }
+        }
+    }
+    anz_dehnschritte = 0;
+    for (int reichweite = 0; reichweite < es.maxsprung;) {
+        const int s = 2 * reichweite + 1 < es.maxsprung - reichweite ? 2 * reichweite + 1 : es.maxsprung - reichweite;
+        dehnschritte[anz_dehnschritte++] = s;
+        reichweite += s;
+    }
+}
+
+// ---------------------------------------------------------------- rules of the schema
+
+// One slot's triad rule (and fourth rule where the search applies it) over the distinct leader
+// notes sung there, ascending. For note o of the rule and pitch class c of the leader's pitch:
+// the triads its voices allow, and the classes they sound.
+struct klang_regel {
+    int slot;
+    bool mit_quarte;
+    int anzahl;          // distinct notes sung
+    int note[max_stimmen];
+    int tiefste[max_stimmen];        // lowest transposition among the voices of the note
+    bool selbst_quarte[max_stimmen]; // the note's own voices hold a fourth above its lowest one
+    int quart_versatz[max_stimmen];  // classes 3 - i (mod 7) over its transpositions i
+    int erlaubt[max_stimmen][7];     // triads allowed by all voices of the note at class c
+    int klingt[max_stimmen][7];      // classes sounded by its voices at class c
+    int moeglich[max_stimmen][128];  // triads allowed by some class of a class set
+    int passend[max_stimmen][128];   // classes of the note that allow some triad of a triad set
+    int maske;                       // bit m for each note m sung
+};
+
+// The parallel rule between two voices from one slot into the next: voice i sings notes a then
+// b = a+1, voice j notes c then e = c+1. It fails when voice i moves, j moves alike, and the
+// later interval (i's pitch minus j's) is a unison, octave or fifth in any octave.
+// When both sing the same notes (a == c), a perfect interval forbids any motion.
+struct paar_regel {
+    int slot; // the later of the two slots
+    int a, b, c, e;
+    int abstand; // transposition of voice i minus that of voice j
+    int maske;
+};
+
+static constexpr int groesste_klaenge = 20;
+static constexpr int groesste_paare = 20 * 10;
+
+static klang_regel klaenge[groesste_klaenge];
 static int anz_klaenge;
-static paar_regel paare[20 * 10];
+static paar_regel paare[groesste_paare];
 static int anz_paare;
 
-// pc_maske[p]: the pitches of class p. dreiklaenge[p]: bit r for each triad r, r+2, r+4
-// (mod 7) that holds class p.
-static tonmenge pc_maske[7];
-static int dreiklaenge[7];
+// klaenge_an[m], paare_an[m]: the rules that read note m, one bit each.
+static unsigned klaenge_an[11];
+static uint64_t paare_an[11][4];
 
-// Leader notes placed so far, and the trial values of open notes while a rule is judged.
-static int werte[11];
+// Pitches of the leader notes placed so far.
+static int ton[11];
 
-// Two open notes are tried against each other when at most this many pairs of values are left.
-static constexpr int paar_versuche = 256;
+// Two open notes of a triad rule are tried against each other when the smaller set has at most
+// this many values.
+static constexpr int paar_zeilen = 24;
 
 // The leader note that voice v sings in slot t, or -1 when it is silent there.
 static int gesungene_note(int v, int t)
@@ -220,38 +275,96 @@ static int gesungene_note(int v, int t)
     return m >= 0 && m <= es.kanon_tiefe ? m : -1;
 }
 
-static void tabellen_anlegen()
+static bool vollkommen(int intervall)
 {
-    for (int p = 0; p < 7; ++p) {
-        pc_maske[p] = tonmenge{{0, 0, 0}};
-        dreiklaenge[p] = 0;
-    }
-    for (int ton = tonmenge::tiefster; ton < tonmenge::tiefster + tonmenge::anzahl; ++ton) {
-        hinzufuegen(pc_maske[pitch_class(ton)], ton);
-    }
-    for (int p = 0; p < 7; ++p) {
-        for (int r = 0; r < 7; ++r) {
-            const int klang[4] = {p, r, r + 2, r + 4};
-            if (kons(klang, 4) == 1) {
-                dreiklaenge[p] |= 1 << r;
+    const int rest = betrag(intervall) % 7;
+    return rest == 0 || rest == 4;
+}
+
+static void klang_anlegen(int t)
+{
+    klang_regel& k = klaenge[anz_klaenge];
+    k.slot = t;
+    k.mit_quarte = t <= es.kanon_tiefe && es.quart_flag == 2;
+    k.anzahl = 0;
+    k.maske = 0;
+    for (int m = 0; m <= es.kanon_tiefe; ++m) {
+        int stimmen = 0;
+        int trans[max_stimmen];
+        for (int v = 0; v < es.anz_stim; ++v) {
+            if (gesungene_note(v, t) == m) {
+                trans[stimmen++] = es.i_abs[v];
+            }
+        }
+        if (stimmen == 0) {
+            continue;
+        }
+        const int o = k.anzahl++;
+        k.note[o] = m;
+        k.maske |= 1 << m;
+        int tiefste = trans[0];
+        for (int s = 1; s < stimmen; ++s) {
+            tiefste = trans[s] < tiefste ? trans[s] : tiefste;
+        }
+        k.tiefste[o] = tiefste;
+        k.selbst_quarte[o] = false;
+        k.quart_versatz[o] = 0;
+        for (int s = 0; s < stimmen; ++s) {
+            k.selbst_quarte[o] = k.selbst_quarte[o] || pc(trans[s] - tiefste - 3) == 0;
+            k.quart_versatz[o] |= 1 << pc(3 - trans[s]);
+        }
+        for (int c = 0; c < 7; ++c) {
+            k.erlaubt[o][c] = 127;
+            k.klingt[o][c] = 0;
+            for (int s = 0; s < stimmen; ++s) {
+                k.erlaubt[o][c] &= dreiklaenge[pc(c + trans[s])];
+                k.klingt[o][c] |= 1 << pc(c + trans[s]);
+            }
+        }
+        for (int menge = 0; menge < 128; ++menge) {
+            k.moeglich[o][menge] = 0;
+            k.passend[o][menge] = 0;
+            for (int c = 0; c < 7; ++c) {
+                if (((menge >> c) & 1) != 0) {
+                    k.moeglich[o][menge] |= k.erlaubt[o][c];
+                }
+                if ((k.erlaubt[o][c] & menge) != 0) {
+                    k.passend[o][menge] |= 1 << c;
+                }
             }
         }
     }
+    if (k.anzahl > 0) {
+        for (int o = 0; o < k.anzahl; ++o) {
+            klaenge_an[k.note[o]] |= 1u << anz_klaenge;
+        }
+        ++anz_klaenge;
+    }
 }
 
+// Only pairs sounding in both slots can break the rule; a pair singing the same notes at an
+// imperfect interval never does.
 static void paare_anlegen(int t)
 {
     for (int i = 0; i < es.anz_stim - 1; ++i) {
         for (int j = i + 1; j < es.anz_stim; ++j) {
             paar_regel p{t,
-                         {i, j},
-                         {gesungene_note(i, t - 1), gesungene_note(j, t - 1)},
-                         {gesungene_note(i, t), gesungene_note(j, t)},
+                         gesungene_note(i, t - 1),
+                         gesungene_note(i, t),
+                         gesungene_note(j, t - 1),
+                         gesungene_note(j, t),
+                         es.i_abs[i] - es.i_abs[j],
                          0};
-            if (p.vorher[0] >= 0 && p.vorher[1] >= 0 && p.nachher[0] >= 0 && p.nachher[1] >= 0) {
-                p.maske = 1 << p.vorher[0] | 1 << p.vorher[1] | 1 << p.nachher[0] | 1 << p.nachher[1];
-                paare[anz_paare++] = p;
+            if (p.a < 0 || p.b < 0 || p.c < 0 || p.e < 0 || (p.a == p.c && !vollkommen(p.abstand))) {
+                continue;
             }
+            p.maske = 1 << p.a | 1 << p.b | 1 << p.c | 1 << p.e;
+            for (int m = 0; m <= es.kanon_tiefe; ++m) {
+                if (((p.maske >> m) & 1) != 0) {
+                    paare_an[m][anz_paare >> 6] |= uint64_t{1} << (anz_paare & 63);
+                }
+            }
+            paare[anz_paare++] = p;
         }
     }
 }
@@ -262,33 +375,23 @@ void vorausschau_vorbereiten(const einstellungen& e)
     tabellen_anlegen();
     anz_klaenge = 0;
     anz_paare = 0;
+    for (int m = 0; m < 11; ++m) {
+        klaenge_an[m] = 0;
+        for (uint64_t& w : paare_an[m]) {
+            w = 0;
+        }
+    }
     const int letzter = es.unters_tiefe > es.kanon_tiefe ? es.unters_tiefe : es.kanon_tiefe;
     for (int t = 1; t <= letzter; ++t) {
-        klang_regel& k = klaenge[anz_klaenge++];
-        k.slot = t;
-        k.mit_quarte = t <= es.kanon_tiefe && es.quart_flag == 2;
-        k.maske = 0;
-        for (int v = 0; v < max_stimmen; ++v) {
-            k.note[v] = v < es.anz_stim ? gesungene_note(v, t) : -1;
-            if (k.note[v] >= 0) {
-                k.maske |= 1 << k.note[v];
-            }
-        }
+        klang_anlegen(t);
         paare_anlegen(t);
     }
 }
 
-// A triad rule with one note sung by every voice sounding passes or fails whatever that note;
-// a parallel rule between two voices singing the same notes at an imperfect interval never fails.
+// A triad rule over one note sung by every voice sounding passes or fails whatever that note.
 static bool klang_fest(const klang_regel& k)
 {
-    return (k.maske & (k.maske - 1)) == 0;
-}
-
-static bool paar_fest(const paar_regel& p)
-{
-    const int abstand = betrag(es.i_abs[p.stimme[0]] - es.i_abs[p.stimme[1]]) % 7;
-    return p.vorher[0] == p.vorher[1] && abstand != 0 && abstand != 4;
+    return k.anzahl == 1;
 }
 
 int entscheidende_noten(int d)
@@ -302,228 +405,226 @@ int entscheidende_noten(int d)
         }
     }
     for (int p = 0; p < anz_paare; ++p) {
-        if (paare[p].slot > d && !paar_fest(paare[p])) {
+        if (paare[p].slot > d) {
             noten |= paare[p].maske & gesetzt;
         }
     }
     return noten;
 }
 
-// ---------------------------------------------------------------- judging with trial values
+// ---------------------------------------------------------------- triad and fourth rule
 
-static bool klang_besteht(const klang_regel& k)
+// The sounding cells of a slot whose notes are placed or tried: the triads holding all of them,
+// their classes and the lowest of them (far above every pitch while none sounds).
+struct festklang {
+    int dreiklaenge;
+    int klassen;
+    int tiefster;
+};
+
+static constexpr int ueber_allem = 1000;
+
+static void dazunehmen(festklang& f, const klang_regel& k, int o, int wert)
 {
-    int klang[max_stimmen];
-    for (int v = 0; v < es.anz_stim; ++v) {
-        klang[v] = k.note[v] >= 0 ? werte[k.note[v]] + es.i_abs[v] : KEIN_TON;
-    }
-    if (kons(klang, es.anz_stim) == 0) {
+    const int c = klasse_bei[index_von(wert)];
+    f.dreiklaenge &= k.erlaubt[o][c];
+    f.klassen |= k.klingt[o][c];
+    const int unten = wert + k.tiefste[o];
+    f.tiefster = unten < f.tiefster ? unten : f.tiefster;
+}
+
+static bool besteht(const klang_regel& k, const festklang& f)
+{
+    if (f.dreiklaenge == 0) {
         return false;
     }
-    return !k.mit_quarte || bass_quart(klang, es.anz_stim) == 1;
+    return !k.mit_quarte || f.tiefster == ueber_allem || ((f.klassen >> pc(f.tiefster + 3)) & 1) == 0;
 }
 
-static bool paar_besteht(const paar_regel& p)
+// The pitches of note o that pass the rule with the other cells as in f. Below the pitch at
+// which o's lowest voice goes under the lowest cell of f, that voice is the bass; from there
+// on the bass is f's. Each side forbids the classes that put a fourth above its bass.
+static tonmenge einzeln_zulaessig(const klang_regel& k, int o, const festklang& f)
 {
-    int vorher[2];
-    int nachher[2];
-    for (int s = 0; s < 2; ++s) {
-        vorher[s] = werte[p.vorher[s]] + es.i_abs[p.stimme[s]];
-        nachher[s] = werte[p.nachher[s]] + es.i_abs[p.stimme[s]];
+    const int erlaubt = k.passend[o][f.dreiklaenge];
+    if (!k.mit_quarte) {
+        return klassen_menge[erlaubt];
     }
-    return parallelen(vorher, nachher, 2) == 1;
+    const int tief = k.tiefste[o];
+    const int unten = k.selbst_quarte[o] ? 0 : erlaubt & ~gedreht[f.klassen][pc(-(tief + 3))];
+    if (f.tiefster == ueber_allem) {
+        return klassen_menge[unten];
+    }
+    const bool fest_quarte = ((f.klassen >> pc(f.tiefster + 3)) & 1) != 0;
+    const int oben = fest_quarte ? 0 : erlaubt & ~gedreht[k.quart_versatz[o]][pc(f.tiefster)];
+    const tonmenge& grenze = unterhalb(f.tiefster - tief);
+    tonmenge r;
+    for (int w = 0; w < 3; ++w) {
+        r.wort[w] = (grenze.wort[w] & klassen_menge[unten].wort[w]) | (~grenze.wort[w] & klassen_menge[oben].wort[w]);
+    }
+    return r;
 }
 
-// ---------------------------------------------------------------- narrowing by one rule
-
-// Keeps in the set of note m only the values with which `besteht` holds, the other notes as
-// in werte. Returns false when none is left.
-template <typename F>
-static bool einzeln_pruefen(int m, notenbereiche& b, int& geaendert, F besteht)
+// Narrows m to its subset `neu`; records a change in bit `note` of `geaendert`.
+static bool ersetzen(tonmenge& m, const tonmenge& neu, int note, int& geaendert)
 {
-    tonmenge neu{{0, 0, 0}};
-    fuer_jeden_ton(b.note[m], [&](int ton) {
-        werte[m] = ton;
-        if (besteht()) {
-            hinzufuegen(neu, ton);
-        }
-    });
-    ersetzen(b.note[m], neu, m, geaendert);
+    if (!gleich(m, neu)) {
+        m = neu;
+        geaendert |= 1 << note;
+    }
     return !leer(neu);
 }
 
-// The values of the set of note `eine` for which some value of note `andere` (within the leap
-// limit when they are neighbours) lets `besteht` hold.
-template <typename F>
-static tonmenge gestuetzt(int eine, int andere, const notenbereiche& b, F besteht)
+// Triads on pitch classes: a triad must hold the placed cells and, for every open note, some
+// value of its set; each value keeps its place only if it fits such a triad.
+static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklang& f, notenbereiche& b,
+                                 int& geaendert)
 {
-    const bool nachbarn = andere - eine == 1 || eine - andere == 1;
-    tonmenge neu{{0, 0, 0}};
-    fuer_jeden_ton(b.note[eine], [&](int ton) {
-        werte[eine] = ton;
-        tonmenge partner = b.note[andere];
-        if (nachbarn) {
-            schneiden(partner, zwischen(ton - es.maxsprung, ton + es.maxsprung));
-        }
-        if (irgendein_ton(partner, [&](int partnerton) {
-                werte[andere] = partnerton;
-                return besteht();
-            })) {
-            hinzufuegen(neu, ton);
-        }
-    });
-    return neu;
-}
-
-// Keeps in the sets of the open notes m1 and m2 only the values that some value of the other
-// note supports.
-template <typename F>
-static bool paarweise_pruefen(int m1, int m2, notenbereiche& b, int& geaendert, F besteht)
-{
-    ersetzen(b.note[m1], gestuetzt(m1, m2, b, besteht), m1, geaendert);
-    ersetzen(b.note[m2], gestuetzt(m2, m1, b, besteht), m2, geaendert);
-    return !leer(b.note[m1]) && !leer(b.note[m2]);
-}
-
-template <typename F>
-static bool offen_pruefen(const int* offen, int anzahl, notenbereiche& b, int& geaendert, F besteht)
-{
-    if (anzahl == 0) {
-        return besteht();
-    }
-    if (anzahl == 1) {
-        return einzeln_pruefen(offen[0], b, geaendert, besteht);
-    }
-    if (anzahl == 2 && groesse(b.note[offen[0]]) * groesse(b.note[offen[1]]) <= paar_versuche) {
-        return paarweise_pruefen(offen[0], offen[1], b, geaendert, besteht);
-    }
-    return true;
-}
-
-// The open notes (those after d) among the given ones, each once; returns their number.
-static int offene_noten(const int* noten, int anzahl, int d, int* offen)
-{
-    int n = 0;
-    for (int k = 0; k < anzahl; ++k) {
-        const int m = noten[k];
-        if (m <= d) {
-            continue;
-        }
-        bool schon = false;
-        for (int o = 0; o < n; ++o) {
-            schon = schon || offen[o] == m;
-        }
-        if (!schon) {
-            offen[n++] = m;
-        }
-    }
-    return n;
-}
-
-// Triads that the voices singing note m in this slot allow when m has pitch class p.
-static int erlaubte_dreiklaenge(const klang_regel& k, int m, int p)
-{
-    int menge = 127;
-    for (int v = 0; v < es.anz_stim; ++v) {
-        if (k.note[v] == m) {
-            menge &= dreiklaenge[pitch_class(p + es.i_abs[v])];
-        }
-    }
-    return menge;
-}
-
-// Triads that some value of the set of note m allows.
-static int moegliche_dreiklaenge(const klang_regel& k, int m, const tonmenge& menge)
-{
-    int moeglich = 0;
-    for (int p = 0; p < 7; ++p) {
-        const tonmenge& maske = pc_maske[p];
-        if ((menge.wort[0] & maske.wort[0]) | (menge.wort[1] & maske.wort[1]) |
-            (menge.wort[2] & maske.wort[2])) {
-            moeglich |= erlaubte_dreiklaenge(k, m, p);
-        }
-    }
-    return moeglich;
-}
-
-// Triad rule on pitch classes: a triad must hold the placed notes and, for every open note,
-// some value of its set; each value keeps its place only if it fits such a triad.
-static bool dreiklang_eingrenzen(const klang_regel& k, int d, const int* offen, int anzahl,
-                                 notenbereiche& b, int& geaendert)
-{
-    int fest = 127;
-    for (int v = 0; v < es.anz_stim; ++v) {
-        if (k.note[v] >= 0 && k.note[v] <= d) {
-            fest &= dreiklaenge[pitch_class(werte[k.note[v]] + es.i_abs[v])];
-        }
-    }
     int moeglich[max_stimmen];
-    for (int o = 0; o < anzahl; ++o) {
-        moeglich[o] = moegliche_dreiklaenge(k, offen[o], b.note[offen[o]]);
+    for (int o = erste; o < k.anzahl; ++o) {
+        moeglich[o] = k.moeglich[o][klassen_von(b.note[k.note[o]])];
     }
-    for (int o = 0; o < anzahl; ++o) {
-        int uebrige = fest;
-        for (int q = 0; q < anzahl; ++q) {
-            if (q != o) {
-                uebrige &= moeglich[q];
-            }
+    for (int o = erste; o < k.anzahl; ++o) {
+        int uebrige = f.dreiklaenge;
+        for (int q = erste; q < k.anzahl; ++q) {
+            uebrige &= q != o ? moeglich[q] : 127;
         }
-        tonmenge zulaessig{{0, 0, 0}};
-        for (int p = 0; p < 7; ++p) {
-            if ((erlaubte_dreiklaenge(k, offen[o], p) & uebrige) != 0) {
-                for (int w = 0; w < 3; ++w) {
-                    zulaessig.wort[w] |= pc_maske[p].wort[w];
-                }
-            }
-        }
-        tonmenge neu = b.note[offen[o]];
-        schneiden(neu, zulaessig);
-        ersetzen(b.note[offen[o]], neu, offen[o], geaendert);
-        if (leer(neu)) {
+        const int m = k.note[o];
+        if (!ersetzen(b.note[m], und(b.note[m], klassen_menge[k.passend[o][uebrige]]), m, geaendert)) {
             return false;
         }
     }
     return true;
 }
 
-static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert)
+// Two open notes o1, o2: every value of the smaller set is tried as placed, the other note
+// then narrowed exactly (and kept within the leap of it when they are neighbours).
+static bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f, notenbereiche& b,
+                                 int& geaendert)
 {
-    int offen[max_stimmen];
-    const int anzahl = offene_noten(k.note, es.anz_stim, d, offen);
-    if (anzahl > 0 && !dreiklang_eingrenzen(k, d, offen, anzahl, b, geaendert)) {
-        return false;
+    if (groesse(b.note[k.note[o2]]) < groesse(b.note[k.note[o1]])) {
+        const int t = o1;
+        o1 = o2;
+        o2 = t;
     }
-    // With one open note the triad rule on pitch classes is already exact.
-    if (anzahl == 1 && !k.mit_quarte) {
+    const int m1 = k.note[o1];
+    const int m2 = k.note[o2];
+    if (groesse(b.note[m1]) > paar_zeilen) {
         return true;
     }
-    return offen_pruefen(offen, anzahl, b, geaendert, [&] { return klang_besteht(k); });
+    const bool nachbarn = m2 - m1 == 1 || m1 - m2 == 1;
+    tonmenge neu1{{0, 0, 0}};
+    tonmenge neu2{{0, 0, 0}};
+    for (int w = 0; w < 3; ++w) {
+        uint64_t bits = b.note[m1].wort[w];
+        while (bits != 0) {
+            const int i = w * 64 + __builtin_ctzll(bits);
+            bits &= bits - 1;
+            festklang mit = f;
+            dazunehmen(mit, k, o1, i + tonmenge::tiefster);
+            tonmenge partner = und(einzeln_zulaessig(k, o2, mit), b.note[m2]);
+            if (nachbarn) {
+                partner = und(partner, umkreis[i]);
+            }
+            if (!leer(partner)) {
+                neu1.wort[w] |= uint64_t{1} << (i & 63);
+                neu2 = oder(neu2, partner);
+            }
+        }
+    }
+    return ersetzen(b.note[m1], neu1, m1, geaendert) && ersetzen(b.note[m2], neu2, m2, geaendert);
+}
+
+static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert)
+{
+    festklang f{127, 0, ueber_allem};
+    int erste = 0;
+    while (erste < k.anzahl && k.note[erste] <= d) {
+        dazunehmen(f, k, erste, ton[k.note[erste]]);
+        ++erste;
+    }
+    const int offen = k.anzahl - erste;
+    if (offen == 0) {
+        return besteht(k, f);
+    }
+    if (offen == 1) {
+        const int m = k.note[erste];
+        return ersetzen(b.note[m], und(b.note[m], einzeln_zulaessig(k, erste, f)), m, geaendert);
+    }
+    if (!dreiklang_eingrenzen(k, erste, f, b, geaendert)) {
+        return false;
+    }
+    // Without the fourth rule the triads alone are exact unless the leap ties the two notes.
+    if (offen == 2 && (k.mit_quarte || k.note[erste + 1] - k.note[erste] == 1)) {
+        return paarweise_eingrenzen(k, erste, erste + 1, f, b, geaendert);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- parallel rule
+
+static bool paar_bricht(const paar_regel& p, int a, int b, int c, int e)
+{
+    return b != a && b - a == e - c && vollkommen(b - e + p.abstand);
 }
 
 static bool paar_eingrenzen(const paar_regel& p, int d, notenbereiche& b, int& geaendert)
 {
-    const int noten[4] = {p.vorher[0], p.vorher[1], p.nachher[0], p.nachher[1]};
-    int offen[4];
-    const int anzahl = offene_noten(noten, 4, d, offen);
-    return offen_pruefen(offen, anzahl, b, geaendert, [&] { return paar_besteht(p); });
-}
-
-// Neighbouring notes m and m+1 lie at most maxsprung apart.
-static bool sprung_eingrenzen(int m, notenbereiche& b, int& geaendert)
-{
-    tonmenge neu = b.note[m + 1];
-    schneiden(neu, gedehnt(b.note[m], es.maxsprung));
-    ersetzen(b.note[m + 1], neu, m + 1, geaendert);
-    neu = b.note[m];
-    schneiden(neu, gedehnt(b.note[m + 1], es.maxsprung));
-    ersetzen(b.note[m], neu, m, geaendert);
-    return !leer(neu);
+    if (p.a == p.c) {
+        // The same notes a perfect interval apart: note b repeats note a.
+        if (p.b <= d) {
+            return ton[p.b] == ton[p.a];
+        }
+        const tonmenge vorher = p.a <= d ? tonmenge_von(ton[p.a]) : b.note[p.a];
+        const tonmenge beide = und(b.note[p.b], vorher);
+        return ersetzen(b.note[p.b], beide, p.b, geaendert) && ersetzen(b.note[p.a], und(b.note[p.a], beide), p.a, geaendert);
+    }
+    const int noten[4] = {p.a, p.b, p.c, p.e};
+    int offen = -1;
+    for (const int m : noten) {
+        if (m > d) {
+            if (offen >= 0 && offen != m) {
+                return true;
+            }
+            offen = m;
+        }
+    }
+    int w[4];
+    for (int s = 0; s < 4; ++s) {
+        w[s] = noten[s] == offen ? 0 : ton[noten[s]];
+    }
+    if (offen < 0) {
+        return !paar_bricht(p, w[0], w[1], w[2], w[3]);
+    }
+    // The rule breaks only where (b - a) - (e - c) = 0, linear in the open note.
+    const int faktor = (p.b == offen) - (p.a == offen) - (p.e == offen) + (p.c == offen);
+    const int rest = (w[1] - w[0]) - (w[3] - w[2]);
+    if (faktor == 0 || rest % faktor != 0) {
+        return true;
+    }
+    const int wert = -rest / faktor;
+    for (int s = 0; s < 4; ++s) {
+        w[s] = noten[s] == offen ? wert : w[s];
+    }
+    if (!b.note[offen].hat(wert) || !paar_bricht(p, w[0], w[1], w[2], w[3])) {
+        return true;
+    }
+    tonmenge neu = b.note[offen];
+    entfernen(neu, wert);
+    return ersetzen(b.note[offen], neu, offen, geaendert);
 }
 
 // ---------------------------------------------------------------- narrowing to the end
 
-// Takes up every rule that reads a note whose set changed (bit m of `jetzt`); the changes it
-// makes go into `geaendert` for the next round.
+// Neighbouring notes m and m+1 lie at most maxsprung apart.
+static bool sprung_eingrenzen(int m, notenbereiche& b, int& geaendert)
+{
+    return ersetzen(b.note[m + 1], und(b.note[m + 1], gedehnt(b.note[m])), m + 1, geaendert) &&
+           ersetzen(b.note[m], und(b.note[m], gedehnt(b.note[m + 1])), m, geaendert);
+}
+
+// Takes up every rule still to be tested that reads a note whose set changed (bit m of
+// `jetzt`); the changes it makes go into `geaendert` for the next round.
 static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
 {
     for (int m = d; m < es.kanon_tiefe; ++m) {
@@ -531,14 +632,30 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
             return false;
         }
     }
-    for (int k = 0; k < anz_klaenge; ++k) {
-        if ((klaenge[k].maske & jetzt) != 0 && !klang_eingrenzen(klaenge[k], d, b, geaendert)) {
+    unsigned klang_bits = 0;
+    uint64_t paar_bits[4] = {0, 0, 0, 0};
+    for (int m = 0; m <= es.kanon_tiefe; ++m) {
+        if (((jetzt >> m) & 1) != 0) {
+            klang_bits |= klaenge_an[m];
+            for (int w = 0; w < 4; ++w) {
+                paar_bits[w] |= paare_an[m][w];
+            }
+        }
+    }
+    while (klang_bits != 0) {
+        const klang_regel& k = klaenge[__builtin_ctz(klang_bits)];
+        klang_bits &= klang_bits - 1;
+        if (k.slot > d && !klang_eingrenzen(k, d, b, geaendert)) {
             return false;
         }
     }
-    for (int p = 0; p < anz_paare; ++p) {
-        if ((paare[p].maske & jetzt) != 0 && !paar_eingrenzen(paare[p], d, b, geaendert)) {
-            return false;
+    for (int w = 0; w < 4; ++w) {
+        while (paar_bits[w] != 0) {
+            const paar_regel& p = paare[w * 64 + __builtin_ctzll(paar_bits[w])];
+            paar_bits[w] &= paar_bits[w] - 1;
+            if (p.slot > d && !paar_eingrenzen(p, d, b, geaendert)) {
+                return false;
+            }
         }
     }
     return true;
@@ -547,9 +664,9 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
 bool vorausschau(int d, notenbereiche& bereiche)
 {
     for (int m = 0; m <= d; ++m) {
-        werte[m] = satz[0][m];
+        ton[m] = satz[0][m];
     }
-    bereiche.note[d] = tonmenge_von(werte[d]);
+    bereiche.note[d] = tonmenge_von(ton[d]);
     // The parent branch left its sets settled; only note d has changed since. At note 0 every
     // rule is taken up once.
     int jetzt = d == 0 ? (1 << (es.kanon_tiefe + 1)) - 1 : 1 << d;
