@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "main.h"
@@ -134,10 +135,13 @@ TEST_F(Vorgaben, GleichverteiltNenntDieAnzahlDerMelodien)
     std::ostringstream meldungen;
     ASSERT_TRUE(graphendatei_laden(datei, "graphendatei.txt", daten, meldungen));
     const graph& g = *daten.kanongraph;
-    for (const auto& [laenge, v, optionen] :
+    for (const auto& fall :
          {std::make_tuple(6, vorgaben{-1, -1, false}, std::vector<std::string>{}),
           std::make_tuple(9, vorgaben{7, 2, true}, std::vector<std::string>{"--umfang", "7", "--wiederholungen", "2",
                                                                            "--schluss-auf-anfang"})}) {
+        const int laenge = std::get<0>(fall);
+        const vorgaben v = std::get<1>(fall);
+        const std::vector<std::string>& optionen = std::get<2>(fall);
         std::set<std::vector<int>> melodien;
         std::vector<int> melodie{0};
         std::function<void(int)> gehe = [&](int k) {
