@@ -48,29 +48,26 @@ void pools_zuruecksetzen()
     wurzel.wohin = nullptr;
 }
 
-knoten* g_knt()
+// Hands out the next record of a pool, emptied, or reports the exhausted pool once per request.
+template <typename T>
+static T* aus_dem_pool(T* pool, int kapazitaet, int& anzahl, int& kont)
 {
-    if (anz_knt >= knoten_kapazitaet) {
-        kont_knt = 0;
+    if (anzahl >= kapazitaet) {
+        kont = 0;
         zeile("Arbeitsspeicher reicht nicht!");
         return nullptr;
     }
-    knoten* k = &kntr[anz_knt++];
-    k->vertreter = nullptr;
-    k->wohin = nullptr;
-    k->woher = nullptr;
-    return k;
+    T* satz = &pool[anzahl++];
+    *satz = T{};
+    return satz;
+}
+
+knoten* g_knt()
+{
+    return aus_dem_pool(kntr, knoten_kapazitaet, anz_knt, kont_knt);
 }
 
 listenelement* g_lst()
 {
-    if (anz_lst >= listen_kapazitaet) {
-        kont_lst = 0;
-        zeile("Arbeitsspeicher reicht nicht!");
-        return nullptr;
-    }
-    listenelement* e = &lstr[anz_lst++];
-    e->kn = nullptr;
-    e->naechstes = nullptr;
-    return e;
+    return aus_dem_pool(lstr, listen_kapazitaet, anz_lst, kont_lst);
 }
