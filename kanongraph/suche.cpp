@@ -1,10 +1,10 @@
 // Depth-first search for admissible windows and insertion into the opening tree.
-// Each candidate note is tested on the slot it completes, and the look-ahead then drops every
-// continuation that no admissible window can take. Windows are still found in ascending order,
-// so the tree, the pools and their messages are those of the exhaustive search.
-// Branches whose continuations depend on the same placed notes have the same subtree: the
-// search works out each such subtree once and copies it afterwards, node by node in the order
-// in which the search would have made them.
+// The look-ahead leaves for the next note exactly the values that pass the slots they complete,
+// without those that no admissible window can take, so the search tries only those and tests no
+// slot itself. Windows are still found in ascending order, so the tree, the pools and their
+// messages are those of the exhaustive search. Branches whose continuations depend on the
+// same placed notes have the same subtree: the search works out each such subtree once and
+// copies it afterwards, node by node in the order in which the search would have made them.
 #include "suche.h"
 
 #include "einstellungen.h"
@@ -20,6 +20,9 @@ suchstatistik statistik;
 
 // bereiche[d]: what the look-ahead left for the notes after d in the branch being searched.
 static notenbereiche bereiche[11];
+
+// melodie[k]: pitch of leader note k in the branch being searched.
+static int melodie[11];
 
 // pfad[k]: the tree node of the leader notes 1 to k being searched, null while no window
 // through them is recorded; pfad[0] is the root.
@@ -92,7 +95,7 @@ static bool pfad_anlegen(int tiefe)
         --k;
     }
     for (++k; k <= tiefe; ++k) {
-        pfad[k] = kind_anhaengen(pfad[k - 1], satz[0][k] - satz[0][k - 1]);
+        pfad[k] = kind_anhaengen(pfad[k - 1], melodie[k] - melodie[k - 1]);
         if (pfad[k] == nullptr) {
             return false;
         }
@@ -163,13 +166,13 @@ static void teilbaeume_vorbereiten(const einstellungen& e)
 static void schluessel_bilden(int d, std::uint64_t* schluessel)
 {
     const int noten = merken[d];
-    const int basis = (noten & 1) != 0 ? 0 : satz[0][d];
+    const int basis = (noten & 1) != 0 ? 0 : melodie[d];
     schluessel[0] = static_cast<std::uint64_t>(d);
     schluessel[1] = 0;
     int stelle = 1;
     for (int m = 0; m <= d; ++m) {
         if (((noten >> m) & 1) != 0) {
-            const std::uint64_t byte = static_cast<std::uint8_t>(satz[0][m] - basis);
+            const std::uint64_t byte = static_cast<std::uint8_t>(melodie[m] - basis);
             schluessel[stelle >> 3] |= byte << ((stelle & 7) * 8);
             ++stelle;
         }
@@ -213,21 +216,22 @@ static void erster_ton(const einstellungen& e)
         k = nullptr;
     }
     pfad[0] = &wurzel;
+    melodie[0] = 0;
     setze(e, 0, 0);
     if (eroeffnung_besteht(e) == 0) {
         return;
     }
     bereiche[0] = alle_bereiche();
-    if (vorausschau(0, bereiche[0])) {
+    if (vorausschau(0, melodie, bereiche[0])) {
         versuche(e, 1);
     }
 }
 
-// Below leader note `index`, placed and its slot passed: the look-ahead, then the next note.
+// Below leader note `index`: the look-ahead, then the next note.
 static void absteigen(const einstellungen& e, int index)
 {
     bereiche[index] = bereiche[index - 1];
-    if (vorausschau(index, bereiche[index])) {
+    if (vorausschau(index, melodie, bereiche[index])) {
         versuche(e, index + 1);
     }
 }
@@ -255,42 +259,46 @@ static void absteigen_oder_kopieren(const einstellungen& e, int index)
     }
 }
 
-// Leader note `index` placed and its slot passed: descend, or record the complete window.
-static void weiter(const einstellungen& e, int index)
+// Calls f(ton) for every pitch of the set, ascending, while the pools hold out.
+template <typename F>
+static void fuer_jeden_ton(const tonmenge& m, F f)
 {
-    if (index < e.kanon_tiefe) {
-        if (merken[index] != 0) {
-            absteigen_oder_kopieren(e, index);
-        } else {
-            absteigen(e, index);
+    for (int w = 0; w < 3; ++w) {
+        for (std::uint64_t bits = m.wort[w]; bits != 0 && pools_intakt(); bits &= bits - 1) {
+            f(w * 64 + __builtin_ctzll(bits) + tonmenge::tiefster);
         }
-    } else if (schluss_besteht(e) == 1) {
-        pfad_anlegen(index);
     }
 }
 
-// Only values the look-ahead left are tried. Once a pool is exhausted nothing more can be
-// recorded, so the search stops.
+// Only values the look-ahead left are tried; at the last note each is a window. Once a pool
+// is exhausted nothing more can be recorded, so the search stops.
 void versuche(const einstellungen& e, int index)
 {
     if (index == 0) {
         erster_ton(e);
         return;
     }
-    const int vorgaenger = satz[0][index - 1];
     const tonmenge& moeglich = bereiche[index - 1].note[index];
-    for (int x = vorgaenger - e.maxsprung; x <= vorgaenger + e.maxsprung && pools_intakt(); ++x) {
-        if (!moeglich.hat(x)) {
-            continue;
-        }
-        ++statistik.gepruefte_kandidaten;
-        setze(e, x, index);
-        if (spalte_besteht(e, index) == 1) {
-            weiter(e, index);
-        }
-        setze(e, KEIN_TON, index);
-        pfad[index] = nullptr;
+    if (index == e.kanon_tiefe) {
+        fuer_jeden_ton(moeglich, [&](int x) {
+            ++statistik.gepruefte_kandidaten;
+            melodie[index] = x;
+            pfad_anlegen(index);
+            pfad[index] = nullptr;
+        });
+        return;
     }
+    const bool merkbar = merken[index] != 0;
+    fuer_jeden_ton(moeglich, [&](int x) {
+        ++statistik.gepruefte_kandidaten;
+        melodie[index] = x;
+        if (merkbar) {
+            absteigen_oder_kopieren(e, index);
+        } else {
+            absteigen(e, index);
+        }
+        pfad[index] = nullptr;
+    });
 }
 
 void schrittfolge(const einstellungen& e)

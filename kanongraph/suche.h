@@ -6,19 +6,23 @@
 struct einstellungen;
 struct knoten;
 
-// Steps of the window just found: entry k is leader note k+1 minus note k.
+// Steps of a window, filled by schrittfolge: entry k is leader note k+1 minus note k.
 extern int schritte[10];
 
 // Figures of the last search, for measuring it.
 struct suchstatistik {
-    long long gepruefte_kandidaten; // candidate notes placed and tested
+    long long gepruefte_kandidaten; // candidate notes tried (subtrees copied count none)
 };
 extern suchstatistik statistik;
 
-// Searches from leader note `index` on; called once per canon with 0. Fills the opening tree.
+// Searches from leader note `index` on; called once per canon with 0. Fills the opening tree
+// with the windows, list element and node for node, that a search testing every candidate
+// with the slot tests below would record, and stops where its pool would run out. Of the
+// matrix it sets only leader note 0.
 // REQUIRES: the settings are those the search began with.
 void versuche(const einstellungen& e, int index);
 
+// The slot tests, on the notes placed in satz.
 // 1 when slot d, complete once leader note d is placed, passes every rule that applies
 // (the fourth rule only while e.quart_flag is 2), else 0.
 int spalte_besteht(const einstellungen& e, int d);

@@ -227,6 +227,7 @@ struct klang_regel {
     int slot;
     bool mit_quarte;
     int anzahl;          // distinct notes sung
+    int zweitletzte;     // the second latest of them, -1 when there is one
     int note[max_stimmen];
     int tiefste[max_stimmen];        // lowest transposition among the voices of the note
     bool selbst_quarte[max_stimmen]; // the note's own voices hold a fourth above its lowest one
@@ -245,7 +246,8 @@ struct klang_regel {
 struct paar_regel {
     int slot; // the later of the two slots
     int a, b, c, e;
-    int abstand; // transposition of voice i minus that of voice j
+    int abstand;     // transposition of voice i minus that of voice j
+    int zweitletzte; // the second latest of its distinct notes
     int maske;
 };
 
@@ -257,12 +259,20 @@ static int anz_klaenge;
 static paar_regel paare[groesste_paare];
 static int anz_paare;
 
-// klaenge_an[m], paare_an[m]: the rules that read note m, one bit each.
+// A rule with one note open narrows it by the notes placed alone, so it is applied once, when
+// its second latest note is placed, and the branches below inherit the result. Rules with more
+// notes open depend on the sets of the others and are taken up whenever one of them changes.
+// einmal_klaenge[d], einmal_paare[d]: the rules applied once at note d (at note 0 also those
+// over a single note). klaenge_an[m], paare_an[m]: the rules over note m with two notes or
+// more open until their second latest note; a parallel rule narrows something then only when
+// its voices sing the same notes.
+static unsigned einmal_klaenge[11];
+static uint64_t einmal_paare[11][4];
 static unsigned klaenge_an[11];
 static uint64_t paare_an[11][4];
 
 // Pitches of the leader notes placed so far.
-static int ton[11];
+static const int* ton;
 
 // Two open notes of a triad rule are tried against each other when the smaller set has at most
 // this many values.
@@ -335,8 +345,12 @@ static void klang_anlegen(int t)
         }
     }
     if (k.anzahl > 0) {
-        for (int o = 0; o < k.anzahl; ++o) {
-            klaenge_an[k.note[o]] |= 1u << anz_klaenge;
+        k.zweitletzte = k.anzahl >= 2 ? k.note[k.anzahl - 2] : -1;
+        einmal_klaenge[k.zweitletzte > 0 ? k.zweitletzte : 0] |= 1u << anz_klaenge;
+        if (k.anzahl >= 2) {
+            for (int o = 0; o < k.anzahl; ++o) {
+                klaenge_an[k.note[o]] |= 1u << anz_klaenge;
+            }
         }
         ++anz_klaenge;
     }
@@ -354,15 +368,19 @@ static void paare_anlegen(int t)
                          gesungene_note(j, t - 1),
                          gesungene_note(j, t),
                          es.i_abs[i] - es.i_abs[j],
+                         0,
                          0};
             if (p.a < 0 || p.b < 0 || p.c < 0 || p.e < 0 || (p.a == p.c && !vollkommen(p.abstand))) {
                 continue;
             }
             p.maske = 1 << p.a | 1 << p.b | 1 << p.c | 1 << p.e;
-            for (int m = 0; m <= es.kanon_tiefe; ++m) {
-                if (((p.maske >> m) & 1) != 0) {
-                    paare_an[m][anz_paare >> 6] |= uint64_t{1} << (anz_paare & 63);
-                }
+            const int letzte = 31 - __builtin_clz(static_cast<unsigned>(p.maske));
+            p.zweitletzte = 31 - __builtin_clz(static_cast<unsigned>(p.maske & ~(1 << letzte)));
+            const uint64_t bit = uint64_t{1} << (anz_paare & 63);
+            einmal_paare[p.zweitletzte][anz_paare >> 6] |= bit;
+            if (p.a == p.c) {
+                paare_an[p.a][anz_paare >> 6] |= bit;
+                paare_an[p.b][anz_paare >> 6] |= bit;
             }
             paare[anz_paare++] = p;
         }
@@ -376,9 +394,11 @@ void vorausschau_vorbereiten(const einstellungen& e)
     anz_klaenge = 0;
     anz_paare = 0;
     for (int m = 0; m < 11; ++m) {
+        einmal_klaenge[m] = 0;
         klaenge_an[m] = 0;
-        for (uint64_t& w : paare_an[m]) {
-            w = 0;
+        for (int w = 0; w < 4; ++w) {
+            einmal_paare[m][w] = 0;
+            paare_an[m][w] = 0;
         }
     }
     const int letzter = es.unters_tiefe > es.kanon_tiefe ? es.unters_tiefe : es.kanon_tiefe;
@@ -623,8 +643,26 @@ static bool sprung_eingrenzen(int m, notenbereiche& b, int& geaendert)
            ersetzen(b.note[m], und(b.note[m], gedehnt(b.note[m + 1])), m, geaendert);
 }
 
-// Takes up every rule still to be tested that reads a note whose set changed (bit m of
-// `jetzt`); the changes it makes go into `geaendert` for the next round.
+// Applies the rules that have just come down to one open note, with note d placed.
+static bool einmal_anwenden(int d, notenbereiche& b, int& geaendert)
+{
+    for (unsigned bits = einmal_klaenge[d]; bits != 0; bits &= bits - 1) {
+        if (!klang_eingrenzen(klaenge[__builtin_ctz(bits)], d, b, geaendert)) {
+            return false;
+        }
+    }
+    for (int w = 0; w < 4; ++w) {
+        for (uint64_t bits = einmal_paare[d][w]; bits != 0; bits &= bits - 1) {
+            if (!paar_eingrenzen(paare[w * 64 + __builtin_ctzll(bits)], d, b, geaendert)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Takes up every rule with two notes or more open that reads a note whose set changed (bit m
+// of `jetzt`), and the leap limit; the changes go into `geaendert` for the next round.
 static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
 {
     for (int m = d; m < es.kanon_tiefe; ++m) {
@@ -634,7 +672,7 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
     }
     unsigned klang_bits = 0;
     uint64_t paar_bits[4] = {0, 0, 0, 0};
-    for (int m = 0; m <= es.kanon_tiefe; ++m) {
+    for (int m = d; m <= es.kanon_tiefe; ++m) {
         if (((jetzt >> m) & 1) != 0) {
             klang_bits |= klaenge_an[m];
             for (int w = 0; w < 4; ++w) {
@@ -642,18 +680,16 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
             }
         }
     }
-    while (klang_bits != 0) {
+    for (; klang_bits != 0; klang_bits &= klang_bits - 1) {
         const klang_regel& k = klaenge[__builtin_ctz(klang_bits)];
-        klang_bits &= klang_bits - 1;
-        if (k.slot > d && !klang_eingrenzen(k, d, b, geaendert)) {
+        if (k.zweitletzte > d && !klang_eingrenzen(k, d, b, geaendert)) {
             return false;
         }
     }
     for (int w = 0; w < 4; ++w) {
-        while (paar_bits[w] != 0) {
+        for (; paar_bits[w] != 0; paar_bits[w] &= paar_bits[w] - 1) {
             const paar_regel& p = paare[w * 64 + __builtin_ctzll(paar_bits[w])];
-            paar_bits[w] &= paar_bits[w] - 1;
-            if (p.slot > d && !paar_eingrenzen(p, d, b, geaendert)) {
+            if (p.zweitletzte > d && !paar_eingrenzen(p, d, b, geaendert)) {
                 return false;
             }
         }
@@ -661,17 +697,19 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
     return true;
 }
 
-bool vorausschau(int d, notenbereiche& bereiche)
+bool vorausschau(int d, const int* melodie, notenbereiche& bereiche)
 {
-    for (int m = 0; m <= d; ++m) {
-        ton[m] = satz[0][m];
-    }
+    ton = melodie;
     bereiche.note[d] = tonmenge_von(ton[d]);
-    // The parent branch left its sets settled; only note d has changed since. At note 0 every
-    // rule is taken up once.
-    int jetzt = d == 0 ? (1 << (es.kanon_tiefe + 1)) - 1 : 1 << d;
+    int geaendert = 0;
+    if (!einmal_anwenden(d, bereiche, geaendert)) {
+        return false;
+    }
+    // The parent branch left its sets settled; only note d and what the rules just applied
+    // narrowed have changed since. At note 0 every rule is taken up once.
+    int jetzt = d == 0 ? (1 << (es.kanon_tiefe + 1)) - 1 : geaendert | 1 << d;
     while (jetzt != 0) {
-        int geaendert = 0;
+        geaendert = 0;
         if (!eine_runde(d, jetzt, bereiche, geaendert)) {
             return false;
         }

@@ -41,8 +41,13 @@ void vorausschau_vorbereiten(const einstellungen& e);
 // REQUIRES: vorausschau_vorbereiten was called for this search; 0 <= d < kanon_tiefe.
 int entscheidende_noten(int d);
 
-// After the leader notes 0 to d are placed in satz: narrows the sets in `bereiche` (those of
-// the parent branch, or alle_bereiche) for the notes d+1 to kanon_tiefe. Returns false when
-// no admissible window continues the notes placed.
-// REQUIRES: vorausschau_vorbereiten was called for this search.
-bool vorausschau(int d, notenbereiche& bereiche);
+// After the leader notes 0 to d are placed with the pitches melodie[0] to melodie[d]: narrows
+// the sets in `bereiche` (those of the parent branch, or alle_bereiche at note 0) for the notes
+// d+1 to kanon_tiefe. Returns false when no admissible window continues the notes placed.
+// Then the set of note d+1 is exact for the slots it completes: each of its values lies
+// within the leap of note d and passes every rule whose notes all lie at or before d+1 (the
+// slots up to d+1, and at d+1 = kanon_tiefe the closing slots), and each value that some
+// admissible window of this branch takes is there.
+// REQUIRES: vorausschau_vorbereiten was called for this search, and vorausschau was called
+// for notes 0 to d-1 of this branch, each on the sets the one before left.
+bool vorausschau(int d, const int* melodie, notenbereiche& bereiche);
