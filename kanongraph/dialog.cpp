@@ -96,14 +96,14 @@ bool ja_nein(const std::string& frage, bool* ja)
 static bool stimme_eingeben(einstellungen& e, int k)
 {
     zeile("Rhythmischer Einsatzabstand");
-    if (zahlein(&e.r_abs[k - 1], 0, 9) == 0) {
+    if (zahlein(&e.r_abs[k - 1], 0, groesster_rhythmischer_abstand) == 0) {
         return false;
     }
     if (e.r_abs[k - 1] > e.maxabst) {
         e.maxabst = e.r_abs[k - 1];
     }
     zeile("Intervallischer Einsatzabstand");
-    return zahlein(&e.i_abs[k - 1], -35, 35) == 1;
+    return zahlein(&e.i_abs[k - 1], -groesster_intervallischer_abstand, groesster_intervallischer_abstand) == 1;
 }
 
 bool kanon_schema(einstellungen& e)
@@ -140,7 +140,7 @@ bool kanon_schema(einstellungen& e)
 bool weite(einstellungen& e)
 {
     zeile("Groesster Sprung?");
-    return zahlein(&e.maxsprung, 1, 7) == 1;
+    return zahlein(&e.maxsprung, kleinster_sprung, groesster_sprung) == 1;
 }
 
 bool sollen_sackgassen_entfernt_werden(einstellungen& e)

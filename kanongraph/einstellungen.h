@@ -2,7 +2,9 @@
 // changed, to every later stage.
 #pragma once
 
-constexpr int max_stimmen = 5; // the leader and at most four following voices
+#include "grenzen.h"
+
+constexpr int max_stimmen = hoechste_stimmenzahl;
 
 struct einstellungen {
     int anz_stim = 2; // number of voices, 2 to 5

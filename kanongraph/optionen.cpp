@@ -109,7 +109,8 @@ static bool stimme_lesen(const std::string& wert, einstellungen& schema)
     }
     int r = 0;
     int i = 0;
-    if (!ganze_zahl(wert.substr(0, doppelpunkt), 0, 9, r) || !ganze_zahl(wert.substr(doppelpunkt + 1), -35, 35, i)) {
+    if (!ganze_zahl(wert.substr(0, doppelpunkt), 0, groesster_rhythmischer_abstand, r) ||
+        !ganze_zahl(wert.substr(doppelpunkt + 1), -groesster_intervallischer_abstand, groesster_intervallischer_abstand, i)) {
         return false;
     }
     schema.r_abs[schema.anz_stim] = r;
@@ -153,7 +154,7 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
             opt.schema_gegeben = true;
             break;
         case opt_sprung:
-            if (!ganze_zahl(wert, 1, 7, opt.schema.maxsprung)) {
+            if (!ganze_zahl(wert, kleinster_sprung, groesster_sprung, opt.schema.maxsprung)) {
                 return fehlerhaft(fehler, ungueltig("sprung", wert, "1 bis 7"));
             }
             schema_option = true;
