@@ -12,8 +12,10 @@
 #include "speicher.h"
 #include "vorausschau.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 int schritte[10];
 suchstatistik statistik;
@@ -123,35 +125,67 @@ static bool teilbaum_kopieren(const knoten* vorlage, knoten* ziel)
     return true;
 }
 
+// Copies the subtree below pool node `vorlage`, made of the nodes vorlage+1 to ende-1, below the
+// new node `ziel`. In the search every node comes with its list element, so a subtree's nodes
+// and elements share their indices and form a closed block in pool order: when the pools have
+// room for all of it, the block is copied in one pass with its links moved along. Otherwise
+// node by node, so that the pool runs out at the same record as in the search.
+static bool block_kopieren(int vorlage, int ende, knoten* ziel)
+{
+    const int anzahl = ende - vorlage - 1;
+    if (anz_lst != anz_knt || anz_knt + anzahl > knoten_kapazitaet || anz_lst + anzahl > listen_kapazitaet) {
+        return teilbaum_kopieren(&kntr[vorlage], ziel);
+    }
+    const std::ptrdiff_t versatz = anz_knt - (vorlage + 1);
+    for (int i = vorlage + 1; i < ende; ++i) {
+        listenelement* element = g_lst();
+        knoten* kopie = g_knt();
+        const knoten& k = kntr[i];
+        kopie->intervall = k.intervall;
+        kopie->wohin = k.wohin != nullptr ? k.wohin + versatz : nullptr;
+        element->kn = lstr[i].kn + versatz;
+        element->naechstes = lstr[i].naechstes != nullptr ? lstr[i].naechstes + versatz : nullptr;
+    }
+    ziel->wohin = kntr[vorlage].wohin + versatz;
+    return true;
+}
+
 // ---------------------------------------------------------------- subtrees already searched
 
-// One searched branch: its depth and decisive notes, and the pool index of its tree node, or
-// -1 when no window continues it. lauf tells the searches apart, so the table is never cleared.
+// One searched branch: its depth and decisive notes, the pool index of its tree node, or -1
+// when no window continues it, and the end of its subtree in the pool. lauf tells the searches apart (0 for a free entry), so the
+// table is never cleared: it comes zeroed from calloc, and the pages a search does not touch
+// cost nothing.
 struct teilbaum {
     std::uint64_t schluessel[2];
     int vorlage;
+    int ende;
     unsigned lauf;
 };
 
-static std::vector<teilbaum> teilbaeume;
+struct freigeben_mit_free {
+    void operator()(teilbaum* t) const { std::free(t); }
+};
+
+static std::unique_ptr<teilbaum[], freigeben_mit_free> teilbaeume;
+static std::size_t tafelgroesse = 0; // entries of teilbaeume, a power of two
 static unsigned laufnummer = 0;
 static std::size_t belegt = 0;
 // merken[d]: the decisive notes at depth d, or 0 where they are all the notes placed, so that
 // no two branches can share them.
 static int merken[11];
 
+// The table grows with the node pool, from 2^16 to 2^20 entries; without room the search
+// simply searches every branch.
 static void teilbaeume_vorbereiten(const einstellungen& e)
 {
     std::size_t groesse = std::size_t{1} << 16;
     while (groesse < (std::size_t{1} << 20) && groesse < 4 * static_cast<std::size_t>(knoten_kapazitaet)) {
         groesse *= 2;
     }
-    if (teilbaeume.size() != groesse) {
-        teilbaeume.assign(groesse, teilbaum{{0, 0}, -1, 0});
-        laufnummer = 0;
-    }
-    if (++laufnummer == 0) {
-        teilbaeume.assign(groesse, teilbaum{{0, 0}, -1, 0});
+    if (tafelgroesse != groesse || ++laufnummer == 0) {
+        teilbaeume.reset(static_cast<teilbaum*>(std::calloc(groesse, sizeof(teilbaum))));
+        tafelgroesse = teilbaeume ? groesse : 0;
         laufnummer = 1;
     }
     belegt = 0;
@@ -189,7 +223,10 @@ static std::size_t streuwert(const std::uint64_t* schluessel)
 // The entry of the key, or the free place for it; null when the table is full there.
 static teilbaum* platz_suchen(const std::uint64_t* schluessel)
 {
-    const std::size_t maske = teilbaeume.size() - 1;
+    if (tafelgroesse == 0) {
+        return nullptr;
+    }
+    const std::size_t maske = tafelgroesse - 1;
     std::size_t i = streuwert(schluessel) & maske;
     for (int versuch = 0; versuch < 64; ++versuch, i = (i + 1) & maske) {
         teilbaum& t = teilbaeume[i];
@@ -245,15 +282,16 @@ static void absteigen_oder_kopieren(const einstellungen& e, int index)
     teilbaum* t = platz_suchen(schluessel);
     if (t != nullptr && t->lauf == laufnummer) {
         if (t->vorlage >= 0 && pfad_anlegen(index)) {
-            teilbaum_kopieren(&kntr[t->vorlage], pfad[index]);
+            block_kopieren(t->vorlage, t->ende, pfad[index]);
         }
         return;
     }
     absteigen(e, index);
-    if (t != nullptr && pools_intakt() && 2 * belegt < teilbaeume.size()) {
+    if (t != nullptr && pools_intakt() && 2 * belegt < tafelgroesse) {
         t->schluessel[0] = schluessel[0];
         t->schluessel[1] = schluessel[1];
         t->vorlage = pfad[index] != nullptr ? static_cast<int>(pfad[index] - kntr) : -1;
+        t->ende = anz_knt;
         t->lauf = laufnummer;
         ++belegt;
     }

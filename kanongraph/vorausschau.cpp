@@ -583,50 +583,29 @@ static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int&
 
 // ---------------------------------------------------------------- parallel rule
 
-static bool paar_bricht(const paar_regel& p, int a, int b, int c, int e)
+// The same notes a perfect interval apart: note b repeats note a, both still open.
+static bool gleich_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert)
 {
-    return b != a && b - a == e - c && vollkommen(b - e + p.abstand);
+    const tonmenge beide = und(b.note[p.b], b.note[p.a]);
+    return ersetzen(b.note[p.a], beide, p.a, geaendert) && ersetzen(b.note[p.b], beide, p.b, geaendert);
 }
 
-static bool paar_eingrenzen(const paar_regel& p, int d, notenbereiche& b, int& geaendert)
+// With the latest note of the rule open and the others placed: the rule breaks only where
+// voice i moves and j moves alike, which fixes that note to one value.
+static bool paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert)
 {
     if (p.a == p.c) {
-        // The same notes a perfect interval apart: note b repeats note a.
-        if (p.b <= d) {
-            return ton[p.b] == ton[p.a];
-        }
-        const tonmenge vorher = p.a <= d ? tonmenge_von(ton[p.a]) : b.note[p.a];
-        const tonmenge beide = und(b.note[p.b], vorher);
-        return ersetzen(b.note[p.b], beide, p.b, geaendert) && ersetzen(b.note[p.a], und(b.note[p.a], beide), p.a, geaendert);
+        tonmenge neu = und(b.note[p.b], tonmenge_von(ton[p.a]));
+        return ersetzen(b.note[p.b], neu, p.b, geaendert);
     }
-    const int noten[4] = {p.a, p.b, p.c, p.e};
-    int offen = -1;
-    for (const int m : noten) {
-        if (m > d) {
-            if (offen >= 0 && offen != m) {
-                return true;
-            }
-            offen = m;
-        }
-    }
-    int w[4];
-    for (int s = 0; s < 4; ++s) {
-        w[s] = noten[s] == offen ? 0 : ton[noten[s]];
-    }
-    if (offen < 0) {
-        return !paar_bricht(p, w[0], w[1], w[2], w[3]);
-    }
-    // The rule breaks only where (b - a) - (e - c) = 0, linear in the open note.
-    const int faktor = (p.b == offen) - (p.a == offen) - (p.e == offen) + (p.c == offen);
-    const int rest = (w[1] - w[0]) - (w[3] - w[2]);
-    if (faktor == 0 || rest % faktor != 0) {
-        return true;
-    }
-    const int wert = -rest / faktor;
-    for (int s = 0; s < 4; ++s) {
-        w[s] = noten[s] == offen ? wert : w[s];
-    }
-    if (!b.note[offen].hat(wert) || !paar_bricht(p, w[0], w[1], w[2], w[3])) {
+    const int na = ton[p.a];
+    const int nc = ton[p.c];
+    const bool i_offen = p.b > p.e;
+    const int nb = i_offen ? na + ton[p.e] - nc : ton[p.b];
+    const int ne = i_offen ? ton[p.e] : nc + nb - na;
+    const int offen = i_offen ? p.b : p.e;
+    const int wert = i_offen ? nb : ne;
+    if (nb == na || !vollkommen(nb - ne + p.abstand) || !b.note[offen].hat(wert)) {
         return true;
     }
     tonmenge neu = b.note[offen];
@@ -635,13 +614,6 @@ static bool paar_eingrenzen(const paar_regel& p, int d, notenbereiche& b, int& g
 }
 
 // ---------------------------------------------------------------- narrowing to the end
-
-// Neighbouring notes m and m+1 lie at most maxsprung apart.
-static bool sprung_eingrenzen(int m, notenbereiche& b, int& geaendert)
-{
-    return ersetzen(b.note[m + 1], und(b.note[m + 1], gedehnt(b.note[m])), m + 1, geaendert) &&
-           ersetzen(b.note[m], und(b.note[m], gedehnt(b.note[m + 1])), m, geaendert);
-}
 
 // Applies the rules that have just come down to one open note, with note d placed.
 static bool einmal_anwenden(int d, notenbereiche& b, int& geaendert)
@@ -653,7 +625,7 @@ static bool einmal_anwenden(int d, notenbereiche& b, int& geaendert)
     }
     for (int w = 0; w < 4; ++w) {
         for (uint64_t bits = einmal_paare[d][w]; bits != 0; bits &= bits - 1) {
-            if (!paar_eingrenzen(paare[w * 64 + __builtin_ctzll(bits)], d, b, geaendert)) {
+            if (!paar_eingrenzen(paare[w * 64 + __builtin_ctzll(bits)], b, geaendert)) {
                 return false;
             }
         }
@@ -665,8 +637,16 @@ static bool einmal_anwenden(int d, notenbereiche& b, int& geaendert)
 // of `jetzt`), and the leap limit; the changes go into `geaendert` for the next round.
 static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
 {
-    for (int m = d; m < es.kanon_tiefe; ++m) {
-        if ((jetzt & (3 << m)) != 0 && !sprung_eingrenzen(m, b, geaendert)) {
+    // Each changed note keeps its open neighbours within the leap of its values.
+    for (int m = d; m <= es.kanon_tiefe; ++m) {
+        if (((jetzt >> m) & 1) == 0) {
+            continue;
+        }
+        const tonmenge reichweite = m == d ? umkreis[index_von(ton[d])] : gedehnt(b.note[m]);
+        if (m < es.kanon_tiefe && !ersetzen(b.note[m + 1], und(b.note[m + 1], reichweite), m + 1, geaendert)) {
+            return false;
+        }
+        if (m - 1 > d && !ersetzen(b.note[m - 1], und(b.note[m - 1], reichweite), m - 1, geaendert)) {
             return false;
         }
     }
@@ -689,7 +669,7 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
     for (int w = 0; w < 4; ++w) {
         for (; paar_bits[w] != 0; paar_bits[w] &= paar_bits[w] - 1) {
             const paar_regel& p = paare[w * 64 + __builtin_ctzll(paar_bits[w])];
-            if (p.zweitletzte > d && !paar_eingrenzen(p, d, b, geaendert)) {
+            if (p.zweitletzte > d && !gleich_eingrenzen(p, b, geaendert)) {
                 return false;
             }
         }
