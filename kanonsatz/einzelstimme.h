@@ -3,7 +3,10 @@
 #ifndef KANONSATZ_EINZELSTIMME_H
 #define KANONSATZ_EINZELSTIMME_H
 
+#include <string>
+
 #include "lilypond_datei.h"
+#include "notenschluessel.h"
 
 // Writes into a score it does not own and that must outlive it. The first staff of each score
 // writes the tempo lines. Never copied (a second final bar line).
@@ -11,8 +14,10 @@ class einzelstimme
 {
 public:
     // transposition: the voice's position against the middle of the schema; negative chooses
-    // the bass clef.
+    // the bass clef. The staff sounds as the standard instrument.
     einzelstimme(lilypond_datei& datei, int transposition);
+    // instrument: a LilyPond MIDI instrument name (midi_instrumente.h), written as it is.
+    einzelstimme(lilypond_datei& datei, notenschluessel schluessel, const std::string& instrument);
     ~einzelstimme();
     einzelstimme(const einzelstimme&) = delete;
     einzelstimme& operator=(const einzelstimme&) = delete;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -15,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "anordnung.h"
 #include "datei_ersetzen.h"
-#include "einzelstimme.h"
 #include "lesen.h"
-#include "lilypond_datei.h"
+#include "lilypond_partitur.h"
 #include "melodiezaehlung.h"
+#include "musicxml_partitur.h"
+#include "tonname.h"
 #include "zufall.h"
 
 extern char** environ;
@@ -184,28 +187,49 @@ bool graph_laden(ladevorgang& vorgang, kanondaten& daten)
 
 // ---- Score ----
 
-void stimme_setzen(lilypond_datei& datei, const einsatzschema& schema, int index, const folge& melodie,
-                   int versatz)
-{
-    const int lage = schema.get_stimme_intervallischer_abstand(index);
-    const int einsatz = schema.get_stimme_rhythmischer_abstand(index);
-    einzelstimme system(datei, lage - schema.get_mitte());
-    system.pausen(einsatz);
-    for (int j = 0; j < melodie.get_laenge(); ++j)
-        system.ton(melodie.get_wert(j) + lage - versatz);
-    system.pausen(schema.get_max_abstand() - einsatz);
-}
-
-bool partitur_ersetzen(einsatzschema& schema, const folge& melodie, const std::string& dateiname,
-                       ersetzungsfehler& fehler)
+// Replaces dateiname by what schreiben renders of the arrangement.
+bool satz_ersetzen(const anordnung& satz, void (*schreiben)(const anordnung&, std::ostream&),
+                   const std::string& dateiname, ersetzungsfehler& fehler)
 {
     return datei_ersetzen(
         dateiname,
         [&](std::ostream& strom) {
-            partitur_setzen(schema, melodie, strom);
+            schreiben(satz, strom);
             return true;
         },
         fehler);
+}
+
+// Writes one file of the canon; a failure is reported as "Die <art> "name" kann nicht ...".
+bool satz_schreiben(const anordnung& satz, void (*schreiben)(const anordnung&, std::ostream&),
+                    const std::string& dateiname, const char* art)
+{
+    ersetzungsfehler fehler;
+    if (satz_ersetzen(satz, schreiben, dateiname, fehler))
+        return true;
+    if (fehler.stufe == ersetzungsfehler::ersetzen)
+        std::cerr << "Die " << art << " \"" << dateiname << "\" kann nicht ersetzt werden." << std::endl;
+    else
+        std::cerr << "Die " << art << " \"" << dateiname << "\" kann nicht geschrieben werden (Zwischendatei \""
+                  << fehler.zwischendatei << "\")." << std::endl;
+    return false;
+}
+
+// The lowest and the highest note of a staff beyond [unten, oben], as a warning's words, or
+// empty when the staff stays inside.
+std::string ausserhalb(const anordnung::notensystem& system, long unten, long oben)
+{
+    if (system.toene.empty())
+        return "";
+    const auto grenzen = std::minmax_element(system.toene.begin(), system.toene.end());
+    const auto benennen = [](int ton) { return tonname(ton) + " (MIDI " + std::to_string(midi_tonnummer(ton)) + ")"; };
+    const bool zu_tief = midi_tonnummer(*grenzen.first) < unten;
+    const bool zu_hoch = midi_tonnummer(*grenzen.second) > oben;
+    if (zu_tief && zu_hoch)
+        return "reicht bis zu den Toenen " + benennen(*grenzen.first) + " und " + benennen(*grenzen.second);
+    if (zu_tief || zu_hoch)
+        return "reicht bis zum Ton " + benennen(zu_tief ? *grenzen.first : *grenzen.second);
+    return "";
 }
 
 // ---- Engraving ----
@@ -289,32 +313,54 @@ bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kan
     return schema_laden(vorgang, daten) && graph_laden(vorgang, daten);
 }
 
+// The three keep the old contract: the caller's schema ends up sorted in the staves' order.
 void partitur_setzen(einsatzschema& schema, const folge& melodie, std::ostream& strom)
 {
-    lilypond_datei datei(strom);
+    const anordnung satz(schema, melodie, partiturvorgaben());
     schema.sortieren();
-    const int versatz = melodie.get_mittelposition() + schema.get_mitte();
-    for (int i = 0; i < schema.get_anzahl_stimmen(); ++i)
-        stimme_setzen(datei, schema, i, melodie, versatz);
+    lilypond_partitur_schreiben(satz, strom);
 }
 
 bool partitur_schreiben(einsatzschema& schema, const folge& melodie, const std::string& dateiname)
 {
+    const anordnung satz(schema, melodie, partiturvorgaben());
+    schema.sortieren();
     ersetzungsfehler fehler;
-    return partitur_ersetzen(schema, melodie, dateiname, fehler);
+    return satz_ersetzen(satz, lilypond_partitur_schreiben, dateiname, fehler);
 }
 
 bool schreibe_lilypond_datei(einsatzschema& schema, const folge& melodie, const std::string& dateiname)
 {
-    ersetzungsfehler fehler;
-    if (partitur_ersetzen(schema, melodie, dateiname, fehler))
-        return true;
-    if (fehler.stufe == ersetzungsfehler::ersetzen)
-        std::cerr << "Die Notensatzdatei \"" << dateiname << "\" kann nicht ersetzt werden." << std::endl;
-    else
-        std::cerr << "Die Notensatzdatei \"" << dateiname << "\" kann nicht geschrieben werden (Zwischendatei \""
-                  << fehler.zwischendatei << "\")." << std::endl;
-    return false;
+    const anordnung satz(schema, melodie, partiturvorgaben());
+    schema.sortieren();
+    return schreibe_lilypond_datei(satz, dateiname);
+}
+
+bool schreibe_lilypond_datei(const anordnung& satz, const std::string& dateiname)
+{
+    return satz_schreiben(satz, lilypond_partitur_schreiben, dateiname, "Notensatzdatei");
+}
+
+bool schreibe_musicxml_datei(const anordnung& satz, const std::string& dateiname)
+{
+    return satz_schreiben(satz, musicxml_partitur_schreiben, dateiname, "MusicXML-Datei");
+}
+
+void tonumfang_pruefen(const anordnung& satz, bool musicxml, std::ostream& meldungen)
+{
+    for (const anordnung::notensystem& system : satz.notensysteme()) {
+        const std::string midi = ausserhalb(system, 0, 127);
+        if (!midi.empty()) {
+            meldungen << "Warnung: Stimme " << system.stimme << " " << midi
+                      << ", ausserhalb des MIDI-Bereichs 0 bis 127." << std::endl;
+            continue;
+        }
+        // MusicXML counts octaves from 0 to 9, C0 (MIDI 12) to B9 (MIDI 131).
+        const std::string oktaven = musicxml ? ausserhalb(system, 12, 131) : "";
+        if (!oktaven.empty())
+            meldungen << "Warnung: Stimme " << system.stimme << " " << oktaven
+                      << ", unter den Oktaven 0 bis 9 von MusicXML (ab C0, MIDI 12)." << std::endl;
+    }
 }
 
 // The status of system and waitpid is a wait status: an exit status or the ending signal.
@@ -346,6 +392,14 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
     kanondaten daten;
     if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, std::cerr))
         return 2;
+    const std::size_t anzahl_instrumente = einstellungen.partitur.instrumente.size();
+    if (!instrumente_passen(anzahl_instrumente, daten.schema->get_anzahl_stimmen())) {
+        std::cerr << "kanonsatz: --instrumente nennt " << anzahl_instrumente << " Instrumente fuer "
+                  << daten.schema->get_anzahl_stimmen()
+                  << " Notensysteme (erlaubt: eines fuer alle oder eines je Notensystem).\n"
+                  << aufrufzeile << std::endl;
+        return 2;
+    }
     std::uint32_t startwert = einstellungen.startwert;
     if (!einstellungen.startwert_gegeben) {
         startwert = zufall::startwert_der_uhr();
@@ -358,8 +412,15 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
     if (!melodie_ziehen(einstellungen, *daten.kanongraph, quelle, melodie))
         return 2;
     std::cout << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;
-    if (!schreibe_lilypond_datei(*daten.schema, melodie, einstellungen.ausgabe))
+    const anordnung satz(*daten.schema, melodie, einstellungen.partitur);
+    tonumfang_pruefen(satz, !einstellungen.musicxml.empty(), std::cerr);
+    if (!schreibe_lilypond_datei(satz, einstellungen.ausgabe))
         return 2;
+    if (!einstellungen.musicxml.empty()) {
+        std::cout << "MusicXML-Datei \"" << einstellungen.musicxml << "\" wird erstellt" << std::endl;
+        if (!schreibe_musicxml_datei(satz, einstellungen.musicxml))
+            return 2;
+    }
     if (einstellungen.ohne_lilypond)
         return 0;
     std::cout << "Konvertierung durch Lilypond" << std::endl;

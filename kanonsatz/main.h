@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "anordnung.h"
 #include "einsatzschema.h"
 #include "folge.h"
 #include "graph.h"
@@ -28,7 +29,8 @@ struct kanondaten
 bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten,
                         std::ostream& meldungen);
 
-// Arranges the canon into strom: sorts the caller's schema and centres around middle c.
+// Arranges the canon into strom: sorts the caller's schema and centres around middle c; the
+// score of a run without options.
 void partitur_setzen(einsatzschema& schema, const folge& melodie, std::ostream& strom);
 
 // Replaces dateiname by the score through a unique temporary file beside it (datei_ersetzen);
@@ -37,6 +39,17 @@ bool partitur_schreiben(einsatzschema& schema, const folge& melodie, const std::
 
 // As partitur_schreiben, and reports a failure in one German line on std::cerr.
 bool schreibe_lilypond_datei(einsatzschema& schema, const folge& melodie, const std::string& dateiname);
+
+// The score of an arrangement, replaced and reported as above.
+bool schreibe_lilypond_datei(const anordnung& satz, const std::string& dateiname);
+
+// The arrangement as MusicXML, replaced through a temporary file like the score; a failure is
+// reported in one German line on std::cerr.
+bool schreibe_musicxml_datei(const anordnung& satz, const std::string& dateiname);
+
+// One German warning line on meldungen for each staff with a note outside MIDI's 0 to 127,
+// naming its voice and the note; with musicxml also for a note below MusicXML's octave 0.
+void tonumfang_pruefen(const anordnung& satz, bool musicxml, std::ostream& meldungen);
 
 // Engraves the score einstellungen.ausgabe: without options through the command interpreter as
 // "lilypond kanon.ly", with options as lilypond started directly in the score's folder. Reports

@@ -4,10 +4,17 @@
 
 #include <getopt.h>
 
+#include <filesystem>
+#include <vector>
+
+#include "midi_instrumente.h"
+#include "titel.h"
+
 const int hoechste_laenge = 100000;
 const char* const aufrufzeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
-    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--help] [--version]";
+    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--schluessel-nach-lage] "
+    "[--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] [--version]";
 const char* const versionszeile = "kanonsatz 1.1";
 
 namespace {
@@ -25,6 +32,11 @@ enum option_nummer {
     opt_umfang,
     opt_wiederholungen,
     opt_schluss_auf_anfang,
+    opt_schluessel_nach_lage,
+    opt_titel,
+    opt_tempo,
+    opt_instrumente,
+    opt_musicxml,
     opt_version,
 };
 
@@ -38,6 +50,11 @@ const option lange_optionen[] = {
     {"umfang", required_argument, nullptr, opt_umfang},
     {"wiederholungen", required_argument, nullptr, opt_wiederholungen},
     {"schluss-auf-anfang", no_argument, nullptr, opt_schluss_auf_anfang},
+    {"schluessel-nach-lage", no_argument, nullptr, opt_schluessel_nach_lage},
+    {"titel", required_argument, nullptr, opt_titel},
+    {"tempo", required_argument, nullptr, opt_tempo},
+    {"instrumente", required_argument, nullptr, opt_instrumente},
+    {"musicxml", required_argument, nullptr, opt_musicxml},
     {"help", no_argument, nullptr, opt_hilfe},
     {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
@@ -87,6 +104,23 @@ bool ist_dateiname(const std::string& name)
     return !letzter.empty() && letzter != "." && letzter != "..";
 }
 
+// The names of a comma-separated list, each without the blanks around it; "" gives one empty name.
+std::vector<std::string> namen_der_liste(const std::string& liste)
+{
+    std::vector<std::string> namen;
+    std::string::size_type anfang = 0;
+    for (;;) {
+        const std::string::size_type komma = liste.find(',', anfang);
+        std::string name = liste.substr(anfang, komma == std::string::npos ? std::string::npos : komma - anfang);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        namen.push_back(name);
+        if (komma == std::string::npos)
+            return namen;
+        anfang = komma + 1;
+    }
+}
+
 // Takes the value of option `nummer` into the settings; false with `meldung` when it is bad.
 bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstellungen, std::string& meldung)
 {
@@ -120,6 +154,37 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
             return false;
         }
         einstellungen.wiederholungen = static_cast<int>(zahl);
+        return true;
+    case opt_tempo:
+        if (!dezimal_lesen(wert, 300, zahl) || zahl < 10) {
+            meldung = ungueltig(nummer, wert, "erlaubt: 10 bis 300");
+            return false;
+        }
+        einstellungen.partitur.tempo = static_cast<int>(zahl);
+        return true;
+    case opt_titel:
+        if (!ist_utf8(wert)) {
+            meldung = ungueltig(nummer, wert, "erwartet: ein Text in UTF-8");
+            return false;
+        }
+        einstellungen.partitur.titel = wert;
+        return true;
+    case opt_instrumente:
+        einstellungen.partitur.instrumente = namen_der_liste(wert);
+        for (const std::string& name : einstellungen.partitur.instrumente) {
+            if (midi_programm(name) < 0) {
+                meldung = "kanonsatz: Unbekanntes Instrument \"" + name + "\" fuer --instrumente (erlaubt: die " +
+                          "MIDI-Instrumente von LilyPond, etwa \"acoustic grand\", \"flute\", \"string ensemble 1\").";
+                return false;
+            }
+        }
+        return true;
+    case opt_musicxml:
+        if (!ist_dateiname(wert)) {
+            meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
+            return false;
+        }
+        einstellungen.musicxml = wert;
         return true;
     case opt_graph:
         if (*wert == '\0') {
@@ -187,11 +252,19 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
             einstellungen.gleichverteilt = true;
         else if (nummer == opt_schluss_auf_anfang)
             einstellungen.schluss_auf_anfang = true;
+        else if (nummer == opt_schluessel_nach_lage)
+            einstellungen.partitur.schluessel_nach_lage = true;
         else if (!wert_uebernehmen(nummer, optarg, einstellungen, meldung))
             return optionen_ergebnis::fehler;
     }
     if (optind < argc) {
         meldung = "kanonsatz: Unerwartetes Argument \"" + std::string(argv[optind]) + "\".";
+        return optionen_ergebnis::fehler;
+    }
+    // Written second, the MusicXML file would replace the score before lilypond reads it.
+    if (!einstellungen.musicxml.empty() && std::filesystem::path(einstellungen.musicxml).lexically_normal() ==
+                                               std::filesystem::path(einstellungen.ausgabe).lexically_normal()) {
+        meldung = "kanonsatz: --musicxml und --ausgabe nennen dieselbe Datei \"" + einstellungen.musicxml + "\".";
         return optionen_ergebnis::fehler;
     }
     return optionen_ergebnis::ausfuehren;
@@ -217,6 +290,17 @@ std::string hilfetext()
            "                   zum hoechsten Ton, 0 bis 70 (9 ist eine Dezime)\n"
            "  --wiederholungen N  kein Ton mehr als N-mal hintereinander, 1 bis 100\n"
            "  --schluss-auf-anfang  die Melodie endet auf ihrem ersten Ton\n"
+           "  --schluessel-nach-lage  jedes Notensystem im Bassschluessel, wenn mehr als die Haelfte\n"
+           "                   seiner Noten unter dem c' liegt, sonst im Violinschluessel (ohne: nach\n"
+           "                   der Lage der Stimme gegen die Mitte des Einsatzschemas)\n"
+           "  --titel TEXT     Titel der Partitur, ein Text in UTF-8 (ohne: Kanon)\n"
+           "  --tempo N        ganze Noten, also Takte, je Minute, 10 bis 300 (ohne: 69)\n"
+           "  --instrumente A,B,...  MIDI-Instrumente mit den Namen von LilyPond, etwa \"acoustic\n"
+           "                   grand\", \"flute\" oder \"string ensemble 1\": eines fuer alle\n"
+           "                   Notensysteme oder eines je Notensystem von oben nach unten (ohne:\n"
+           "                   string ensemble 1)\n"
+           "  --musicxml DATEI den Kanon zusaetzlich als MusicXML 3.1 schreiben, fuer\n"
+           "                   Notensatzprogramme wie MuseScore\n"
            "  -h, --help       diese Hilfe zeigen\n"
            "  --version        Name und Version zeigen\n";
 }

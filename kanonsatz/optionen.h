@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "partiturvorgaben.h"
+
 // Everything a run of kanonsatz can be told. The defaults are the run without options.
 struct satz_einstellungen
 {
@@ -19,6 +21,8 @@ struct satz_einstellungen
     int umfang = -1;                 // largest range of the melody in diatonic steps; -1: any
     int wiederholungen = -1;         // most notes of one pitch in a row; -1: any
     bool schluss_auf_anfang = false; // the melody ends on its first pitch
+    partiturvorgaben partitur;       // title, tempo, instruments, clefs
+    std::string musicxml;            // also write the canon as MusicXML there; empty: not
     // True when the command line held anything at all; lilypond is then started directly with
     // an argument list, never through the command interpreter.
     bool mit_optionen = false;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -432,7 +434,8 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
 
 const std::string aufruf_zeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
-    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--help] [--version]\n";
+    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--schluessel-nach-lage] "
+    "[--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] [--version]\n";
 
 // Every bad command line: one line naming option and value, the usage line, status 2, nothing
 // on standard output, no file written, lilypond not started.
@@ -460,6 +463,30 @@ TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
         {{"--wiederholungen", "0"}, "Ungueltiger Wert \"0\" fuer --wiederholungen (erlaubt: 1 bis 100)."},
         {{"--wiederholungen", "101"}, "Ungueltiger Wert \"101\" fuer --wiederholungen (erlaubt: 1 bis 100)."},
         {{"--gleichverteilt=ja"}, "Die Option --gleichverteilt nimmt keinen Wert (\"ja\")."},
+        {{"--tempo", "9"}, "Ungueltiger Wert \"9\" fuer --tempo (erlaubt: 10 bis 300)."},
+        {{"--tempo", "301"}, "Ungueltiger Wert \"301\" fuer --tempo (erlaubt: 10 bis 300)."},
+        {{"--tempo=6x"}, "Ungueltiger Wert \"6x\" fuer --tempo (erlaubt: 10 bis 300)."},
+        {{"--tempo"}, "Fehlender Wert fuer --tempo."},
+        {{"--titel", "K\xc3"}, "Ungueltiger Wert \"K\xc3\" fuer --titel (erwartet: ein Text in UTF-8)."},
+        {{"--titel", "\xc0\xaf"}, "Ungueltiger Wert \"\xc0\xaf\" fuer --titel (erwartet: ein Text in UTF-8)."},
+        {{"--titel", "\xed\xa0\x80"}, "Ungueltiger Wert \"\xed\xa0\x80\" fuer --titel (erwartet: ein Text in UTF-8)."},
+        {{"--instrumente", "trompete"},
+         "Unbekanntes Instrument \"trompete\" fuer --instrumente (erlaubt: die MIDI-Instrumente von LilyPond, etwa "
+         "\"acoustic grand\", \"flute\", \"string ensemble 1\")."},
+        {{"--instrumente", "flute,,oboe"},
+         "Unbekanntes Instrument \"\" fuer --instrumente (erlaubt: die MIDI-Instrumente von LilyPond, etwa "
+         "\"acoustic grand\", \"flute\", \"string ensemble 1\")."},
+        {{"--instrumente", "flute, Oboe"},
+         "Unbekanntes Instrument \"Oboe\" fuer --instrumente (erlaubt: die MIDI-Instrumente von LilyPond, etwa "
+         "\"acoustic grand\", \"flute\", \"string ensemble 1\")."},
+        {{"--instrumente", "drums"},
+         "Unbekanntes Instrument \"drums\" fuer --instrumente (erlaubt: die MIDI-Instrumente von LilyPond, etwa "
+         "\"acoustic grand\", \"flute\", \"string ensemble 1\")."},
+        {{"--musicxml", ""}, "Ungueltiger Wert \"\" fuer --musicxml (erwartet: ein Dateiname)."},
+        {{"--musicxml", "unter/."}, "Ungueltiger Wert \"unter/.\" fuer --musicxml (erwartet: ein Dateiname)."},
+        {{"--musicxml", "kanon.ly"}, "--musicxml und --ausgabe nennen dieselbe Datei \"kanon.ly\"."},
+        {{"--ausgabe", "a/k.ly", "--musicxml", "a//./k.ly"}, "--musicxml und --ausgabe nennen dieselbe Datei \"a//./k.ly\"."},
+        {{"--schluessel-nach-lage=ja"}, "Die Option --schluessel-nach-lage nimmt keinen Wert (\"ja\")."},
         {{"--ausgabe", ""}, "Ungueltiger Wert \"\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--ausgabe", "unter/"}, "Ungueltiger Wert \"unter/\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--ausgabe", ".."}, "Ungueltiger Wert \"..\" fuer --ausgabe (erwartet: ein Dateiname)."},
@@ -504,7 +531,8 @@ TEST_F(Treiber, HilfeUndVersion)
         EXPECT_EQ(ergebnis.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << ergebnis.ausgabe;
         for (const char* option : {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond",
                                    "--gleichverteilt", "--umfang N", "--wiederholungen N", "--schluss-auf-anfang",
-                                   "-h, --help", "--version"})
+                                   "--schluessel-nach-lage", "--titel TEXT", "--tempo N", "--instrumente A,B,...",
+                                   "--musicxml DATEI", "-h, --help", "--version"})
             EXPECT_NE(ergebnis.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         if (!hilfe.empty()) {
             EXPECT_EQ(ergebnis.ausgabe, hilfe);
@@ -556,10 +584,20 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
                           m_suchpfad};
     };
     std::set<std::string> einzeln;
+    // Melodies of 2000 notes wander beyond MIDI's range: the single runs say nothing but the
+    // range warnings, and each parallel run says exactly what its single run said.
+    std::vector<std::string> warnungen;
+    const std::regex bereichswarnung(
+        "Warnung: Stimme [1-3] reicht bis (zum Ton|zu den Toenen) [a-g][,']* \\(MIDI -?[0-9]+\\).*, ausserhalb des "
+        "MIDI-Bereichs 0 bis 127\\.");
     for (int startwert = 1; startwert <= anzahl; ++startwert) {
         const lauf ergebnis = satz_laufen(aufruf(startwert, "einzeln.ly"), m_protokolle);
         ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
         einzeln.insert(datei_lesen(im_arbeitsordner("einzeln.ly")));
+        std::istringstream zeilen(ergebnis.fehler);
+        for (std::string zeile; std::getline(zeilen, zeile);)
+            EXPECT_TRUE(std::regex_match(zeile, bereichswarnung)) << zeile;
+        warnungen.push_back(ergebnis.fehler);
     }
     ASSERT_EQ(einzeln.size(), static_cast<std::size_t>(anzahl));
     fs::remove(im_arbeitsordner("einzeln.ly"));
@@ -573,7 +611,7 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
         const lauf ergebnis =
             satz_abwarten(kinder[static_cast<std::size_t>(i)], m_protokolle.datei("aus" + nummer), m_protokolle.datei("err" + nummer));
         EXPECT_EQ(ergebnis.status, 0) << nummer;
-        EXPECT_EQ(ergebnis.fehler, "") << nummer;
+        EXPECT_EQ(ergebnis.fehler, warnungen[static_cast<std::size_t>(i)]) << nummer;
     }
     EXPECT_EQ(einzeln.count(datei_lesen(im_arbeitsordner("kanon.ly"))), 1u);
     EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly"}));

@@ -1,0 +1,64 @@
+// Laying out the canon: order of the staves, centring, rests, clefs and instruments.
+#include "anordnung.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "midi_instrumente.h"
+#include "titel.h"
+
+namespace {
+
+// The clef of a voice at `lage` steps from the schema's middle, or, by its notes, the bass
+// clef when more than half of them lie below middle c.
+notenschluessel schluessel_waehlen(const std::vector<int>& toene, int lage, bool nach_lage)
+{
+    if (!nach_lage)
+        return lage < 0 ? notenschluessel::bassschluessel : notenschluessel::violinschluessel;
+    const auto darunter = std::count_if(toene.begin(), toene.end(), [](int ton) { return ton < 0; });
+    return 2 * static_cast<std::size_t>(darunter) > toene.size() ? notenschluessel::bassschluessel
+                                                                 : notenschluessel::violinschluessel;
+}
+
+}  // namespace
+
+anordnung::anordnung(const einsatzschema& schema, const folge& melodie, const partiturvorgaben& vorgaben)
+    : m_titel(titel_bereinigt(vorgaben.titel)),
+      m_tempo(vorgaben.tempo),
+      m_takte(schema.get_max_abstand() + melodie.get_laenge())
+{
+    const int anzahl = schema.get_anzahl_stimmen();
+    // The staves' order as einsatzschema::sortieren makes it, with each voice's place in the file.
+    std::vector<int> reihenfolge(static_cast<std::size_t>(anzahl));
+    std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
+    const auto stimme_von = [&schema](int i) {
+        return stimme(schema.get_stimme_rhythmischer_abstand(i), schema.get_stimme_intervallischer_abstand(i));
+    };
+    std::stable_sort(reihenfolge.begin(), reihenfolge.end(),
+                     [&](int a, int b) { return stimme_von(b) < stimme_von(a); });
+
+    const int mitte = schema.get_mitte();
+    const int versatz = melodie.get_mittelposition() + mitte;
+    for (std::size_t s = 0; s < reihenfolge.size(); ++s) {
+        const int index = reihenfolge[s];
+        const int lage = schema.get_stimme_intervallischer_abstand(index);
+        const int einsatz = schema.get_stimme_rhythmischer_abstand(index);
+        notensystem system;
+        system.stimme = index + 1;
+        system.name = "Stimme " + std::to_string(index + 1);
+        system.pausen_vorher = einsatz;
+        for (int j = 0; j < melodie.get_laenge(); ++j)
+            system.toene.push_back(melodie.get_wert(j) + lage - versatz);
+        system.pausen_nachher = schema.get_max_abstand() - einsatz;
+        system.schluessel = schluessel_waehlen(system.toene, lage - mitte, vorgaben.schluessel_nach_lage);
+        system.instrument = vorgaben.instrumente.empty()       ? standardinstrument
+                            : vorgaben.instrumente.size() == 1 ? vorgaben.instrumente[0]
+                                                               : vorgaben.instrumente[s];
+        m_notensysteme.push_back(std::move(system));
+    }
+}
+
+bool instrumente_passen(std::size_t anzahl_instrumente, int anzahl_stimmen)
+{
+    return anzahl_instrumente <= 1 || anzahl_instrumente == static_cast<std::size_t>(anzahl_stimmen);
+}

@@ -1,0 +1,20 @@
+// The MusicXML rendering of the arrangement: the canon as a MusicXML 3.1 score-partwise
+// document, for notation programs.
+#ifndef KANONSATZ_MUSICXML_PARTITUR_H
+#define KANONSATZ_MUSICXML_PARTITUR_H
+
+#include <ostream>
+#include <string>
+
+#include "anordnung.h"
+
+// Writes the document into strom: the title as work and movement title, one part per staff
+// from the top with its name, instrument (General MIDI program, a MIDI channel of its own) and
+// clef; 2/2 time, the tempo in the first part, one whole note or whole-bar rest per bar and a
+// final bar line. REQUIRES: at least one staff, at most 15.
+void musicxml_partitur_schreiben(const anordnung& satz, std::ostream& strom);
+
+// text as XML character data or attribute value: & < > " ' as entities, everything else as it is.
+std::string xml_text(const std::string& text);
+
+#endif

@@ -1,0 +1,31 @@
+// Note names and MIDI numbers of diatonic pitches.
+#include "tonname.h"
+
+int oktave_von(int tonhoehe)
+{
+    return tonhoehe >= 0 ? tonhoehe / 7 : -((-(tonhoehe + 1)) / 7) - 1;
+}
+
+int stufe_von(int tonhoehe)
+{
+    return tonhoehe - 7 * oktave_von(tonhoehe);
+}
+
+// Octave 0 (c' to b') carries one apostrophe, octave -1 (c to b) no mark.
+std::string tonname(int tonhoehe)
+{
+    static const char buchstaben[] = "cdefgab";
+    const int zeichen = oktave_von(tonhoehe) + 1;
+    std::string name(1, buchstaben[stufe_von(tonhoehe)]);
+    if (zeichen > 0)
+        name.append(static_cast<std::size_t>(zeichen), '\'');
+    else
+        name.append(static_cast<std::size_t>(-static_cast<long>(zeichen)), ',');
+    return name;
+}
+
+long midi_tonnummer(int tonhoehe)
+{
+    static const int halbtoene[] = {0, 2, 4, 5, 7, 9, 11};
+    return 60 + 12L * oktave_von(tonhoehe) + halbtoene[stufe_von(tonhoehe)];
+}
