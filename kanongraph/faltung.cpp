@@ -68,13 +68,6 @@ void alle_kinder(const einstellungen& e, knoten* k, int d)
 
 namespace {
 
-// Pool index of an entry's target, which stands for its class one level deeper; -1 for an
-// entry without target.
-int ziel_index(const listenelement* el)
-{
-    return el->kn == nullptr ? -1 : static_cast<int>(el->kn - kntr);
-}
-
 std::uint64_t mischen(std::uint64_t h)
 {
     h ^= h >> 31;
@@ -84,74 +77,129 @@ std::uint64_t mischen(std::uint64_t h)
     return h ^ (h >> 33);
 }
 
-// Signature of k at one level: its step and, unless `unten` is null, the classes one level
-// deeper of its successors in list order. Equal signatures give equal hashes.
-std::uint32_t signatur_hash(const knoten& k, const int* unten)
+std::uint64_t als_wort(int zahl)
 {
-    std::uint64_t h = mischen(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.intervall)));
-    if (unten != nullptr) {
-        for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
-            const int i = ziel_index(el);
-            h = mischen(h + static_cast<std::uint64_t>(static_cast<std::uint32_t>(i < 0 ? -1 : unten[i])));
-        }
-    }
-    return static_cast<std::uint32_t>(h >> 32);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(zahl));
 }
 
-bool gleiche_signatur(const knoten& a, const knoten& b, const int* unten)
-{
-    if (a.intervall != b.intervall) {
-        return false;
+// The pool in the compact form that merging walks level after level. A node that carries the
+// same step as an earlier node and the very same successor chain is equal to it at every level;
+// it is left out and stands for that earlier node's class. The other nodes, the distinct ones,
+// are numbered in pool order and keep their step and their successors' numbers side by side.
+struct verdichtet {
+    std::vector<int> nummer_von;   // pool index -> number of its distinct node
+    std::vector<int> pool_index;   // number -> pool index
+    std::vector<int> schritt;      // number -> step
+    std::vector<int> anfang;       // number -> first of its successors in `ziel`; one more at the end
+    std::vector<int> ziel;         // successors' numbers in list order, -1 for an entry without target
+
+    explicit verdichtet(int n) : nummer_von(static_cast<std::size_t>(n))
+    {
+        std::vector<int> erster_mit_kette(static_cast<std::size_t>(anz_lst), -1); // chain head -> pool index
+        for (int i = 0; i < n; ++i) {
+            const knoten& k = kntr[i];
+            if (k.wohin != nullptr) {
+                int& erster = erster_mit_kette[static_cast<std::size_t>(k.wohin - lstr)];
+                if (erster < 0) {
+                    erster = i;
+                } else if (kntr[erster].intervall == k.intervall) {
+                    nummer_von[static_cast<std::size_t>(i)] = nummer_von[static_cast<std::size_t>(erster)];
+                    continue;
+                }
+            }
+            nummer_von[static_cast<std::size_t>(i)] = static_cast<int>(pool_index.size());
+            pool_index.push_back(i);
+        }
+        std::vector<int>().swap(erster_mit_kette);
+        schritt.reserve(pool_index.size());
+        anfang.reserve(pool_index.size() + 1);
+        for (const int i : pool_index) {
+            schritt.push_back(kntr[i].intervall);
+            anfang.push_back(static_cast<int>(ziel.size()));
+            for (const listenelement* el = kntr[i].wohin; el != nullptr; el = el->naechstes) {
+                ziel.push_back(el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(el->kn - kntr)]);
+            }
+        }
+        anfang.push_back(static_cast<int>(ziel.size()));
     }
-    if (unten == nullptr || a.wohin == b.wohin) {
-        return true;
+
+    int anzahl() const { return static_cast<int>(pool_index.size()); }
+
+    // Class of a successor one level deeper; -1 for an entry without target.
+    static int klasse_von(int z, const int* unten) { return z < 0 ? -1 : unten[z]; }
+
+    // Signature of node x at one level: its step and, unless `unten` is null, the classes one
+    // level deeper of its successors in list order. Equal signatures give equal hashes.
+    std::uint32_t signatur_hash(int x, const int* unten) const
+    {
+        std::uint64_t h = mischen(als_wort(schritt[static_cast<std::size_t>(x)]));
+        if (unten != nullptr) {
+            for (int p = anfang[static_cast<std::size_t>(x)]; p < anfang[static_cast<std::size_t>(x) + 1]; ++p) {
+                h = mischen(h + als_wort(klasse_von(ziel[static_cast<std::size_t>(p)], unten)));
+            }
+        }
+        return static_cast<std::uint32_t>(h >> 32);
     }
-    const listenelement* ea = a.wohin;
-    const listenelement* eb = b.wohin;
-    for (; ea != nullptr && eb != nullptr; ea = ea->naechstes, eb = eb->naechstes) {
-        const int ia = ziel_index(ea);
-        const int ib = ziel_index(eb);
-        if ((ia < 0 ? -1 : unten[ia]) != (ib < 0 ? -1 : unten[ib])) {
+
+    bool gleiche_signatur(int x, int y, const int* unten) const
+    {
+        const std::size_t a = static_cast<std::size_t>(x);
+        const std::size_t b = static_cast<std::size_t>(y);
+        if (schritt[a] != schritt[b]) {
             return false;
         }
+        if (unten == nullptr) {
+            return true;
+        }
+        const int laenge = anfang[a + 1] - anfang[a];
+        if (laenge != anfang[b + 1] - anfang[b]) {
+            return false;
+        }
+        const int* za = ziel.data() + anfang[a];
+        const int* zb = ziel.data() + anfang[b];
+        for (int p = 0; p < laenge; ++p) {
+            if (klasse_von(za[p], unten) != klasse_von(zb[p], unten)) {
+                return false;
+            }
+        }
+        return true;
     }
-    return ea == nullptr && eb == nullptr;
-}
+};
 
 // Open-addressing table of the classes of one level. A slot holds the upper half of a class's
-// signature hash and, below it, the pool index of the class's first node plus 1; 0 is empty.
+// signature hash and, below it, the number of the class's first node plus 1; 0 is empty.
 class klassentafel {
 public:
-    klassentafel() : plaetze(1024, 0) {}
+    explicit klassentafel(const verdichtet& v) : knoten_(v), plaetze(1024, 0) {}
 
-    // Gives every node i the pool index of the first node with its signature in klasse[i];
-    // returns the number of classes.
+    // Gives every distinct node x the number of the first node with its signature in
+    // klasse[x]; returns the number of classes.
     int klassen_bilden(const int* unten, std::vector<int>& klasse)
     {
         std::fill(plaetze.begin(), plaetze.end(), 0);
         belegt = 0;
-        for (int i = 0; i < anz_knt; ++i) {
-            klasse[static_cast<std::size_t>(i)] = finden_oder_eintragen(i, unten);
+        for (int x = 0; x < knoten_.anzahl(); ++x) {
+            klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, unten);
         }
         return belegt;
     }
 
 private:
-    int finden_oder_eintragen(int i, const int* unten)
+    int finden_oder_eintragen(int x, const int* unten)
     {
-        const std::uint32_t h = signatur_hash(kntr[i], unten);
+        const std::uint32_t h = knoten_.signatur_hash(x, unten);
         const std::size_t maske = plaetze.size() - 1;
         for (std::size_t p = h & maske;; p = (p + 1) & maske) {
             const std::uint64_t platz = plaetze[p];
             if (platz == 0) {
-                plaetze[p] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(i + 1);
+                plaetze[p] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(x + 1);
                 if (2 * static_cast<std::size_t>(++belegt) > plaetze.size()) {
                     vergroessern();
                 }
-                return i;
+                return x;
             }
             const int erster = static_cast<int>(static_cast<std::uint32_t>(platz)) - 1;
-            if (static_cast<std::uint32_t>(platz >> 32) == h && gleiche_signatur(kntr[i], kntr[erster], unten)) {
+            if (static_cast<std::uint32_t>(platz >> 32) == h && knoten_.gleiche_signatur(x, erster, unten)) {
                 return erster;
             }
         }
@@ -173,6 +221,7 @@ private:
         }
     }
 
+    const verdichtet& knoten_;
     std::vector<std::uint64_t> plaetze; // size a power of two, at most half full
     int belegt = 0;
 };
@@ -183,12 +232,14 @@ private:
 // kanon_tiefe-2, their successor lists are equally long and pairwise equal at level d+1. So the
 // classes of level kanon_tiefe-2 are the steps, and each level above takes the signatures of
 // the level below. Every level refines the one below; once a level keeps the number of classes
-// it keeps the classes, and so does every level above it.
+// it keeps the classes, and so does every level above it. The first node of a class in pool
+// order is always a distinct one, since a node left out follows an equal earlier one.
 void verschmelzen(const einstellungen& e)
 {
-    std::vector<int> unten(static_cast<std::size_t>(anz_knt));
-    std::vector<int> oben(static_cast<std::size_t>(anz_knt));
-    klassentafel tafel;
+    const verdichtet v(anz_knt);
+    std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
+    std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
+    klassentafel tafel(v);
     int klassen = tafel.klassen_bilden(nullptr, unten);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
         const int feiner = tafel.klassen_bilden(unten.data(), oben);
@@ -204,11 +255,12 @@ void verschmelzen(const einstellungen& e)
     std::fill(erster.begin(), erster.end(), -1);
     for (int i = 0; i < anz_knt; ++i) {
         if (kntr[i].vertreter == nullptr) {
-            int& v = erster[static_cast<std::size_t>(unten[static_cast<std::size_t>(i)])];
-            if (v < 0) {
-                v = i;
+            const int klasse = unten[static_cast<std::size_t>(v.nummer_von[static_cast<std::size_t>(i)])];
+            int& vertreter = erster[static_cast<std::size_t>(klasse)];
+            if (vertreter < 0) {
+                vertreter = i;
             }
-            kntr[i].vertreter = &kntr[v];
+            kntr[i].vertreter = &kntr[vertreter];
         }
     }
 }
