@@ -394,9 +394,10 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
         return 2;
     const std::size_t anzahl_instrumente = einstellungen.partitur.instrumente.size();
     if (!instrumente_passen(anzahl_instrumente, daten.schema->get_anzahl_stimmen())) {
-        std::cerr << "kanonsatz: --instrumente nennt " << anzahl_instrumente << " Instrumente fuer "
-                  << daten.schema->get_anzahl_stimmen()
-                  << " Notensysteme (erlaubt: eines fuer alle oder eines je Notensystem).\n"
+        const int anzahl_stimmen = daten.schema->get_anzahl_stimmen();
+        std::cerr << "kanonsatz: --instrumente nennt " << anzahl_instrumente << " Instrumente fuer " << anzahl_stimmen
+                  << (anzahl_stimmen == 1 ? " Notensystem" : " Notensysteme")
+                  << " (erlaubt: eines fuer alle oder eines je Notensystem).\n"
                   << aufrufzeile << std::endl;
         return 2;
     }

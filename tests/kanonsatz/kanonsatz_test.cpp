@@ -2,6 +2,7 @@
 // options and with them.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
@@ -436,6 +437,169 @@ const std::string aufruf_zeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
     "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--schluessel-nach-lage] "
     "[--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] [--version]\n";
+
+// --musicxml writes the MusicXML file beside the score, both of the same canon, and lilypond
+// still engraves the score.
+TEST_F(Treiber, MusicxmlNebenDerPartitur)
+{
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
+    const lauf ergebnis = ausfuehren({"--musicxml", "kanon.musicxml"});
+    EXPECT_EQ(ergebnis.status, 0);
+    EXPECT_EQ(ergebnis.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n"
+                                "MusicXML-Datei \"kanon.musicxml\" wird erstellt\nKonvertierung durch Lilypond\n");
+    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+    EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
+    EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.musicxml")), vorlage("einstimmig_tonleiter.musicxml"));
+    EXPECT_EQ(datei_lesen(gesehen_von_lilypond()), vorlage("einstimmig_tonleiter.ly"));
+    EXPECT_EQ(argumente_von_lilypond(), "./kanon.ly\n");
+    EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.musicxml"}));
+}
+
+// A MusicXML file that cannot be replaced ends the run with 2 before lilypond; the score is complete.
+TEST_F(Treiber, NichtErsetzbareMusicxmlDateiWirdGemeldet)
+{
+    lilypond_vortaeuschen("exit 0");
+    datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
+    fs::create_directory(im_arbeitsordner("kanon.musicxml"));
+    const lauf ergebnis = ausfuehren({"--musicxml", "kanon.musicxml", "--startwert", "1"});
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.fehler, "Die MusicXML-Datei \"kanon.musicxml\" kann nicht ersetzt werden.\n");
+    EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
+    EXPECT_TRUE(fs::is_directory(im_arbeitsordner("kanon.musicxml")));
+    EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.musicxml"}));
+    EXPECT_FALSE(existiert(gesehen_von_lilypond()));
+}
+
+// The number of instruments is checked against the graph's voices once the graph is read:
+// neither one nor one per staff ends with 2 before anything is drawn or written.
+TEST_F(Treiber, InstrumentenzahlPasstNichtZumGraphen)
+{
+    lilypond_vortaeuschen("exit 0");
+    const struct {
+        const char* graph;
+        const char* instrumente;
+        const char* meldung;  // nullptr: accepted
+    } faelle[] = {
+        {"graph_strasse.txt", "flute,oboe", "--instrumente nennt 2 Instrumente fuer 3 Notensysteme"},
+        {"graph_strasse.txt", "flute,oboe,cello,viola", "--instrumente nennt 4 Instrumente fuer 3 Notensysteme"},
+        {"graph_ungeordnet.txt", "flute,oboe", "--instrumente nennt 2 Instrumente fuer 1 Notensystem"},
+        {"graph_strasse.txt", "flute,oboe,cello", nullptr},
+        {"graph_strasse.txt", "flute", nullptr},
+        {"graph_ungeordnet.txt", "flute", nullptr},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.graph) + " " + fall.instrumente);
+        fs::remove(im_arbeitsordner("kanon.ly"));
+        fs::remove(gesehen_von_lilypond());
+        datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage(fall.graph));
+        const lauf ergebnis = ausfuehren({"--instrumente", fall.instrumente, "--musicxml", "k.musicxml"});
+        if (fall.meldung == nullptr) {
+            EXPECT_EQ(ergebnis.status, 0);
+            EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+            EXPECT_TRUE(existiert(gesehen_von_lilypond()));
+            fs::remove(im_arbeitsordner("k.musicxml"));
+            continue;
+        }
+        EXPECT_EQ(ergebnis.status, 2);
+        EXPECT_EQ(ergebnis.ausgabe, "");
+        EXPECT_EQ(ergebnis.fehler, "kanonsatz: " + std::string(fall.meldung) +
+                                       " (erlaubt: eines fuer alle oder eines je Notensystem).\n" + aufruf_zeile);
+        EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"graphendatei.txt"});
+        EXPECT_FALSE(existiert(gesehen_von_lilypond()));
+    }
+}
+
+// The MIDI note of a note token of the score ("c''1"), worked out from its letter and marks.
+long midi_des_tokens(const std::string& token)
+{
+    static const std::string buchstaben = "cdefgab";
+    static const int halbtoene[] = {0, 2, 4, 5, 7, 9, 11};
+    const long oktave = static_cast<long>(std::count(token.begin(), token.end(), '\'')) -
+                        static_cast<long>(std::count(token.begin(), token.end(), ',')) - 1;
+    return 60 + 12 * oktave + halbtoene[buchstaben.find(token[0])];
+}
+
+// The warnings a score calls for: for each staff (its voice number in stimmen) whose notes
+// leave MIDI's 0 to 127, its lowest or highest note or both, read from the score's text.
+std::string erwartete_warnungen(const std::string& partitur, const std::vector<int>& stimmen)
+{
+    std::string warnungen;
+    std::string::size_type anfang = partitur.find("\\new Staff");
+    for (int stimme : stimmen) {
+        const std::string::size_type ende = partitur.find("\\bar", anfang);
+        std::istringstream woerter(partitur.substr(anfang, ende - anfang));
+        std::string tiefster, hoechster;
+        for (std::string wort; woerter >> wort;) {
+            if (wort.size() < 2 || wort.back() != '1' || std::string("cdefgab").find(wort[0]) == std::string::npos)
+                continue;
+            if (tiefster.empty() || midi_des_tokens(wort) < midi_des_tokens(tiefster))
+                tiefster = wort;
+            if (hoechster.empty() || midi_des_tokens(wort) > midi_des_tokens(hoechster))
+                hoechster = wort;
+        }
+        const auto benennen = [](const std::string& token) {
+            return token.substr(0, token.size() - 1) + " (MIDI " + std::to_string(midi_des_tokens(token)) + ")";
+        };
+        const bool zu_tief = midi_des_tokens(tiefster) < 0;
+        const bool zu_hoch = midi_des_tokens(hoechster) > 127;
+        const std::string kopf = "Warnung: Stimme " + std::to_string(stimme);
+        const std::string schluss = ", ausserhalb des MIDI-Bereichs 0 bis 127.\n";
+        if (zu_tief && zu_hoch)
+            warnungen += kopf + " reicht bis zu den Toenen " + benennen(tiefster) + " und " + benennen(hoechster) + schluss;
+        else if (zu_tief || zu_hoch)
+            warnungen += kopf + " reicht bis zum Ton " + benennen(zu_tief ? tiefster : hoechster) + schluss;
+        anfang = partitur.find("\\new Staff", ende);
+    }
+    return warnungen;
+}
+
+// Voices at +35 and -35 steps reach beyond MIDI's range: one warning per such voice, naming it
+// and its note; the score is still written and the run ends with 0. A constant melody sounds
+// c,,,, and c (MIDI 0 and 120), inside MIDI, but the lower is below MusicXML's octave 0.
+TEST_F(Treiber, TonumfangAusserhalbDesMidiBereichs)
+{
+    const std::vector<int> stimmen_35 = {2, 1, 3};  // staves of 0 0, 1 35, 3 -35 from the top
+    const struct {
+        const char* graph;
+        std::vector<std::string> argumente;
+        std::vector<int> stimmen;
+        const char* genau;  // the warnings as they must read, or nullptr: as the score calls for
+    } faelle[] = {
+        {"graph_plusminus35.txt", {"--umfang", "0"}, stimmen_35, ""},
+        {"graph_plusminus35.txt", {"--umfang", "0", "--musicxml", "k.musicxml"}, stimmen_35,
+         "Warnung: Stimme 3 reicht bis zum Ton c,,,, (MIDI 0), unter den Oktaven 0 bis 9 von MusicXML (ab C0, MIDI 12).\n"},
+        {"graph_plusminus35.txt", {"--startwert", "1"}, stimmen_35, nullptr},
+        {"graph_plusminus35.txt", {"--startwert", "2", "--umfang", "4"}, stimmen_35, nullptr},
+        {"graph_plusminus35.txt", {"--startwert", "3", "--laenge", "64"}, stimmen_35, nullptr},
+        {"graph_plusminus35.txt", {"--startwert", "4", "--laenge", "2000"}, stimmen_35, nullptr},
+        {"graph_strasse.txt", {"--startwert", "5", "--laenge", "2000"}, {2, 1, 3}, nullptr},
+        {"graph_strasse.txt", {"--startwert", "5"}, {2, 1, 3}, ""},
+    };
+    std::set<std::string> formen;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.argumente));
+        datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage(fall.graph));
+        std::vector<std::string> argumente = fall.argumente;
+        argumente.push_back("--ohne-lilypond");
+        const lauf ergebnis = ausfuehren(argumente);
+        EXPECT_EQ(ergebnis.status, 0);
+        EXPECT_EQ(ergebnis.ausgabe.compare(0, zwei_meldungen.size(), zwei_meldungen), 0) << ergebnis.ausgabe;
+        const std::string partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
+        ASSERT_EQ(partitur.substr(partitur.size() - 2), "}\n");
+        const std::string meldungen = ergebnis.fehler.find("Startwert ") == 0 ? ohne_startwertzeile(ergebnis.fehler)
+                                                                               : ergebnis.fehler;
+        EXPECT_EQ(meldungen, fall.genau != nullptr ? fall.genau : erwartete_warnungen(partitur, fall.stimmen));
+        if (fall.genau == nullptr) {
+            EXPECT_NE(meldungen, "");
+        }
+        for (const char* form : {"zum Ton", "zu den Toenen", "MusicXML"}) {
+            if (meldungen.find(form) != std::string::npos)
+                formen.insert(form);
+        }
+    }
+    EXPECT_EQ(formen.size(), 3u) << "every form of the warning was seen";
+}
 
 // Every bad command line: one line naming option and value, the usage line, status 2, nothing
 // on standard output, no file written, lilypond not started.

@@ -64,6 +64,43 @@ TEST(Optionen, WerteGelangenInDieEinstellungen)
     }
 }
 
+// Title, tempo, instruments, clefs and the MusicXML file; the last of a repeated option counts.
+TEST(Optionen, PartiturvorgabenGelangenInDieEinstellungen)
+{
+    const struct {
+        std::vector<std::string> argumente;
+        std::string titel;
+        int tempo;
+        std::vector<std::string> instrumente;
+        bool schluessel_nach_lage;
+        std::string musicxml;
+    } faelle[] = {
+        {{}, "Kanon", 69, {}, false, ""},
+        {{"--titel", "Ein \"Kanon\"\n{\\} f\xc3\xbcr $(alle)", "--tempo", "10"},
+         "Ein \"Kanon\"\n{\\} f\xc3\xbcr $(alle)", 10, {}, false, ""},
+        {{"--tempo=300", "--schluessel-nach-lage"}, "Kanon", 300, {}, true, ""},
+        {{"--titel="}, "", 69, {}, false, ""},
+        {{"--instrumente", "flute"}, "Kanon", 69, {"flute"}, false, ""},
+        {{"--instrumente", "string ensemble 1, acoustic guitar (nylon) ,lead 8 (bass+lead)"}, "Kanon", 69,
+         {"string ensemble 1", "acoustic guitar (nylon)", "lead 8 (bass+lead)"}, false, ""},
+        {{"--instrumente", "flute", "--instrumente=oboe,gunshot", "--titel", "a", "--titel", "b"}, "b", 69,
+         {"oboe", "gunshot"}, false, ""},
+        {{"--musicxml", "a b.musicxml", "--tempo", "069"}, "Kanon", 69, {}, false, "a b.musicxml"},
+        {{"--ausgabe", "x/kanon.ly", "--musicxml", "kanon.ly"}, "Kanon", 69, {}, false, "kanon.ly"},
+        {{"--schluessel", "--musicxml=-k.xml"}, "Kanon", 69, {}, true, "-k.xml"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.argumente));
+        const ergebnis e = lesen_aus(fall.argumente);
+        ASSERT_EQ(e.art, optionen_ergebnis::ausfuehren) << e.meldung;
+        EXPECT_EQ(e.einstellungen.partitur.titel, fall.titel);
+        EXPECT_EQ(e.einstellungen.partitur.tempo, fall.tempo);
+        EXPECT_EQ(e.einstellungen.partitur.instrumente, fall.instrumente);
+        EXPECT_EQ(e.einstellungen.partitur.schluessel_nach_lage, fall.schluessel_nach_lage);
+        EXPECT_EQ(e.einstellungen.musicxml, fall.musicxml);
+    }
+}
+
 TEST(Optionen, HilfeVersionUndFehlerEntscheidetDasErste)
 {
     const struct {
