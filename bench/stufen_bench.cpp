@@ -1,0 +1,273 @@
+// Times every stage of one canon (search, linking, merging, rewriting, dead ends, counting,
+// predecessor lists, numbering, listing) on trees from about 2,000 to 20,000,000 nodes, with
+// the peak memory of each, and the pairwise merging against the signature merging where the
+// pairwise one can be expected to finish within a minute. Each schema runs in a child process
+// of its own, so that its peak memory is its own.
+//   stufen_bench                    the table of fixed schemas
+//   stufen_bench bis N              only the schemas of at most N tree nodes
+//   stufen_bench eins KNOTEN SPRUNG QUARTE R:I [R:I ...]
+//                                   one schema on a node pool of KNOTEN records
+//                                   (QUARTE 2 dissonant, 1 consonant)
+#include "ausgabe.h"
+#include "einstellungen.h"
+#include "faltung.h"
+#include "konsole.h"
+#include "paarweise_faltung.h"
+#include "regeln.h"
+#include "speicher.h"
+#include "suche.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct schema {
+    long knoten;                              // node pool, a little above the tree's size
+    int sprung;                               // largest leap
+    int quarte;                               // 2 dissonant, 1 consonant
+    std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
+};
+
+// Figures that a child hands back to the parent, which decides on the pairwise merging of the
+// next, larger schema from them.
+struct rueckmeldung {
+    int knoten;
+    double paarweise; // seconds, below 0 when not run
+};
+
+// A stream buffer that counts the bytes and forgets them.
+class nullpuffer : public std::streambuf {
+public:
+    long long bytes = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        ++bytes;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        bytes += n;
+        return n;
+    }
+};
+
+double jetzt()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+template <typename F>
+double messen(F stufe)
+{
+    const double anfang = jetzt();
+    stufe();
+    return jetzt() - anfang;
+}
+
+std::string beschreibung(const schema& s)
+{
+    std::ostringstream text;
+    for (const auto& st : s.stimmen) {
+        text << st.first << ":" << st.second << " ";
+    }
+    text << "S" << s.sprung << " Q" << s.quarte;
+    return text.str();
+}
+
+einstellungen setzen(const schema& s)
+{
+    einstellungen e;
+    e.anz_stim = 1;
+    for (const auto& st : s.stimmen) {
+        e.r_abs[e.anz_stim] = st.first;
+        e.i_abs[e.anz_stim] = st.second;
+        ++e.anz_stim;
+    }
+    e.maxsprung = s.sprung;
+    e.quart_flag = s.quarte;
+    e.sackgassen_entfernen_flag = true;
+    e.tiefen_ableiten();
+    return e;
+}
+
+void kopf()
+{
+    std::printf("%-24s %9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %10s %10s\n", "Schema", "Baum", "Graph",
+                "Suche", "Verkn.", "Versch.", "Umschr.", "Sackg.", "Zaehlen", "Inzid.", "Nummern", "Liste",
+                "Datei", "MiB", "paarweise", "Signatur");
+}
+
+// One schema, all stages in the program's order; prints one line. `paarweise` also runs the
+// pairwise merging first (on the same linked tree) and checks that both give the same classes.
+rueckmeldung ein_schema(const schema& s, bool paarweise)
+{
+    rueckmeldung r{0, -1};
+    if (!pools_anlegen(static_cast<int>(s.knoten))) {
+        std::printf("%-24s Arbeitsspeicher reicht nicht!\n", beschreibung(s).c_str());
+        return r;
+    }
+    pools_zuruecksetzen();
+    satz_leeren();
+    const einstellungen e = setzen(s);
+    std::ostringstream still;
+    konsole_aus = &still;
+
+    const double suche = messen([&] { versuche(e, 0); });
+    r.knoten = anz_knt;
+    if (kont_knt != 1 || kont_lst != 1) {
+        std::printf("%-24s Pool von %ld Knoten zu klein\n", beschreibung(s).c_str(), s.knoten);
+        pools_freigeben();
+        return r;
+    }
+    const double verknuepfen = messen([&] { alle_kinder(e, &wurzel, 0); });
+    bool gleich = true;
+    if (paarweise) {
+        r.paarweise = messen([&] { paarweise_verschmelzen(e); });
+        std::vector<knoten*> klassen(static_cast<std::size_t>(anz_knt));
+        for (int i = 0; i < anz_knt; ++i) {
+            klassen[static_cast<std::size_t>(i)] = kntr[i].vertreter;
+            kntr[i].vertreter = nullptr;
+        }
+        verschmelzen(e);
+        for (int i = 0; i < anz_knt; ++i) {
+            gleich = gleich && kntr[i].vertreter == klassen[static_cast<std::size_t>(i)];
+            kntr[i].vertreter = nullptr;
+        }
+    }
+    const double verschmelzen_s = messen([&] { verschmelzen(e); });
+    const double umschreiben = messen([] { alle_umschreiben(); });
+    const double sackgassen = messen([] { sackgassen_loeschen(); });
+    const double zaehlen_s = messen([] { zaehlen(); });
+    int genug = 1;
+    const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(); });
+    const double nummern = messen([] { umnummerieren(); });
+    nullpuffer puffer;
+    std::ostream nirgends(&puffer);
+    const double liste = messen([&] {
+        kgra_kopf(e, nirgends);
+        kgraph(nirgends);
+    });
+    const double datei = messen([&] {
+        std::ofstream dev_null("/dev/null");
+        kgra_kopf(e, dev_null);
+        kgraph(dev_null);
+    });
+    rusage nutzung{};
+    getrusage(RUSAGE_SELF, &nutzung);
+    char vergleich[32] = "-";
+    if (paarweise) {
+        std::snprintf(vergleich, sizeof vergleich, "%.3f%s", r.paarweise, gleich ? "" : " UNGLEICH");
+    }
+    std::printf("%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.1f %10s %10.3f\n",
+                beschreibung(s).c_str(), anz_knt, anzahl_nicht_stille_knoten, suche, verknuepfen, verschmelzen_s,
+                umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei,
+                static_cast<double>(nutzung.ru_maxrss) / 1024.0, vergleich, verschmelzen_s);
+    if (genug == 0) {
+        std::printf("  Listenpool zu klein fuer die Vorgaengerlisten\n");
+    }
+    std::printf("  %lld Bytes Liste, %d Listenelemente\n", puffer.bytes, anz_lst);
+    std::fflush(stdout);
+    konsole_aus = &std::cout;
+    pools_freigeben();
+    return r;
+}
+
+// Runs ein_schema in a child process and returns what it reports.
+rueckmeldung im_kindprozess(const schema& s, bool paarweise)
+{
+    void* geteilt = mmap(nullptr, sizeof(rueckmeldung), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    auto* antwort = static_cast<rueckmeldung*>(geteilt);
+    *antwort = {0, -1};
+    std::fflush(stdout);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        *antwort = ein_schema(s, paarweise);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    const rueckmeldung r = *antwort;
+    munmap(geteilt, sizeof(rueckmeldung));
+    return r;
+}
+
+// Schemas whose opening trees have about 2,000 / 20,000 / 200,000 / 2,000,000 / 20,000,000 nodes.
+const schema tabelle[] = {
+    {3000, 2, 1, {{4, 8}}},
+    {30000, 4, 2, {{4, -4}}},
+    {300000, 4, 2, {{5, -12}}},
+    {2500000, 5, 2, {{8, -7}, {1, -12}}},
+    {25000000, 6, 2, {{6, 10}}},
+};
+
+int alle(long bis)
+{
+    kopf();
+    double paarweise = -1; // seconds of the last pairwise merging
+    int knoten = 0;        // its tree nodes
+    for (const schema& s : tabelle) {
+        if (s.knoten > bis) {
+            continue;
+        }
+        // The pairwise merging grows with the square of the nodes; the pool size stands in for
+        // the tree's.
+        const double erwartet = paarweise < 0 ? 0 : paarweise * (double(s.knoten) / knoten) * (double(s.knoten) / knoten);
+        const bool mit_paarweise = knoten == 0 || (paarweise >= 0 && erwartet < 60);
+        const rueckmeldung r = im_kindprozess(s, mit_paarweise);
+        if (r.paarweise >= 0) {
+            paarweise = r.paarweise;
+            knoten = r.knoten;
+        } else {
+            paarweise = -1;
+        }
+    }
+    return 0;
+}
+
+int eins(int argc, char** argv)
+{
+    schema s{std::atol(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), {}};
+    for (int k = 5; k < argc; ++k) {
+        int r = 0;
+        int i = 0;
+        if (std::sscanf(argv[k], "%d:%d", &r, &i) != 2) {
+            std::fprintf(stderr, "Stimme \"%s\" ist nicht R:I\n", argv[k]);
+            return 2;
+        }
+        s.stimmen.emplace_back(r, i);
+    }
+    kopf();
+    im_kindprozess(s, std::getenv("PAARWEISE") != nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
+        return eins(argc, argv);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "bis") == 0) {
+        return alle(std::atol(argv[2]));
+    }
+    return alle(1L << 40);
+}
