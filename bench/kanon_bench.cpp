@@ -5,6 +5,10 @@
 //   kanon_bench suche N [saat]      N random schemas, the 10 slowest for the look-ahead search
 //   kanon_bench eins r2 i2 [r3 i3 ...] quarte sprung [sekunden]
 //                                   one schema, both searches
+//   kanon_bench gross [sekunden]    trees of about 2,000 to 20,000,000 nodes on pools sized for
+//                                   them: the search alone, in seconds and ns per tree node
+//   kanon_bench knoten N r2 i2 [r3 i3 ...] quarte sprung
+//                                   one schema on a node pool of N records, the look-ahead search
 #include "einstellungen.h"
 #include "konsole.h"
 #include "regeln.h"
@@ -136,7 +140,7 @@ int tabelle(double sekunden)
 }
 
 // Random schemas over voice counts, distances, both fourth rules and leaps; prints the
-// slowest ones for the search with look-ahead.
+// slowest ones for the search with look-ahead, timed again for a steady figure.
 int suchlauf(int anzahl, unsigned saat)
 {
     std::mt19937 zufall(saat);
@@ -154,10 +158,87 @@ int suchlauf(int anzahl, unsigned saat)
         zeiten.emplace_back(m.sekunden, e);
     }
     std::sort(zeiten.begin(), zeiten.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t k = 0; k < zeiten.size() && k < 10; ++k) {
+    const std::size_t langsame = zeiten.size() < 10 ? zeiten.size() : 10;
+    for (std::size_t k = 0; k < langsame; ++k) {
+        zeiten[k].first = vorausschauend(zeiten[k].second).sekunden;
+    }
+    std::sort(zeiten.begin(), zeiten.begin() + static_cast<std::ptrdiff_t>(langsame),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t k = 0; k < langsame; ++k) {
         std::printf("%10.6f s  %s\n", zeiten[k].first, beschreibung(zeiten[k].second).c_str());
     }
     return 0;
+}
+
+// Pools of `knoten` records in place of the current ones.
+bool pools_neu(int knoten)
+{
+    pools_freigeben();
+    if (pools_anlegen(knoten)) {
+        return true;
+    }
+    std::printf("kein Speicher fuer %d Knoten\n", knoten);
+    return false;
+}
+
+// The look-ahead search on trees of growing size, each on a pool a little larger than its tree:
+// the first run on the fresh pool (as in the program, with the pages it touches for the first
+// time), a second run on the same pool, and the plain search for comparison.
+int gross(double sekunden)
+{
+    const struct {
+        einsatz e;
+        int knoten;
+    } baeume[] = {
+        {{{{4, 12}, {7, -17}, {5, 29}}, 1, 4}, 2500},
+        {{{{2, -14}, {7, -4}, {1, -20}}, 1, 4}, 25000},
+        {{{{6, -5}, {7, 15}, {4, 8}}, 1, 6}, 250000},
+        {{{{1, 10}, {4, -28}, {9, -20}}, 1, 5}, 2500000},
+        {{{{7, 10}}, 1, 3}, 5000000},
+        {{{{1, 6}, {8, -30}}, 1, 5}, 25000000},
+        {{{{7, 10}}, 1, 4}, 30000000},
+    };
+    const long long grenze = kandidaten_in(sekunden);
+    std::printf("%-24s %9s %9s %12s %10s %12s %10s %12s\n", "Schema", "Knoten", "Pool", "Vorausschau s",
+                "ns/Knoten", "wiederholt s", "ns/Knoten", "schlicht s");
+    for (const auto& b : baeume) {
+        if (!pools_neu(b.knoten)) {
+            return 1;
+        }
+        const messung erst = messen(b.e, [](const einstellungen& s) { versuche(s, 0); return true; });
+        const messung wieder = messen(b.e, [](const einstellungen& s) { versuche(s, 0); return true; });
+        const messung s = schlicht(b.e, grenze);
+        const double knoten = erst.knoten > 0 ? erst.knoten : 1;
+        const std::string plain = s.fertig ? std::to_string(s.sekunden).substr(0, 8) : "abgebrochen";
+        std::printf("%-24s %9d %9d %12.3f %10.1f %12.3f %10.1f %12s%s\n", beschreibung(b.e).c_str(), erst.knoten,
+                    b.knoten, erst.sekunden, erst.sekunden * 1e9 / knoten, wieder.sekunden,
+                    wieder.sekunden * 1e9 / knoten, plain.c_str(), kont_knt == 1 ? "" : "  (Pool voll)");
+        if (s.fertig && s.knoten != erst.knoten) {
+            std::printf("  Abweichung: schlicht %d Knoten\n", s.knoten);
+        }
+    }
+    return pools_neu(standard_knoten) ? 0 : 1;
+}
+
+// One schema on a pool of argv[2] records, for profiling the search on large trees.
+int ein_baum(int argc, char** argv)
+{
+    const int knoten = std::atoi(argv[2]);
+    einsatz e;
+    int k = 3;
+    for (; k + 2 < argc; k += 2) {
+        e.stimmen.emplace_back(std::atoi(argv[k]), std::atoi(argv[k + 1]));
+    }
+    e.quart = std::atoi(argv[k]);
+    e.sprung = std::atoi(argv[k + 1]);
+    if (knoten < 1 || !pools_neu(knoten)) {
+        return 1;
+    }
+    const messung v = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+    std::printf("%s: %d Knoten%s, %.3f s, %.1f ns/Knoten, %lld Kandidaten\n", beschreibung(e).c_str(), v.knoten,
+                kont_knt == 1 ? "" : " (Pool voll)", v.sekunden, v.sekunden * 1e9 / (v.knoten > 0 ? v.knoten : 1),
+                statistik.gepruefte_kandidaten);
+    return pools_neu(standard_knoten) ? 0 : 1;
 }
 
 int eins(int argc, char** argv)
@@ -187,7 +268,11 @@ int main(int argc, char** argv)
     std::ostringstream still;
     konsole_aus = &still;
     int status = 0;
-    if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], "gross") == 0) {
+        status = gross(argc >= 3 ? std::atof(argv[2]) : 10.0);
+    } else if (argc >= 7 && std::strcmp(argv[1], "knoten") == 0) {
+        status = ein_baum(argc, argv);
+    } else if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
         status = eins(argc, argv);
     } else if (argc >= 3 && std::strcmp(argv[1], "suche") == 0) {
         status = suchlauf(std::atoi(argv[2]), argc >= 4 ? static_cast<unsigned>(std::atoi(argv[3])) : 1u);

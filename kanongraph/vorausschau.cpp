@@ -167,18 +167,26 @@ static tonmenge gedehnt(tonmenge m)
     return m;
 }
 
-static void tabellen_anlegen()
+// The tables that depend on no schema, made once.
+static void feste_tabellen_anlegen()
 {
+    static bool angelegt = false;
+    if (angelegt) {
+        return;
+    }
+    angelegt = true;
     for (int i = 0; i < tonmenge::anzahl; ++i) {
         klasse_bei[i] = pc(i + tonmenge::tiefster);
     }
-    for (int k = 0; k < 128; ++k) {
-        klassen_menge[k] = tonmenge{{0, 0, 0}};
-        for (int i = 0; i < tonmenge::anzahl; ++i) {
-            if (((k >> klasse_bei[i]) & 1) != 0) {
-                hinzufuegen(klassen_menge[k], i + tonmenge::tiefster);
-            }
-        }
+    for (int c = 0; c < 7; ++c) {
+        klassen_menge[1 << c] = tonmenge{{0, 0, 0}};
+    }
+    for (int i = 0; i < tonmenge::anzahl; ++i) {
+        hinzufuegen(klassen_menge[1 << klasse_bei[i]], i + tonmenge::tiefster);
+    }
+    klassen_menge[0] = tonmenge{{0, 0, 0}};
+    for (int k = 1; k < 128; ++k) {
+        klassen_menge[k] = oder(klassen_menge[k & (k - 1)], klassen_menge[k & -k]);
         for (int r = 0; r < 7; ++r) {
             gedreht[k][r] = 0;
             for (int c = 0; c < 7; ++c) {
@@ -193,14 +201,6 @@ static void tabellen_anlegen()
         unter[i + 1] = unter[i];
         hinzufuegen(unter[i + 1], i + tonmenge::tiefster);
     }
-    for (int i = 0; i < tonmenge::anzahl; ++i) {
-        const int von = i - es.maxsprung < 0 ? 0 : i - es.maxsprung;
-        const int bis = i + es.maxsprung + 1 > tonmenge::anzahl ? tonmenge::anzahl : i + es.maxsprung + 1;
-        umkreis[i] = und(unter[bis], volle_menge());
-        for (int w = 0; w < 3; ++w) {
-            umkreis[i].wort[w] &= ~unter[von].wort[w];
-        }
-    }
     for (int p = 0; p < 7; ++p) {
         dreiklaenge[p] = 0;
         for (int r = 0; r < 7; ++r) {
@@ -208,6 +208,19 @@ static void tabellen_anlegen()
             if (kons(klang, 4) == 1) {
                 dreiklaenge[p] |= 1 << r;
             }
+        }
+    }
+}
+
+// The tables of the leap limit.
+static void tabellen_anlegen()
+{
+    feste_tabellen_anlegen();
+    for (int i = 0; i < tonmenge::anzahl; ++i) {
+        const int von = i - es.maxsprung < 0 ? 0 : i - es.maxsprung;
+        const int bis = i + es.maxsprung + 1 > tonmenge::anzahl ? tonmenge::anzahl : i + es.maxsprung + 1;
+        for (int w = 0; w < 3; ++w) {
+            umkreis[i].wort[w] = unter[bis].wort[w] & ~unter[von].wort[w];
         }
     }
     anz_dehnschritte = 0;
@@ -232,10 +245,10 @@ struct klang_regel {
     int tiefste[max_stimmen];        // lowest transposition among the voices of the note
     bool selbst_quarte[max_stimmen]; // the note's own voices hold a fourth above its lowest one
     int quart_versatz[max_stimmen];  // classes 3 - i (mod 7) over its transpositions i
-    int erlaubt[max_stimmen][7];     // triads allowed by all voices of the note at class c
-    int klingt[max_stimmen][7];      // classes sounded by its voices at class c
-    int moeglich[max_stimmen][128];  // triads allowed by some class of a class set
-    int passend[max_stimmen][128];   // classes of the note that allow some triad of a triad set
+    std::uint8_t erlaubt[max_stimmen][7];    // triads allowed by all voices of the note at class c
+    std::uint8_t klingt[max_stimmen][7];     // classes sounded by its voices at class c
+    std::uint8_t moeglich[max_stimmen][128]; // triads allowed by some class of a class set
+    std::uint8_t passend[max_stimmen][128];  // classes of the note that allow some triad of a triad set
     int maske;                       // bit m for each note m sung
 };
 
@@ -324,24 +337,30 @@ static void klang_anlegen(int t)
             k.quart_versatz[o] |= 1 << pc(3 - trans[s]);
         }
         for (int c = 0; c < 7; ++c) {
-            k.erlaubt[o][c] = 127;
-            k.klingt[o][c] = 0;
+            int erlaubt = 127;
+            int klingt = 0;
             for (int s = 0; s < stimmen; ++s) {
-                k.erlaubt[o][c] &= dreiklaenge[pc(c + trans[s])];
-                k.klingt[o][c] |= 1 << pc(c + trans[s]);
+                erlaubt &= dreiklaenge[pc(c + trans[s])];
+                klingt |= 1 << pc(c + trans[s]);
+            }
+            k.erlaubt[o][c] = static_cast<std::uint8_t>(erlaubt);
+            k.klingt[o][c] = static_cast<std::uint8_t>(klingt);
+        }
+        // Both are unions over the bits of the set: classes for moeglich, triads for passend.
+        int mit_dreiklang[7];
+        for (int r = 0; r < 7; ++r) {
+            mit_dreiklang[r] = 0;
+            for (int c = 0; c < 7; ++c) {
+                mit_dreiklang[r] |= ((k.erlaubt[o][c] >> r) & 1) << c;
             }
         }
-        for (int menge = 0; menge < 128; ++menge) {
-            k.moeglich[o][menge] = 0;
-            k.passend[o][menge] = 0;
-            for (int c = 0; c < 7; ++c) {
-                if (((menge >> c) & 1) != 0) {
-                    k.moeglich[o][menge] |= k.erlaubt[o][c];
-                }
-                if ((k.erlaubt[o][c] & menge) != 0) {
-                    k.passend[o][menge] |= 1 << c;
-                }
-            }
+        k.moeglich[o][0] = 0;
+        k.passend[o][0] = 0;
+        for (int menge = 1; menge < 128; ++menge) {
+            const int rest = menge & (menge - 1);
+            const int bit = __builtin_ctz(static_cast<unsigned>(menge));
+            k.moeglich[o][menge] = static_cast<std::uint8_t>(k.moeglich[o][rest] | k.erlaubt[o][bit]);
+            k.passend[o][menge] = static_cast<std::uint8_t>(k.passend[o][rest] | mit_dreiklang[bit]);
         }
     }
     if (k.anzahl > 0) {
