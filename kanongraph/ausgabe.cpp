@@ -8,6 +8,7 @@
 #include "regeln.h"
 #include "speicher.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -32,15 +33,14 @@ public:
 
     stueckweise& operator<<(const char* text)
     {
-        const std::size_t n = std::strlen(text);
-        if (n > groesse) {
-            schreiben();
-            aus_.write(text, static_cast<std::streamsize>(n));
-            return *this;
+        for (std::size_t n = std::strlen(text); n > 0;) {
+            platz(1);
+            const std::size_t stueck = std::min(n, groesse - fuellung_);
+            std::memcpy(puffer_ + fuellung_, text, stueck);
+            fuellung_ += stueck;
+            text += stueck;
+            n -= stueck;
         }
-        platz(n);
-        std::memcpy(puffer_ + fuellung_, text, n);
-        fuellung_ += n;
         return *this;
     }
     stueckweise& operator<<(char zeichen)

@@ -3,8 +3,11 @@
 #include "ausgabe.h"
 #include "einstellungen.h"
 #include "faltung.h"
+#include "regeln.h"
 #include "speicher.h"
+#include "suche.h"
 #include "umgebung.h"
+#include "zeilenweise_liste.h"
 
 #include <set>
 #include <sstream>
@@ -42,6 +45,83 @@ TEST_F(Liste, HandgebauterGraphErgibtDenGanzenText)
     kgra_kopf(es, text);
     kgraph(text);
     EXPECT_EQ(text.str(), datei_lesen(KANONGRAPH_DATEN "/handgraph.txt"));
+}
+
+// Both sections from the program's writer and from the line-by-line one.
+void beide_listen(const einstellungen& e, std::string& stueckweise, std::string& zeilenweise)
+{
+    std::ostringstream a;
+    kgra_kopf(e, a);
+    kgraph(a);
+    std::ostringstream b;
+    zeilenweise_kgra_kopf(e, b);
+    zeilenweise_kgraph(b);
+    stueckweise = a.str();
+    zeilenweise = b.str();
+}
+
+// The listing in pieces against the line-by-line listing on the graphs of real schemas: texts
+// of many pieces, dead ends kept and removed, one-step windows, no window at all.
+TEST_F(Liste, StueckweiseWieZeilenweiseFuerEchteGraphen)
+{
+    pools_freigeben();
+    ASSERT_TRUE(pools_anlegen(100000));
+    const struct {
+        std::initializer_list<std::pair<int, int>> stimmen;
+        int sprung;
+        int quart;
+        bool sackgassen;
+    } faelle[] = {
+        {{{5, 10}}, 3, 1, true},        {{{5, 10}}, 3, 1, false},      {{{2, 4}, {4, -7}}, 3, 1, true},
+        {{{1, 2}}, 2, 2, false},        {{{0, 2}}, 2, 1, false},       {{{0, 1}}, 3, 1, true},
+        {{{3, -9}, {1, 4}, {6, 2}, {2, -14}}, 4, 2, false},
+    };
+    for (const auto& f : faelle) {
+        pools_zuruecksetzen();
+        satz_leeren();
+        schema(f.stimmen, f.sprung, f.quart);
+        versuche(es, 0);
+        ASSERT_EQ(kont_knt, 1);
+        alle_kinder(es, &wurzel, 0);
+        verschmelzen(es);
+        alle_umschreiben();
+        if (f.sackgassen) {
+            sackgassen_loeschen();
+        }
+        zaehlen();
+        ASSERT_EQ(inzidenzlisten_erstellen(), 1);
+        umnummerieren();
+        std::string stueckweise;
+        std::string zeilenweise;
+        beide_listen(es, stueckweise, zeilenweise);
+        EXPECT_EQ(stueckweise, zeilenweise) << anz_knt << " Knoten, " << zeilenweise.size() << " Bytes";
+    }
+}
+
+// One node with 30,000 predecessors, whose line alone spans several pieces.
+TEST_F(Liste, StueckweiseWieZeilenweiseFuerLangeZeile)
+{
+    pools_freigeben();
+    ASSERT_TRUE(pools_anlegen(40000));
+    schema({{4, 7}}, 7, 1);
+    knoten* mitte = neuer_knoten(-7);
+    for (int i = 0; i < 30000; ++i) {
+        knoten* k = neuer_knoten(i % 15 - 7);
+        anhaengen(k, mitte);
+        k->vertreter = k;
+    }
+    anhaengen(mitte, &kntr[anz_knt - 1]);
+    mitte->vertreter = mitte;
+    zaehlen();
+    ASSERT_EQ(inzidenzlisten_erstellen(), 1);
+    umnummerieren();
+    std::string stueckweise;
+    std::string zeilenweise;
+    beide_listen(es, stueckweise, zeilenweise);
+    const std::size_t anfang = zeilenweise.find("\n#1\tOktav abw. \t");
+    ASSERT_NE(anfang, std::string::npos);
+    EXPECT_GT(zeilenweise.find('\n', anfang + 1) - anfang, 150000u) << "the line of the middle node";
+    EXPECT_EQ(stueckweise, zeilenweise);
 }
 
 // ---------------------------------------------------------------- road of one canon

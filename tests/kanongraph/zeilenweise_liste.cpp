@@ -1,0 +1,78 @@
+// The listing line by line: each value through the stream's operator<<, each line ended by std::endl.
+#include "zeilenweise_liste.h"
+
+#include "ausgabe.h"
+#include "einstellungen.h"
+#include "faltung.h"
+#include "speicher.h"
+
+#include <ostream>
+
+void zeilenweise_kgra_kopf(const einstellungen& e, std::ostream& aus)
+{
+    aus << "#Kanongraph zu folgendem Einsatzschema" << std::endl;
+    aus << "#Stimme\tRhythm. Abs.\tInterv.Abs" << std::endl;
+    for (int k = 1; k <= e.anz_stim; ++k) {
+        aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << std::endl;
+    }
+    aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << std::endl;
+    aus << "#Quarte " << (e.quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << std::endl;
+    aus << "#Maschinenlesbare Ausgabe des Kanonschemas" << std::endl;
+    aus << e.anz_stim << " #Anzahl der Stimmen" << std::endl;
+    for (int k = 0; k < e.anz_stim; ++k) {
+        aus << e.r_abs[k] << " " << e.i_abs[k] << std::endl;
+    }
+}
+
+static void nummern(std::ostream& aus, const listenelement* e, int abzug)
+{
+    for (; e != nullptr; e = e->naechstes) {
+        aus << e->kn->nummer - abzug << " ";
+    }
+}
+
+static int laenge(const listenelement* e)
+{
+    int n = 0;
+    for (; e != nullptr; e = e->naechstes) {
+        ++n;
+    }
+    return n;
+}
+
+static const char* richtung(int schritt)
+{
+    if (schritt < 0) {
+        return "abw. ";
+    }
+    return schritt > 0 ? "aufw. " : "";
+}
+
+void zeilenweise_kgraph(std::ostream& aus)
+{
+    aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten" << std::endl;
+    aus << "#Nummer\tIntervall\tWohin\tWoher" << std::endl;
+    for (int i = 0; i < anz_knt; ++i) {
+        const knoten& k = kntr[i];
+        if (k.vertreter == &k) {
+            aus << "#" << k.nummer << "\t" << ivl_name[k.intervall < 0 ? -k.intervall : k.intervall] << " "
+                << richtung(k.intervall) << "\t";
+            nummern(aus, k.wohin, 0);
+            aus << "\t";
+            nummern(aus, k.woher, 0);
+            aus << std::endl;
+        }
+    }
+    aus << "#Fuer die Berechnung: " << anz_knt << " Knoten " << anz_lst << " Kanten" << std::endl;
+    aus << "#Maschinenlesbare Ausgabe" << std::endl;
+    aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten" << std::endl;
+    aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin" << std::endl;
+    for (int i = 0; i < anz_knt; ++i) {
+        const knoten& k = kntr[i];
+        if (k.vertreter == &k) {
+            aus << k.nummer - 1 << " " << k.intervall << " " << laenge(k.wohin) << " ";
+            nummern(aus, k.wohin, 1);
+            aus << std::endl;
+        }
+    }
+}
