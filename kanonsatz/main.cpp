@@ -18,6 +18,7 @@
 
 #include "anordnung.h"
 #include "datei_ersetzen.h"
+#include "grenzen.h"
 #include "lesen.h"
 #include "lilypond_partitur.h"
 #include "melodiezaehlung.h"
@@ -31,11 +32,6 @@ namespace {
 
 const char* const notensatzbefehl = "lilypond kanon.ly";
 const char* const notensatzprogramm = "lilypond";
-
-const int hoechste_stimmenzahl = 5;
-const int groesster_rhythmischer_abstand = 9;
-const int groesster_intervallischer_abstand = 35;
-const int groesster_schritt = 7;
 
 // ---- Loading the graph file ----
 
