@@ -23,19 +23,45 @@ static bool ist_vertreter(const knoten& k)
 
 // ---------------------------------------------------------------- window linking
 
-// The first child of k that carries the step, or null; also null when k is null.
-static knoten* kind_mit_schritt(const knoten* k, int schritt)
-{
-    if (k == nullptr) {
-        return nullptr;
-    }
-    for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
-        if (el->kn->intervall == schritt) {
-            return el->kn;
+namespace {
+
+// Finds the first child of one node with a given step, for steps asked in descending order:
+// each search starts behind the child found last, which is exact as long as every child before
+// that point carries a larger step than the one asked for; otherwise it starts from the head.
+// Child lists of the opening tree come in descending order, so the questions for all children
+// of one node walk the list about once.
+class kindersuche {
+public:
+    explicit kindersuche(const knoten* eltern) : eltern_(eltern), weiter_(eltern == nullptr ? nullptr : eltern->wohin) {}
+
+    // The first child with the step, or null; null too when there is no parent.
+    knoten* finden(int schritt)
+    {
+        if (eltern_ == nullptr) {
+            return nullptr;
         }
+        const bool von_vorn = schritt >= kleinster_;
+        int kleinster = von_vorn ? kein_schritt : kleinster_;
+        for (const listenelement* el = von_vorn ? eltern_->wohin : weiter_; el != nullptr; el = el->naechstes) {
+            knoten* kind = el->kn;
+            kleinster = kind->intervall < kleinster ? kind->intervall : kleinster;
+            if (kind->intervall == schritt) {
+                weiter_ = el->naechstes;
+                kleinster_ = kleinster;
+                return kind;
+            }
+        }
+        return nullptr; // the point to go on from stays where it was
     }
-    return nullptr;
-}
+
+private:
+    static constexpr int kein_schritt = 2147483647;
+    const knoten* eltern_;
+    const listenelement* weiter_;  // the child behind the one found last
+    int kleinster_ = kein_schritt; // smallest step of the children before weiter_
+};
+
+} // namespace
 
 // Links the full windows below k at depth d. `ohne_ersten` is the node that stands for the
 // steps leading to k without the first one (wurzel for a node at depth 1), or null when no
@@ -45,9 +71,10 @@ static knoten* kind_mit_schritt(const knoten* k, int schritt)
 // admissible step: each slot is then judged on its own.
 static void verknuepfen(const einstellungen& e, knoten* k, int d, const knoten* ohne_ersten)
 {
+    kindersuche weiter(d == 0 ? nullptr : ohne_ersten);
     for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
         knoten* t = el->kn;
-        const knoten* fortsetzung = d == 0 ? &wurzel : kind_mit_schritt(ohne_ersten, t->intervall);
+        const knoten* fortsetzung = d == 0 ? &wurzel : weiter.finden(t->intervall);
         if (fortsetzung == nullptr) {
             continue; // every full window below t stays a dead end
         }
