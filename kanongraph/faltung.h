@@ -12,8 +12,9 @@ struct knoten;
 extern int anzahl_nicht_stille_knoten;
 
 // Window linking: every full window shares the child chain of the node that stands for its
-// last kanon_tiefe-1 steps, or keeps its empty list when there is none. Each tree node costs
-// one walk of one sibling list. REQUIRES: k is wurzel and d is 0, the tree as the search left it.
+// last kanon_tiefe-1 steps, or keeps its empty list when there is none. The continuations of
+// all children of one node are found in about one walk of one child list, so the whole stage
+// walks the tree about twice. REQUIRES: k is wurzel and d is 0, the tree as the search left it.
 void alle_kinder(const einstellungen& e, knoten* k, int d);
 
 // Groups the handed-out nodes into classes: two nodes fall into one class when they carry the
