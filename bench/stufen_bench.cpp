@@ -1,7 +1,8 @@
 // Times every stage of one canon (search, linking, merging, rewriting, dead ends, counting,
-// predecessor lists, numbering, listing) on trees from about 2,000 to 20,000,000 nodes, with
-// the peak memory of each, and the pairwise merging against the signature merging where the
-// pairwise one can be expected to finish within a minute. Each schema runs in a child process
+// predecessor lists, numbering, listing to a stream that drops the text and into /dev/null) on
+// trees from about 2,000 to 20,000,000 nodes, with the peak memory of each, the line-by-line
+// listing into /dev/null beside the listing in pieces, and the pairwise merging against the
+// signature merging where the pairwise one can be expected to finish within a minute. Each schema runs in a child process
 // of its own, so that its peak memory is its own.
 //   stufen_bench                    the table of fixed schemas
 //   stufen_bench bis N              only the schemas of at most N tree nodes
@@ -16,6 +17,7 @@
 #include "regeln.h"
 #include "speicher.h"
 #include "suche.h"
+#include "zeilenweise_liste.h"
 
 #include <chrono>
 #include <cstdio>
@@ -109,9 +111,9 @@ einstellungen setzen(const schema& s)
 
 void kopf()
 {
-    std::printf("%-24s %9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %10s %10s\n", "Schema", "Baum", "Graph",
+    std::printf("%-24s %9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %8s %10s %10s\n", "Schema", "Baum", "Graph",
                 "Suche", "Verkn.", "Versch.", "Umschr.", "Sackg.", "Zaehlen", "Inzid.", "Nummern", "Liste",
-                "Datei", "MiB", "paarweise", "Signatur");
+                "Datei", "zeilenw.", "MiB", "paarweise", "Signatur");
 }
 
 // One schema, all stages in the program's order; prints one line. `paarweise` also runs the
@@ -169,15 +171,20 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         kgra_kopf(e, dev_null);
         kgraph(dev_null);
     });
+    const double zeilenweise = messen([&] {
+        std::ofstream dev_null("/dev/null");
+        zeilenweise_kgra_kopf(e, dev_null);
+        zeilenweise_kgraph(dev_null);
+    });
     rusage nutzung{};
     getrusage(RUSAGE_SELF, &nutzung);
     char vergleich[32] = "-";
     if (paarweise) {
         std::snprintf(vergleich, sizeof vergleich, "%.3f%s", r.paarweise, gleich ? "" : " UNGLEICH");
     }
-    std::printf("%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.1f %10s %10.3f\n",
+    std::printf("%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %8.1f %10s %10.3f\n",
                 beschreibung(s).c_str(), anz_knt, anzahl_nicht_stille_knoten, suche, verknuepfen, verschmelzen_s,
-                umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei,
+                umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
                 static_cast<double>(nutzung.ru_maxrss) / 1024.0, vergleich, verschmelzen_s);
     if (genug == 0) {
         std::printf("  Listenpool zu klein fuer die Vorgaengerlisten\n");
