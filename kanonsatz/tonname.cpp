@@ -6,9 +6,11 @@ int oktave_von(int tonhoehe)
     return tonhoehe >= 0 ? tonhoehe / 7 : -((-(tonhoehe + 1)) / 7) - 1;
 }
 
+// The remainder itself, not tonhoehe - 7 * octave, which overflows near the ends of int.
 int stufe_von(int tonhoehe)
 {
-    return tonhoehe - 7 * oktave_von(tonhoehe);
+    const int rest = tonhoehe % 7;
+    return rest < 0 ? rest + 7 : rest;
 }
 
 // Octave 0 (c' to b') carries one apostrophe, octave -1 (c to b) no mark.

@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,12 +104,17 @@ std::string xml_zurueck(std::string text) {
   return text;
 }
 
-// Every match of the first group of `muster` in `text`, in order.
-std::vector<std::string> treffer(const std::string& text, const std::string& muster) {
+// Every piece of `text` between an occurrence of `vorn` and the next `hinten` after it, in order.
+std::vector<std::string> zwischen(const std::string& text, const std::string& vorn, const std::string& hinten) {
   std::vector<std::string> ergebnis;
-  const std::regex ausdruck(muster);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), ausdruck); it != std::sregex_iterator(); ++it)
-    ergebnis.push_back((*it)[1]);
+  for (std::string::size_type anfang = text.find(vorn); anfang != std::string::npos;
+       anfang = text.find(vorn, anfang)) {
+    anfang += vorn.size();
+    const std::string::size_type ende = text.find(hinten, anfang);
+    if (ende == std::string::npos) break;
+    ergebnis.push_back(text.substr(anfang, ende - anfang));
+    anfang = ende;
+  }
   return ergebnis;
 }
 
@@ -139,15 +143,15 @@ TEST_P(MusicXml, MusescoreLiestDieselbeMusikWieLilypond) {
 
   // What MuseScore made of the score: the title, and parts and clefs in the score's order.
   const std::string mscx = ort.lies("aus.mscx");
-  const std::vector<std::string> titel = treffer(mscx, "<metaTag name=\"workTitle\">([^<]*)</metaTag>");
+  const std::vector<std::string> titel = zwischen(mscx, "<metaTag name=\"workTitle\">", "<");
   ASSERT_EQ(titel.size(), 1u) << mscx.substr(0, 2000);
   EXPECT_EQ(xml_zurueck(titel[0]), fall.titel);
-  const std::vector<std::string> teile = treffer(mscx, "<longName>([^<]*)</longName>");
+  const std::vector<std::string> teile = zwischen(mscx, "<longName>", "<");
   const std::string partitur = ort.lies("kanon.ly");
-  EXPECT_EQ(treffer(mscx, "<concertClefType>([GF])</concertClefType>"),
+  EXPECT_EQ(zwischen(mscx, "<concertClefType>", "<"),
             [&] {
               std::vector<std::string> schluessel;
-              for (const std::string& s : treffer(partitur, "\\\\clef (treble|bass)"))
+              for (const std::string& s : zwischen(partitur, "\\clef ", " "))
                 schluessel.push_back(s == "bass" ? "F" : "G");
               return schluessel;
             }());

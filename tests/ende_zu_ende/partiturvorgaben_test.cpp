@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,12 +18,17 @@ const std::string strasse = GRAPH_STRASSE;
 const std::string fuenfstimmig = std::string(DATEN) + "/graph_fuenfstimmig.txt";
 const std::string zweistimmig = std::string(DATEN) + "/graph_zweistimmig.txt";
 
-// Every match of the first group of `muster` in `text`, in order.
-std::vector<std::string> treffer(const std::string& text, const std::string& muster) {
+// Every piece of `text` between an occurrence of `vorn` and the next `hinten` after it, in order.
+std::vector<std::string> zwischen(const std::string& text, const std::string& vorn, const std::string& hinten) {
   std::vector<std::string> ergebnis;
-  const std::regex ausdruck(muster);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), ausdruck); it != std::sregex_iterator(); ++it)
-    ergebnis.push_back((*it)[1]);
+  for (std::string::size_type anfang = text.find(vorn); anfang != std::string::npos;
+       anfang = text.find(vorn, anfang)) {
+    anfang += vorn.size();
+    const std::string::size_type ende = text.find(hinten, anfang);
+    if (ende == std::string::npos) break;
+    ergebnis.push_back(text.substr(anfang, ende - anfang));
+    anfang = ende;
+  }
   return ergebnis;
 }
 
@@ -85,9 +89,9 @@ TEST(Partiturvorgaben, InPartiturUndMidi) {
     ASSERT_TRUE(lies_midi_datei(ort.pfad() + "/kanon.midi", datei, fehler)) << fehler;
 
     // The score.
-    EXPECT_EQ(treffer(partitur, "\n    \\\\tempo 1 = ([0-9]+)\n"), std::vector<std::string>{std::to_string(fall.tempo)});
-    EXPECT_EQ(treffer(partitur, "\\\\set Staff\\.midiInstrument = #\"([^\"]*)\""), fall.instrumente);
-    const std::vector<std::string> schluessel = treffer(partitur, "\\\\clef (treble|bass) ");
+    EXPECT_EQ(zwischen(partitur, "\n    \\tempo 1 = ", "\n"), std::vector<std::string>{std::to_string(fall.tempo)});
+    EXPECT_EQ(zwischen(partitur, "\\set Staff.midiInstrument = #\"", "\""), fall.instrumente);
+    const std::vector<std::string> schluessel = zwischen(partitur, "\\clef ", " ");
     ASSERT_EQ(schluessel.size(), fall.instrumente.size());
 
     // The MIDI file: tempo in microseconds a quarter note, then one track per staff.

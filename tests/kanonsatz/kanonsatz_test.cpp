@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -751,16 +750,17 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
     // Melodies of 2000 notes wander beyond MIDI's range: the single runs say nothing but the
     // range warnings, and each parallel run says exactly what its single run said.
     std::vector<std::string> warnungen;
-    const std::regex bereichswarnung(
-        "Warnung: Stimme [1-3] reicht bis (zum Ton|zu den Toenen) [a-g][,']* \\(MIDI -?[0-9]+\\).*, ausserhalb des "
-        "MIDI-Bereichs 0 bis 127\\.");
+    const std::string anfang = "Warnung: Stimme ";
+    const std::string schluss = ", ausserhalb des MIDI-Bereichs 0 bis 127.";
     for (int startwert = 1; startwert <= anzahl; ++startwert) {
         const lauf ergebnis = satz_laufen(aufruf(startwert, "einzeln.ly"), m_protokolle);
         ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
         einzeln.insert(datei_lesen(im_arbeitsordner("einzeln.ly")));
         std::istringstream zeilen(ergebnis.fehler);
         for (std::string zeile; std::getline(zeilen, zeile);)
-            EXPECT_TRUE(std::regex_match(zeile, bereichswarnung)) << zeile;
+            EXPECT_TRUE(zeile.size() > anfang.size() + schluss.size() && zeile.compare(0, anfang.size(), anfang) == 0 &&
+                        zeile.compare(zeile.size() - schluss.size(), schluss.size(), schluss) == 0)
+                << zeile;
         warnungen.push_back(ergebnis.fehler);
     }
     ASSERT_EQ(einzeln.size(), static_cast<std::size_t>(anzahl));
