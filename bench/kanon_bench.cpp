@@ -7,8 +7,9 @@
 //                                   one schema, both searches
 //   kanon_bench gross [sekunden]    trees of about 2,000 to 20,000,000 nodes on pools sized for
 //                                   them: the search alone, in seconds and ns per tree node
-//   kanon_bench knoten N r2 i2 [r3 i3 ...] quarte sprung
-//                                   one schema on a node pool of N records, the look-ahead search
+//   kanon_bench knoten N r2 i2 [r3 i3 ...] quarte sprung [laeufe]
+//                                   one schema on a node pool of N records, the look-ahead search;
+//                                   with `laeufe`, the fastest of that many runs
 #include "einstellungen.h"
 #include "konsole.h"
 #include "regeln.h"
@@ -224,17 +225,24 @@ int gross(double sekunden)
 int ein_baum(int argc, char** argv)
 {
     const int knoten = std::atoi(argv[2]);
+    const bool mit_laeufen = (argc - 3) % 2 == 1;
+    const int ende = mit_laeufen ? argc - 1 : argc;
     einsatz e;
     int k = 3;
-    for (; k + 2 < argc; k += 2) {
+    for (; k + 2 < ende; k += 2) {
         e.stimmen.emplace_back(std::atoi(argv[k]), std::atoi(argv[k + 1]));
     }
     e.quart = std::atoi(argv[k]);
     e.sprung = std::atoi(argv[k + 1]);
+    const int laeufe = mit_laeufen ? std::atoi(argv[argc - 1]) : 1;
     if (knoten < 1 || !pools_neu(knoten)) {
         return 1;
     }
-    const messung v = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+    messung v = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+    for (int lauf = 1; lauf < laeufe; ++lauf) {
+        const messung m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+        v.sekunden = m.sekunden < v.sekunden ? m.sekunden : v.sekunden;
+    }
     std::printf("%s: %d Knoten%s, %.3f s, %.1f ns/Knoten, %lld Kandidaten\n", beschreibung(e).c_str(), v.knoten,
                 kont_knt == 1 ? "" : " (Pool voll)", v.sekunden, v.sekunden * 1e9 / (v.knoten > 0 ? v.knoten : 1),
                 statistik.gepruefte_kandidaten);

@@ -67,17 +67,19 @@ static tonmenge tiefer(const tonmenge& m, int k)
                      m.wort[2] >> k}};
 }
 
-static int anzahl_bits(uint64_t x)
+// From the lowest to the highest pitch of the set: a bound on its size, cheaper than counting;
+// 0 for the empty set.
+static int spanne(const tonmenge& m)
 {
-    x = x - ((x >> 1) & 0x5555555555555555u);
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<int>((x * 0x0101010101010101u) >> 56);
-}
-
-static int groesse(const tonmenge& m)
-{
-    return anzahl_bits(m.wort[0]) + anzahl_bits(m.wort[1]) + anzahl_bits(m.wort[2]);
+    int unten = -1;
+    int oben = -1;
+    for (int w = 0; w < 3; ++w) {
+        if (m.wort[w] != 0) {
+            unten = unten < 0 ? w * 64 + __builtin_ctzll(m.wort[w]) : unten;
+            oben = w * 64 + 63 - __builtin_clzll(m.wort[w]);
+        }
+    }
+    return oben - unten + (unten >= 0 ? 1 : 0);
 }
 
 static int index_von(int ton)
@@ -260,7 +262,9 @@ struct paar_regel {
     int slot; // the later of the two slots
     int a, b, c, e;
     int abstand;     // transposition of voice i minus that of voice j
-    int zweitletzte; // the second latest of its distinct notes
+    int letzte;      // the latest of its distinct notes
+    int zweitletzte; // the second latest
+    int drittletzte; // the third latest, -1 when there are two
     int maske;
 };
 
@@ -287,9 +291,6 @@ static uint64_t paare_an[11][4];
 // Pitches of the leader notes placed so far.
 static const int* ton;
 
-// Two open notes of a triad rule are tried against each other when the smaller set has at most
-// this many values.
-static constexpr int paar_zeilen = 24;
 
 // The leader note that voice v sings in slot t, or -1 when it is silent there.
 static int gesungene_note(int v, int t)
@@ -388,18 +389,25 @@ static void paare_anlegen(int t)
                          gesungene_note(j, t),
                          es.i_abs[i] - es.i_abs[j],
                          0,
+                         0,
+                         0,
                          0};
             if (p.a < 0 || p.b < 0 || p.c < 0 || p.e < 0 || (p.a == p.c && !vollkommen(p.abstand))) {
                 continue;
             }
             p.maske = 1 << p.a | 1 << p.b | 1 << p.c | 1 << p.e;
-            const int letzte = 31 - __builtin_clz(static_cast<unsigned>(p.maske));
-            p.zweitletzte = 31 - __builtin_clz(static_cast<unsigned>(p.maske & ~(1 << letzte)));
+            int rest = p.maske;
+            p.letzte = 31 - __builtin_clz(static_cast<unsigned>(rest));
+            rest &= ~(1 << p.letzte);
+            p.zweitletzte = 31 - __builtin_clz(static_cast<unsigned>(rest));
+            rest &= ~(1 << p.zweitletzte);
+            p.drittletzte = rest != 0 ? 31 - __builtin_clz(static_cast<unsigned>(rest)) : -1;
             const uint64_t bit = uint64_t{1} << (anz_paare & 63);
             einmal_paare[p.zweitletzte][anz_paare >> 6] |= bit;
-            if (p.a == p.c) {
-                paare_an[p.a][anz_paare >> 6] |= bit;
-                paare_an[p.b][anz_paare >> 6] |= bit;
+            for (int m = 0; m <= es.kanon_tiefe; ++m) {
+                if (((p.maske >> m) & 1) != 0) {
+                    paare_an[m][anz_paare >> 6] |= bit;
+                }
             }
             paare[anz_paare++] = p;
         }
@@ -472,14 +480,6 @@ static void dazunehmen(festklang& f, const klang_regel& k, int o, int wert)
     f.tiefster = unten < f.tiefster ? unten : f.tiefster;
 }
 
-static bool besteht(const klang_regel& k, const festklang& f)
-{
-    if (f.dreiklaenge == 0) {
-        return false;
-    }
-    return !k.mit_quarte || f.tiefster == ueber_allem || ((f.klassen >> pc(f.tiefster + 3)) & 1) == 0;
-}
-
 // The pitches of note o that pass the rule with the other cells as in f. Below the pitch at
 // which o's lowest voice goes under the lowest cell of f, that voice is the bass; from there
 // on the bass is f's. Each side forbids the classes that put a fourth above its bass.
@@ -536,21 +536,19 @@ static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklan
     return true;
 }
 
-// Two open notes o1, o2: every value of the smaller set is tried as placed, the other note
-// then narrowed exactly (and kept within the leap of it when they are neighbours).
+// Two open notes o1, o2: every value of the narrower set is tried as placed, the other note
+// then narrowed exactly (and kept within the leap of it when they are neighbours). Each try
+// costs a few word operations, so all values are tried.
 static bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f, notenbereiche& b,
                                  int& geaendert)
 {
-    if (groesse(b.note[k.note[o2]]) < groesse(b.note[k.note[o1]])) {
+    if (spanne(b.note[k.note[o2]]) < spanne(b.note[k.note[o1]])) {
         const int t = o1;
         o1 = o2;
         o2 = t;
     }
     const int m1 = k.note[o1];
     const int m2 = k.note[o2];
-    if (groesse(b.note[m1]) > paar_zeilen) {
-        return true;
-    }
     const bool nachbarn = m2 - m1 == 1 || m1 - m2 == 1;
     tonmenge neu1{{0, 0, 0}};
     tonmenge neu2{{0, 0, 0}};
@@ -574,18 +572,16 @@ static bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const fes
     return ersetzen(b.note[m1], neu1, m1, geaendert) && ersetzen(b.note[m2], neu2, m2, geaendert);
 }
 
+// REQUIRES: the latest note of the rule is open (after d).
 static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert)
 {
     festklang f{127, 0, ueber_allem};
     int erste = 0;
-    while (erste < k.anzahl && k.note[erste] <= d) {
+    while (k.note[erste] <= d) {
         dazunehmen(f, k, erste, ton[k.note[erste]]);
         ++erste;
     }
     const int offen = k.anzahl - erste;
-    if (offen == 0) {
-        return besteht(k, f);
-    }
     if (offen == 1) {
         const int m = k.note[erste];
         return ersetzen(b.note[m], und(b.note[m], einzeln_zulaessig(k, erste, f)), m, geaendert);
@@ -607,6 +603,67 @@ static bool gleich_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaend
 {
     const tonmenge beide = und(b.note[p.b], b.note[p.a]);
     return ersetzen(b.note[p.a], beide, p.a, geaendert) && ersetzen(b.note[p.b], beide, p.b, geaendert);
+}
+
+// Whether the set holds exactly one pitch; its index then in *index.
+static bool einzeln(const tonmenge& m, int* index)
+{
+    int woerter = 0;
+    for (int w = 0; w < 3; ++w) {
+        if (m.wort[w] != 0) {
+            if ((m.wort[w] & (m.wort[w] - 1)) != 0) {
+                return false;
+            }
+            *index = w * 64 + __builtin_ctzll(m.wort[w]);
+            ++woerter;
+        }
+    }
+    return woerter == 1;
+}
+
+// With the two latest notes of the rule open and the others placed. Each value of one note
+// forbids at most one value of the other, so apart from the leap a value can lose its support
+// only when the other set holds a single pitch; that pitch then stands as placed, and the
+// one value it forbids is solved for as with one note open.
+static bool paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaendert)
+{
+    int index = 0;
+    int fest = p.zweitletzte;
+    int offen = p.letzte;
+    if (!einzeln(b.note[fest], &index)) {
+        fest = p.letzte;
+        offen = p.zweitletzte;
+        if (!einzeln(b.note[fest], &index)) {
+            return true;
+        }
+    }
+    // The motion equation (b - a) - (e - c) = 0 as the sum over the roles with these signs.
+    const int noten[4] = {p.a, p.b, p.c, p.e};
+    const int vorzeichen[4] = {-1, 1, 1, -1};
+    int wert[4];
+    int faktor = 0;
+    int summe = 0;
+    for (int s = 0; s < 4; ++s) {
+        wert[s] = noten[s] == fest ? index + tonmenge::tiefster : ton[noten[s]];
+        if (noten[s] == offen) {
+            faktor += vorzeichen[s];
+        } else {
+            summe += vorzeichen[s] * wert[s];
+        }
+    }
+    if (faktor == 0 || summe % faktor != 0) {
+        return true;
+    }
+    const int x = -summe / faktor;
+    for (int s = 0; s < 4; ++s) {
+        wert[s] = noten[s] == offen ? x : wert[s];
+    }
+    if (wert[1] == wert[0] || !vollkommen(wert[1] - wert[3] + p.abstand) || !b.note[offen].hat(x)) {
+        return true;
+    }
+    tonmenge neu = b.note[offen];
+    entfernen(neu, x);
+    return ersetzen(b.note[offen], neu, offen, geaendert);
 }
 
 // With the latest note of the rule open and the others placed: the rule breaks only where
@@ -688,7 +745,8 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
     for (int w = 0; w < 4; ++w) {
         for (; paar_bits[w] != 0; paar_bits[w] &= paar_bits[w] - 1) {
             const paar_regel& p = paare[w * 64 + __builtin_ctzll(paar_bits[w])];
-            if (p.zweitletzte > d && !gleich_eingrenzen(p, b, geaendert)) {
+            if (p.a == p.c ? p.zweitletzte > d && !gleich_eingrenzen(p, b, geaendert)
+                           : p.drittletzte <= d && p.zweitletzte > d && !paar_zwei_offen(p, b, geaendert)) {
                 return false;
             }
         }
