@@ -1,16 +1,18 @@
 // Look-ahead of the search. The rules of every slot that the search will test are known from
 // the schema: which leader note each voice sings there. They are compiled once per search into
-// small tables, so that narrowing a set costs a few word operations instead of trying values:
+// small tables, so that narrowing a set costs a few word operations instead of judging values:
 // - a slot's triad rule works on pitch classes, one 7-bit set of triads shared by all notes;
 //   with one note open it is exact, the fourth rule included (the lowest voice is either a
 //   placed one or that note's, which splits its values at one pitch);
-// - with two notes open, every value of the smaller set is tried as placed, which is exact
+// - with two notes open, every value of the narrower set is tried as placed, which is exact
 //   for that rule together with the leap limit between neighbours;
-// - a parallel rule with one note open forbids at most one value, found by solving for it;
-//   two voices singing the same notes a perfect interval apart must repeat every note;
+// - a parallel rule with one note open forbids at most one value, found by solving for it,
+//   and with two open only when one of them is down to one pitch; two voices singing the same
+//   notes a perfect interval apart must repeat every note;
 // - the leap limit ties neighbouring notes.
-// A rule is taken up again only when the set of one of its notes has changed, until nothing
-// changes. Rules with more open notes than that narrow nothing beyond the triads.
+// A rule with one note open depends on the placed notes alone and is applied once, when it
+// comes down to that; the others are taken up again whenever the set of one of their notes
+// changes, until nothing changes. Rules with more open notes narrow nothing beyond the triads.
 #include "vorausschau.h"
 
 #include "einstellungen.h"
@@ -290,7 +292,6 @@ static uint64_t paare_an[11][4];
 
 // Pitches of the leader notes placed so far.
 static const int* ton;
-
 
 // The leader note that voice v sings in slot t, or -1 when it is silent there.
 static int gesungene_note(int v, int t)
