@@ -152,10 +152,10 @@ static bool block_kopieren(int vorlage, int ende, knoten* ziel)
 
 // ---------------------------------------------------------------- subtrees already searched
 
-// One searched branch: its depth and decisive notes, the pool index of its tree node, or -1
-// when no window continues it, and the end of its subtree in the pool. lauf tells the searches apart (0 for a free entry), so the
-// table is never cleared: it comes zeroed from calloc, and the pages a search does not touch
-// cost nothing.
+// One searched branch: its depth and decisive notes, the pool index of its tree node (-1 when
+// no window continues it) and the end of its subtree in the pool. lauf tells the searches
+// apart (0 for a free entry), so the table is never cleared: it comes zeroed from calloc, and
+// the pages a search does not touch cost nothing.
 struct teilbaum {
     std::uint64_t schluessel[2];
     int vorlage;

@@ -5,7 +5,9 @@
 #include "speicher.h"
 #include "suche.h"
 #include "umgebung.h"
+#include "vorausschau.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,59 @@ TEST_F(Suche, ErschoepfterKnotenpoolMeldetSichEinmal)
     EXPECT_EQ(kont_lst, 1);
     EXPECT_EQ(anz_knt, 2000);
     EXPECT_EQ(anz_lst, 2001);
+}
+
+// The search tests no slot itself: every value the look-ahead leaves for the next note must
+// pass the slot it completes, and at the last note the closing slots as well. Random branches
+// of random schemas, each value within the leap tried against the slot tests.
+TEST_F(Suche, VorausschauLaesstNurWasDieSpalteBesteht)
+{
+    std::mt19937 zufall(4711);
+    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    int gepruefte_werte = 0;
+    for (int n = 0; n < 400; ++n) {
+        es = einstellungen{};
+        es.anz_stim = wuerfel(2, 5);
+        for (int v = 1; v < es.anz_stim; ++v) {
+            es.r_abs[v] = wuerfel(0, 9);
+            es.i_abs[v] = wuerfel(-35, 35);
+        }
+        es.maxsprung = wuerfel(1, 7);
+        es.quart_flag = wuerfel(1, 2);
+        es.tiefen_ableiten();
+        satz_leeren();
+        vorausschau_vorbereiten(es);
+        int melodie[11] = {0};
+        setze(es, 0, 0);
+        notenbereiche b[11];
+        b[0] = alle_bereiche();
+        if (eroeffnung_besteht(es) == 0 || !vorausschau(0, melodie, b[0])) {
+            continue;
+        }
+        for (int d = 0; d < es.kanon_tiefe; ++d) {
+            std::vector<int> gelassen;
+            for (int x = melodie[d] - es.maxsprung; x <= melodie[d] + es.maxsprung; ++x) {
+                setze(es, x, d + 1);
+                const bool besteht =
+                    spalte_besteht(es, d + 1) == 1 && (d + 1 < es.kanon_tiefe || schluss_besteht(es) == 1);
+                if (b[d].note[d + 1].hat(x)) {
+                    EXPECT_TRUE(besteht) << "Schema " << n << ", Note " << d + 1 << ", Ton " << x;
+                    gelassen.push_back(x);
+                    ++gepruefte_werte;
+                }
+            }
+            ASSERT_FALSE(gelassen.empty()) << "Schema " << n << ", Note " << d + 1;
+            melodie[d + 1] = gelassen[static_cast<std::size_t>(wuerfel(0, static_cast<int>(gelassen.size()) - 1))];
+            setze(es, melodie[d + 1], d + 1);
+            if (d + 1 < es.kanon_tiefe) {
+                b[d + 1] = b[d];
+                if (!vorausschau(d + 1, melodie, b[d + 1])) {
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(gepruefte_werte, 1000);
 }
 
 } // namespace
