@@ -2,7 +2,7 @@
 // edges read back from the DOT text are exactly those of the graph file.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,19 +24,29 @@ kantenmenge kanten_der_graphendatei(const std::string& text) {
   return kanten;
 }
 
+const std::set<std::string> schrittnamen = {
+    "Prim",        "Sekund abw.", "Sekund aufw.", "Terz abw.",   "Terz aufw.",   "Quart abw.",  "Quart aufw.", "Quint abw.",
+    "Quint aufw.", "Sext abw.",   "Sext aufw.",   "Septim abw.", "Septim aufw.", "Oktav abw.",  "Oktav aufw.",
+};
+
+// The edges ("  1 -> 2;") and the nodes ("  1 [label=\"1\\nTerz abw.\"];") of the picture's lines.
 kantenmenge kanten_des_bildes(const std::string& text, std::set<int>& knoten) {
   kantenmenge kanten;
-  const std::regex kante(R"(^  (\d+) -> (\d+);$)");
-  const std::regex knotenzeile(
-      R"re(^  (\d+) \[label="(\d+)\\n(Prim|(Sekund|Terz|Quart|Quint|Sext|Septim|Oktav) (abw|aufw)\.)"\];$)re");
   std::istringstream zeilen(text);
   std::string zeile;
-  std::smatch treffer;
   while (std::getline(zeilen, zeile)) {
-    if (std::regex_match(zeile, treffer, kante)) kanten.emplace(std::stoi(treffer[1]), std::stoi(treffer[2]));
-    if (std::regex_match(zeile, treffer, knotenzeile)) {
-      EXPECT_EQ(treffer[1], treffer[2]) << zeile;
-      knoten.insert(std::stoi(treffer[1]));
+    int von = 0, nach = 0, nummer = 0, beschriftet = 0;
+    char schluss = 0;
+    int gelesen = 0;
+    if (std::sscanf(zeile.c_str(), "  %d -> %d%c%n", &von, &nach, &schluss, &gelesen) == 3 && schluss == ';' &&
+        gelesen == static_cast<int>(zeile.size()))
+      kanten.emplace(von, nach);
+    if (std::sscanf(zeile.c_str(), "  %d [label=\"%d\\n%n", &nummer, &beschriftet, &gelesen) == 2 &&
+        zeile.size() > static_cast<std::size_t>(gelesen) + 3 && zeile.compare(zeile.size() - 3, 3, "\"];") == 0) {
+      EXPECT_EQ(nummer, beschriftet) << zeile;
+      const std::string name = zeile.substr(static_cast<std::size_t>(gelesen), zeile.size() - 3 - static_cast<std::size_t>(gelesen));
+      EXPECT_EQ(schrittnamen.count(name), 1u) << zeile;
+      knoten.insert(nummer);
     }
   }
   return kanten;

@@ -5,10 +5,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,10 +25,18 @@ const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1
 const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
 const std::string speichernder_dialog = "1 2 n j 2 n j n\n";  // ein Kanon, gespeichert, kein zweiter
 const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
-// The temporary file's name ends in six characters of mkstemp's choosing (its pattern when none
-// could be created).
-const std::regex partitur_misslungen(
-    "Die Notensatzdatei \"kanon\\.ly\" kann nicht geschrieben werden \\(Zwischendatei \"kanon\\.ly\\.[A-Za-z0-9]{6}\"\\)\\.\n");
+// The message of a failed score: the temporary file's name ends in six characters of mkstemp's
+// choosing (its pattern when none could be created).
+bool partitur_misslungen(const std::string& meldung)
+{
+    const std::string vorn = "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (Zwischendatei \"kanon.ly.";
+    const std::string hinten = "\").\n";
+    if (meldung.size() != vorn.size() + 6 + hinten.size() || meldung.compare(0, vorn.size(), vorn) != 0 ||
+        meldung.compare(vorn.size() + 6, hinten.size(), hinten) != 0)
+        return false;
+    const std::string zeichen = meldung.substr(vorn.size(), 6);
+    return std::all_of(zeichen.begin(), zeichen.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 const std::string zwei_meldungen = "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n";
 const std::string drei_meldungen = zwei_meldungen + "Konvertierung durch Lilypond\n";
 
@@ -111,7 +120,7 @@ protected:
     {
         EXPECT_EQ(e.status, 2);
         EXPECT_EQ(e.ausgabe, zwei_meldungen);
-        EXPECT_TRUE(std::regex_match(ohne_startwertzeile(e.meldungen), partitur_misslungen)) << e.meldungen;
+        EXPECT_TRUE(partitur_misslungen(ohne_startwertzeile(e.meldungen))) << e.meldungen;
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
         EXPECT_TRUE(ohne_zwischendatei());
     }

@@ -1,6 +1,7 @@
 // Counting canons: the builder's counts against melodies enumerated one by one with every window
 // judged by the rules, the growth rate against the ratio of long counts, and the whole table.
 #include "regeln.h"
+#include "schlichte_suche.h"
 #include "suche.h"
 #include "umgebung.h"
 
@@ -112,27 +113,22 @@ std::vector<mpz_class> gezaehlt(const std::string& ausgabe, std::string& rate)
     return zahlen;
 }
 
-class Zaehlung : public Baukasten {};
-
-TEST_F(Zaehlung, KanonsWieEinzelnAbgezaehlteMelodien)
+// The whole program runs with pools of its own, so these tests hold none.
+TEST(Zaehlung, KanonsWieEinzelnAbgezaehlteMelodien)
 {
-    static const struct {
-        std::initializer_list<std::pair<int, int>> stimmen;
-        int sprung;
-        int quart;
-    } faelle[] = {
+    // (rhythmic, intervallic) distances, fourth rule (2 dissonant), largest leap.
+    static const einsatz faelle[] = {
         {{{1, 2}}, 2, 2},
-        {{{2, 4}, {4, -7}}, 3, 1},
-        {{{2, 4}, {4, -7}}, 3, 2},
-        {{{0, 4}}, 3, 1},
+        {{{2, 4}, {4, -7}}, 1, 3},
+        {{{2, 4}, {4, -7}}, 2, 3},
+        {{{0, 4}}, 1, 3},
         {{{0, 3}, {1, -7}}, 2, 2},
         {{{1, 4}, {2, -3}, {3, 7}}, 2, 2},
-        {{{1, -2}, {1, 5}, {2, 2}, {2, -7}}, 2, 1},
-        {{{3, 7}}, 3, 1},
+        {{{1, -2}, {1, 5}, {2, 2}, {2, -7}}, 1, 2},
+        {{{3, 7}}, 1, 3},
     };
-    for (const auto& fall : faelle) {
-        schema(fall.stimmen, fall.sprung, fall.quart);
-        const einstellungen e = es;
+    for (const einsatz& fall : faelle) {
+        const einstellungen e = einsatz_setzen(fall);
         std::ostringstream name;
         for (const auto& [r, i] : fall.stimmen) {
             name << r << ":" << i << " ";
@@ -154,22 +150,19 @@ TEST_F(Zaehlung, KanonsWieEinzelnAbgezaehlteMelodien)
 }
 
 // For a graph whose cycles share no period the ratio of successive counts tends to the rate.
-TEST_F(Zaehlung, WachstumsrateIstDasVerhaeltnisLangerZaehlungen)
+TEST(Zaehlung, WachstumsrateIstDasVerhaeltnisLangerZaehlungen)
 {
     static const struct {
-        std::initializer_list<std::pair<int, int>> stimmen;
-        int sprung;
-        int quart;
+        einsatz schema;
         const char* rate;
     } faelle[] = {
-        {{{1, 2}}, 2, 2, "#Wachstumsrate 2.414214"}, // 1 + sqrt(2)
-        {{{2, 4}, {4, -7}}, 3, 1, "#Wachstumsrate 1.658911"},
-        {{{4, 3}, {2, -2}}, 2, 1, "#Wachstumsrate 2.515311"},
+        {{{{1, 2}}, 2, 2}, "#Wachstumsrate 2.414214"}, // 1 + sqrt(2)
+        {{{{2, 4}, {4, -7}}, 1, 3}, "#Wachstumsrate 1.658911"},
+        {{{{4, 3}, {2, -2}}, 1, 2}, "#Wachstumsrate 2.515311"},
     };
     for (const auto& fall : faelle) {
-        schema(fall.stimmen, fall.sprung, fall.quart);
         SCOPED_TRACE(fall.rate);
-        const lauf l = programm_aufrufen(argumente(es, 1000));
+        const lauf l = programm_aufrufen(argumente(einsatz_setzen(fall.schema), 1000));
         std::string rate;
         const std::vector<mpz_class> zahlen = gezaehlt(l.ausgabe, rate);
         ASSERT_EQ(zahlen.size(), 1000u);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,21 +17,26 @@
 
 namespace {
 
-// The pitches of one staff of a score, read back from the note names (c' is 0).
+// The pitches of each staff of a score, read back from the note names (c' is 0): a note is a
+// word of a letter a to g, octave marks and the duration 1.
 std::vector<std::vector<int>> systeme(const std::string& partitur)
 {
     std::vector<std::vector<int>> ergebnis;
-    const std::regex note(R"(\b([a-g])([',]*)1 )");
     std::size_t anfang = 0;
     while ((anfang = partitur.find("\\new Staff", anfang)) != std::string::npos) {
         const std::size_t ende = partitur.find("\\bar", anfang);
-        const std::string rumpf = partitur.substr(anfang, ende - anfang);
+        std::istringstream woerter(partitur.substr(anfang, ende - anfang));
         std::vector<int> toene;
-        for (std::sregex_iterator it(rumpf.begin(), rumpf.end(), note), aus; it != aus; ++it) {
-            const std::string marken = (*it)[2];
+        std::string wort;
+        while (woerter >> wort) {
+            const std::size_t buchstabe = std::string("cdefgab").find(wort[0]);
+            const std::string marken = wort.substr(1, wort.size() - 2);
+            if (buchstabe == std::string::npos || wort.back() != '1' ||
+                marken.find_first_not_of("',") != std::string::npos)
+                continue;
             const int oktave = static_cast<int>(std::count(marken.begin(), marken.end(), '\'')) -
                                static_cast<int>(std::count(marken.begin(), marken.end(), ',')) - 1;
-            toene.push_back(std::string("cdefgab").find((*it)[1].str()[0]) + 7 * oktave);
+            toene.push_back(static_cast<int>(buchstabe) + 7 * oktave);
         }
         ergebnis.push_back(toene);
         anfang = ende;
