@@ -124,11 +124,13 @@ notenbereiche alle_bereiche()
 // The settings the rules below were derived from, copied when the search starts.
 static einstellungen es;
 
-// Pitch class of the pitch with set index i (pitch -70 has class 0). pc(x) for any pitch.
+// Pitch class of the pitch with set index i (pitch -70 has class 0). pc(x) for any pitch
+// within 256 of 0, which covers every cell and every fourth above one.
 static int klasse_bei[tonmenge::anzahl];
+static int klasse_von[512];
 static int pc(int ton)
 {
-    return (ton % 7 + 7) % 7;
+    return klasse_von[ton + 256];
 }
 
 // klassen_menge[k]: the pitches whose class is in the 7-bit set k.
@@ -179,6 +181,9 @@ static void feste_tabellen_anlegen()
         return;
     }
     angelegt = true;
+    for (int x = -256; x < 256; ++x) {
+        klasse_von[x + 256] = (x % 7 + 7) % 7;
+    }
     for (int i = 0; i < tonmenge::anzahl; ++i) {
         klasse_bei[i] = pc(i + tonmenge::tiefster);
     }
