@@ -259,8 +259,7 @@ TEST_F(Suchvergleich, ZufaelligePoolsKnotenFuerKnoten)
 {
     std::mt19937 zufall(19950321);
     auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
-    int verglichen = 0;
-    while (verglichen < 200) {
+    for (int n = 0; n < 200; ++n) {
         einsatz e;
         const int weitere = wuerfel(1, 4);
         for (int k = 0; k < weitere; ++k) {
@@ -277,7 +276,6 @@ TEST_F(Suchvergleich, ZufaelligePoolsKnotenFuerKnoten)
         baumbild vorausschauend;
         baum_bauen(einsatz_setzen(e), knoten, false, vorausschauend);
         EXPECT_EQ(unterschied(vorausschauend, schlicht), "") << beschreibung(e);
-        ++verglichen;
     }
 }
 
