@@ -243,7 +243,7 @@ int ein_baum(int argc, char** argv)
         const messung m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
         v.sekunden = m.sekunden < v.sekunden ? m.sekunden : v.sekunden;
     }
-    std::printf("%s: %d Knoten%s, %.3f s, %.1f ns/Knoten, %lld Kandidaten\n", beschreibung(e).c_str(), v.knoten,
+    std::printf("%s: %d Knoten%s, %.4f s, %.1f ns/Knoten, %lld Kandidaten\n", beschreibung(e).c_str(), v.knoten,
                 kont_knt == 1 ? "" : " (Pool voll)", v.sekunden, v.sekunden * 1e9 / (v.knoten > 0 ? v.knoten : 1),
                 statistik.gepruefte_kandidaten);
     return pools_neu(standard_knoten) ? 0 : 1;
