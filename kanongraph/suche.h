@@ -18,7 +18,9 @@ extern suchstatistik statistik;
 // Searches from leader note `index` on; called once per canon with 0. Fills the opening tree
 // with the windows, list element and node for node, that a search testing every candidate
 // with the slot tests below would record, and stops where its pool would run out. Of the
-// matrix it sets only leader note 0.
+// matrix it sets only leader note 0. Besides the pools it uses a table of the subtrees
+// already searched, allocated when the pool size changes (2^16 to 2^20 entries of 32 bytes,
+// pages touched as they are used) and nothing per node.
 // REQUIRES: the settings are those the search began with.
 void versuche(const einstellungen& e, int index);
 
