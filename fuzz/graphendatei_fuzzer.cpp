@@ -3,6 +3,8 @@
 // target enters once; a rejected file must leave a message and no score behind. The walk's
 // seed comes from the input, so that a crash repeats.
 // The target works in a temporary folder of its own: give corpus and artifact paths absolute.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,13 +12,16 @@
 #include <sstream>
 #include <string>
 
-#include "arbeitsordner.h"
 #include "main.h"
+#include "ordner.h"
 #include "zufall.h"
 
+// The working folder lives until the fuzzer exits and is removed with its contents then.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    arbeitsordner_betreten("kanonsatz_fuzz");
+    static const temp_ordner arbeitsordner("kanonsatz_fuzz");
+    if (chdir(arbeitsordner.pfad().c_str()) != 0)
+        std::abort();
     return 0;
 }
 

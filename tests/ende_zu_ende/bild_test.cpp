@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "graphenweg.h"
 #include "werkstatt.h"
@@ -63,12 +64,15 @@ TEST(Bild, DotZeichnetDenGraphenMitDenKantenDerGraphendatei) {
   for (const char* schema : schemata) {
     SCOPED_TRACE(schema);
     werkstatt ort;
-    ASSERT_FALSE(ort.pfad().empty());
-    ASSERT_EQ(ort.fuehre_aus(fuer_shell(KANONGRAPH) + " " + schema + " --ohne-liste --bild 'mein bild.dot'", "bau.txt"),
-              0)
-        << ort.lies("bau.txt");
-    ASSERT_EQ(ort.fuehre_aus("dot -Tsvg 'mein bild.dot' -o bild.svg", "dot.txt"), 0) << ort.lies("dot.txt");
-    EXPECT_EQ(ort.lies("dot.txt"), "") << "dot says nothing about a good file";
+    std::vector<std::string> bau{KANONGRAPH};
+    std::istringstream woerter(schema);
+    for (std::string wort; woerter >> wort;) bau.push_back(wort);
+    bau.insert(bau.end(), {"--ohne-liste", "--bild", "mein bild.dot"});
+    const ergebnis gebaut = ort.fuehre_aus(bau);
+    ASSERT_EQ(gebaut.status, 0) << gebaut.ausgabe;
+    const ergebnis dot = ort.fuehre_aus({"dot", "-Tsvg", "mein bild.dot", "-o", "bild.svg"});
+    ASSERT_EQ(dot.status, 0) << dot.ausgabe;
+    EXPECT_EQ(dot.ausgabe, "") << "dot says nothing about a good file";
     EXPECT_NE(ort.lies("bild.svg").find("</svg>"), std::string::npos);
     std::set<int> knoten;
     const std::string graphendatei = ort.lies("graphendatei.txt");

@@ -54,10 +54,10 @@ class EndeZuEnde : public ::testing::TestWithParam<kanonfall> {};
 // One run of kanonsatz in its own folder on the saved graph; returns the checker's report.
 pruef_bericht komponiere_und_pruefe(const std::string& graphendatei, const kanon_vorgabe& vorgabe) {
   werkstatt ort;
-  EXPECT_FALSE(ort.pfad().empty());
   ort.schreibe("graphendatei.txt", graphendatei);
-  EXPECT_EQ(ort.fuehre_aus(fuer_shell(KANONSATZ), "satz.txt"), 0) << ort.lies("satz.txt");
-  const std::string protokoll = ort.lies("satz.txt");
+  const ergebnis satz = ort.fuehre_aus({KANONSATZ});
+  const std::string& protokoll = satz.ausgabe;
+  EXPECT_EQ(satz.status, 0) << protokoll;
   EXPECT_NE(protokoll.find("Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n"
                            "Konvertierung durch Lilypond\n"),
             std::string::npos)
@@ -82,10 +82,9 @@ TEST_P(EndeZuEnde, JederKomponierteKanonHaeltAlleRegeln) {
   ASSERT_TRUE(ungepruefte_stellen(fall.vorgabe.schema, fall.vorgabe.laenge).empty());
 
   werkstatt ort;
-  ASSERT_FALSE(ort.pfad().empty());
-  ort.schreibe("dialog.txt", std::string(fall.dialog) + "\n");
-  ASSERT_EQ(ort.fuehre_aus(fuer_shell(KANONGRAPH) + " < dialog.txt", "graph.txt"), 0) << ort.lies("graph.txt");
-  const std::string listing = ort.lies("graph.txt");
+  const ergebnis bau = ort.fuehre_aus({KANONGRAPH}, std::string(fall.dialog) + "\n");
+  const std::string& listing = bau.ausgabe;
+  ASSERT_EQ(bau.status, 0) << listing;
   EXPECT_EQ(listing.find("Arbeitsspeicher reicht nicht!"), std::string::npos);
   EXPECT_EQ(listing.find("#Insgesamt 0 Knoten"), std::string::npos);
   ASSERT_TRUE(ort.gibt_es("graphendatei.txt")) << listing;

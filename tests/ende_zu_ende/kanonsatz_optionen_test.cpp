@@ -22,12 +22,11 @@ const kanon_vorgabe strasse = {{{0, 0}, {2, 4}, {4, -7}}, false, 3, 200};
 TEST(KanonsatzOptionen, LangerKanonIstEinWegUndWirdOhneWarnungGesetzt) {
   ASSERT_TRUE(ungepruefte_stellen(strasse.schema, strasse.laenge).empty());
   werkstatt ort;
-  ASSERT_FALSE(ort.pfad().empty());
-  const std::string graphendatei = lies_datei(GRAPH_STRASSE);
+  const std::string graphendatei = datei_lesen(GRAPH_STRASSE);
   ort.schreibe("graphendatei.txt", graphendatei);
-  ASSERT_EQ(ort.fuehre_aus(fuer_shell(KANONSATZ) + " --startwert 20240611 --laenge 200", "satz.txt"), 0)
-      << ort.lies("satz.txt");
-  const std::string protokoll = ort.lies("satz.txt");
+  const ergebnis satz = ort.fuehre_aus({KANONSATZ, "--startwert", "20240611", "--laenge", "200"});
+  const std::string& protokoll = satz.ausgabe;
+  ASSERT_EQ(satz.status, 0) << protokoll;
   EXPECT_TRUE(lilypond_erfolgreich(protokoll)) << protokoll;
   EXPECT_TRUE(ort.gibt_es("kanon.pdf"));
   midi_datei datei;
@@ -46,15 +45,14 @@ TEST(KanonsatzOptionen, LangerKanonIstEinWegUndWirdOhneWarnungGesetzt) {
 TEST(KanonsatzOptionen, FeindlicheNamenWerdenGesetztUndNichtAusgefuehrt) {
   static const char* const namen[] = {"a b\"c;$(touch boese)", "unter/-o boese `touch boese`", "--version"};
   werkstatt ort;
-  ASSERT_FALSE(ort.pfad().empty());
-  ort.schreibe("graphendatei.txt", lies_datei(GRAPH_STRASSE));
+  ort.schreibe("graphendatei.txt", datei_lesen(GRAPH_STRASSE));
   std::filesystem::create_directory(ort.pfad() + "/unter");
-  std::set<std::string> erwartet{"graphendatei.txt", "satz.txt", "unter"};
+  std::set<std::string> erwartet{"graphendatei.txt", "unter"};
   for (const std::string name : namen) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(ort.fuehre_aus(fuer_shell(KANONSATZ) + " --startwert 5 --ausgabe " + fuer_shell(name + ".ly"), "satz.txt"), 0)
-        << ort.lies("satz.txt");
-    EXPECT_TRUE(lilypond_erfolgreich(ort.lies("satz.txt"))) << ort.lies("satz.txt");
+    const ergebnis satz = ort.fuehre_aus({KANONSATZ, "--startwert", "5", "--ausgabe", name + ".ly"});
+    ASSERT_EQ(satz.status, 0) << satz.ausgabe;
+    EXPECT_TRUE(lilypond_erfolgreich(satz.ausgabe)) << satz.ausgabe;
     for (const char* endung : {".ly", ".pdf", ".midi"}) erwartet.insert(name + endung);
   }
   std::set<std::string> da;

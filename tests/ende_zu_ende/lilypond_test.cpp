@@ -11,10 +11,10 @@ namespace {
 // The three-voice example score: schema (0, 0), (2, 4), (4, -7), melody 0 2 1 -1, centred by -1.
 TEST(Lilypond, SetztBeispielkanonOhneWarnungUndSchreibtMidi) {
   werkstatt ort;
-  ASSERT_FALSE(ort.pfad().empty());
-  ort.schreibe("kanon.ly", lies_datei(BEISPIEL_KANON));
-  ASSERT_EQ(ort.fuehre_aus("lilypond kanon.ly", "protokoll.txt"), 0) << ort.lies("protokoll.txt");
-  EXPECT_TRUE(lilypond_erfolgreich(ort.lies("protokoll.txt"))) << ort.lies("protokoll.txt");
+  ort.schreibe("kanon.ly", datei_lesen(BEISPIEL_KANON));
+  const ergebnis lilypond = ort.fuehre_aus({"lilypond", "kanon.ly"});
+  ASSERT_EQ(lilypond.status, 0) << lilypond.ausgabe;
+  EXPECT_TRUE(lilypond_erfolgreich(lilypond.ausgabe)) << lilypond.ausgabe;
   EXPECT_TRUE(ort.gibt_es("kanon.pdf"));
   midi_datei datei;
   std::string fehler;

@@ -68,10 +68,10 @@ std::string musescore(const werkstatt& ort, const std::string& ausgabe, int& sta
   const std::string laufzeit = ort.pfad() + "/laufzeit";
   mkdir(heim.c_str(), 0700);
   mkdir(laufzeit.c_str(), 0700);
-  status = ort.fuehre_aus("HOME=" + fuer_shell(heim) + " XDG_RUNTIME_DIR=" + fuer_shell(laufzeit) +
-                              " QT_QPA_PLATFORM=offscreen mscore3 -o " + fuer_shell(ausgabe) + " kanon.musicxml",
-                          "musescore.txt");
-  return ort.lies("musescore.txt");
+  const ergebnis lauf = ort.fuehre_aus({"mscore3", "-o", ausgabe, "kanon.musicxml"}, "",
+                                       {{"HOME", heim}, {"XDG_RUNTIME_DIR", laufzeit}, {"QT_QPA_PLATFORM", "offscreen"}});
+  status = lauf.status;
+  return lauf.ausgabe;
 }
 
 std::string musescore_erfolg(const std::string& ausgabe) {
@@ -104,34 +104,21 @@ std::string xml_zurueck(std::string text) {
   return text;
 }
 
-// Every piece of `text` between an occurrence of `vorn` and the next `hinten` after it, in order.
-std::vector<std::string> zwischen(const std::string& text, const std::string& vorn, const std::string& hinten) {
-  std::vector<std::string> ergebnis;
-  for (std::string::size_type anfang = text.find(vorn); anfang != std::string::npos;
-       anfang = text.find(vorn, anfang)) {
-    anfang += vorn.size();
-    const std::string::size_type ende = text.find(hinten, anfang);
-    if (ende == std::string::npos) break;
-    ergebnis.push_back(text.substr(anfang, ende - anfang));
-    anfang = ende;
-  }
-  return ergebnis;
-}
-
 class MusicXml : public ::testing::TestWithParam<musicxml_fall> {};
 
 TEST_P(MusicXml, MusescoreLiestDieselbeMusikWieLilypond) {
   const musicxml_fall& fall = GetParam();
   werkstatt ort;
-  ASSERT_FALSE(ort.pfad().empty());
-  ort.schreibe("graphendatei.txt", lies_datei(fall.graph));
-  std::string befehl = fuer_shell(KANONSATZ) + " --musicxml kanon.musicxml";
-  for (const std::string& option : fall.optionen) befehl += " " + fuer_shell(option);
-  ASSERT_EQ(ort.fuehre_aus(befehl, "satz.txt"), 0) << ort.lies("satz.txt");
-  EXPECT_TRUE(lilypond_erfolgreich(ort.lies("satz.txt"))) << ort.lies("satz.txt");
+  ort.schreibe("graphendatei.txt", datei_lesen(fall.graph));
+  std::vector<std::string> befehl{KANONSATZ, "--musicxml", "kanon.musicxml"};
+  befehl.insert(befehl.end(), fall.optionen.begin(), fall.optionen.end());
+  const ergebnis satz = ort.fuehre_aus(befehl);
+  ASSERT_EQ(satz.status, 0) << satz.ausgabe;
+  EXPECT_TRUE(lilypond_erfolgreich(satz.ausgabe)) << satz.ausgabe;
 
-  ASSERT_EQ(ort.fuehre_aus("xmllint --noout kanon.musicxml", "xmllint.txt"), 0) << ort.lies("xmllint.txt");
-  EXPECT_EQ(ort.lies("xmllint.txt"), "");
+  const ergebnis xmllint = ort.fuehre_aus({"xmllint", "--noout", "kanon.musicxml"});
+  ASSERT_EQ(xmllint.status, 0) << xmllint.ausgabe;
+  EXPECT_EQ(xmllint.ausgabe, "");
 
   for (const char* ausgabe : {"aus.mid", "aus.pdf", "aus.mscx"}) {
     SCOPED_TRACE(ausgabe);

@@ -18,20 +18,6 @@ const std::string strasse = GRAPH_STRASSE;
 const std::string fuenfstimmig = std::string(DATEN) + "/graph_fuenfstimmig.txt";
 const std::string zweistimmig = std::string(DATEN) + "/graph_zweistimmig.txt";
 
-// Every piece of `text` between an occurrence of `vorn` and the next `hinten` after it, in order.
-std::vector<std::string> zwischen(const std::string& text, const std::string& vorn, const std::string& hinten) {
-  std::vector<std::string> ergebnis;
-  for (std::string::size_type anfang = text.find(vorn); anfang != std::string::npos;
-       anfang = text.find(vorn, anfang)) {
-    anfang += vorn.size();
-    const std::string::size_type ende = text.find(hinten, anfang);
-    if (ende == std::string::npos) break;
-    ergebnis.push_back(text.substr(anfang, ende - anfang));
-    anfang = ende;
-  }
-  return ergebnis;
-}
-
 struct vorgabenfall {
   const std::string& graph;
   std::vector<std::string> optionen;
@@ -77,12 +63,12 @@ TEST(Partiturvorgaben, InPartiturUndMidi) {
   for (const vorgabenfall& fall : faelle) {
     SCOPED_TRACE(::testing::PrintToString(fall.optionen));
     werkstatt ort;
-    ASSERT_FALSE(ort.pfad().empty());
-    ort.schreibe("graphendatei.txt", lies_datei(fall.graph));
-    std::string befehl = fuer_shell(KANONSATZ);
-    for (const std::string& option : fall.optionen) befehl += " " + fuer_shell(option);
-    ASSERT_EQ(ort.fuehre_aus(befehl, "satz.txt"), 0) << ort.lies("satz.txt");
-    EXPECT_TRUE(lilypond_erfolgreich(ort.lies("satz.txt"))) << ort.lies("satz.txt");
+    ort.schreibe("graphendatei.txt", datei_lesen(fall.graph));
+    std::vector<std::string> befehl{KANONSATZ};
+    befehl.insert(befehl.end(), fall.optionen.begin(), fall.optionen.end());
+    const ergebnis satz = ort.fuehre_aus(befehl);
+    ASSERT_EQ(satz.status, 0) << satz.ausgabe;
+    EXPECT_TRUE(lilypond_erfolgreich(satz.ausgabe)) << satz.ausgabe;
     const std::string partitur = ort.lies("kanon.ly");
     midi_datei datei;
     std::string fehler;
@@ -153,11 +139,10 @@ TEST_P(FeindlicherTitel, WirdBuchstabeFuerBuchstabeGesetzt) {
   const titelfall& fall = GetParam();
   SCOPED_TRACE(::testing::PrintToString(fall.titel));
   werkstatt ort;
-  ASSERT_FALSE(ort.pfad().empty());
-  ort.schreibe("graphendatei.txt", lies_datei(zweistimmig));
-  ASSERT_EQ(ort.fuehre_aus(fuer_shell(KANONSATZ) + " --startwert 1 --titel " + fuer_shell(fall.titel), "satz.txt"), 0)
-      << ort.lies("satz.txt");
-  EXPECT_TRUE(lilypond_erfolgreich(ort.lies("satz.txt"))) << ort.lies("satz.txt");
+  ort.schreibe("graphendatei.txt", datei_lesen(zweistimmig));
+  const ergebnis satz = ort.fuehre_aus({KANONSATZ, "--startwert", "1", "--titel", fall.titel});
+  ASSERT_EQ(satz.status, 0) << satz.ausgabe;
+  EXPECT_TRUE(lilypond_erfolgreich(satz.ausgabe)) << satz.ausgabe;
   const std::string partitur = ort.lies("kanon.ly");
   EXPECT_EQ(partitur.substr(0, partitur.find("\n}\n")), "\\version \"2.12.2\"\n\\header\n{\n" + fall.zeile);
   midi_datei datei;
@@ -168,7 +153,7 @@ TEST_P(FeindlicherTitel, WirdBuchstabeFuerBuchstabeGesetzt) {
   std::set<std::string> da;
   for (const auto& eintrag : std::filesystem::directory_iterator(ort.pfad()))
     da.insert(eintrag.path().filename().string());
-  EXPECT_EQ(da, (std::set<std::string>{"graphendatei.txt", "satz.txt", "kanon.ly", "kanon.pdf", "kanon.midi"}));
+  EXPECT_EQ(da, (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.pdf", "kanon.midi"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Titel, FeindlicherTitel, ::testing::ValuesIn(titelfaelle),

@@ -1,47 +1,24 @@
-// Temporary working folders and shell commands for the end-to-end tests.
+// Working folders and program runs for the end-to-end tests.
 #include "werkstatt.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/wait.h>
-#include <vector>
 
-werkstatt::werkstatt() {
-  std::string muster = (std::filesystem::temp_directory_path() / "kanon-XXXXXX").string();
-  std::vector<char> puffer(muster.begin(), muster.end());
-  puffer.push_back('\0');
-  if (mkdtemp(puffer.data()) != nullptr) m_pfad = puffer.data();
+ergebnis werkstatt::fuehre_aus(const std::vector<std::string>& befehl, const std::string& eingabe,
+                               const std::vector<std::pair<std::string, std::string>>& umgebung) const {
+  aufruf wie;
+  wie.programm = befehl.at(0);
+  wie.argumente.assign(befehl.begin() + 1, befehl.end());
+  wie.arbeitsordner = pfad();
+  wie.eingabe = eingabe;
+  wie.umgebung = umgebung;
+  wie.fehler_zur_ausgabe = true;
+  return starten(wie);
 }
 
-werkstatt::~werkstatt() {
-  if (m_pfad.empty()) return;
+bool werkstatt::gibt_es(const std::string& name) const {
   std::error_code fehler;
-  std::filesystem::remove_all(m_pfad, fehler);
-}
-
-int werkstatt::fuehre_aus(const std::string& befehl, const std::string& protokoll) const {
-  const std::string zeile =
-      "cd " + fuer_shell(m_pfad) + " && ( " + befehl + " ) > " + fuer_shell(protokoll) + " 2>&1";
-  const int status = std::system(zeile.c_str());
-  if (status == -1 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-std::string werkstatt::lies(const std::string& name) const { return lies_datei(m_pfad + "/" + name); }
-
-void werkstatt::schreibe(const std::string& name, const std::string& inhalt) const {
-  std::ofstream aus(m_pfad + "/" + name, std::ios::binary | std::ios::trunc);
-  aus << inhalt;
-}
-
-bool werkstatt::gibt_es(const std::string& name) const { return std::filesystem::exists(m_pfad + "/" + name); }
-
-std::string lies_datei(const std::string& pfad) {
-  std::ifstream ein(pfad, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  return std::filesystem::exists(m_ordner.datei(name), fehler);
 }
 
 bool lilypond_erfolgreich(const std::string& protokoll) {
@@ -51,8 +28,15 @@ bool lilypond_erfolgreich(const std::string& protokoll) {
          klein.find("error") == std::string::npos && klein.find("warning") == std::string::npos;
 }
 
-std::string fuer_shell(const std::string& text) {
-  std::string ergebnis = "'";
-  for (char c : text) ergebnis += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-  return ergebnis + "'";
+std::vector<std::string> zwischen(const std::string& text, const std::string& vorn, const std::string& hinten) {
+  std::vector<std::string> stuecke;
+  for (std::string::size_type anfang = text.find(vorn); anfang != std::string::npos;
+       anfang = text.find(vorn, anfang)) {
+    anfang += vorn.size();
+    const std::string::size_type ende = text.find(hinten, anfang);
+    if (ende == std::string::npos) break;
+    stuecke.push_back(text.substr(anfang, ende - anfang));
+    anfang = ende;
+  }
+  return stuecke;
 }

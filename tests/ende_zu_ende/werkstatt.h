@@ -1,39 +1,40 @@
-// Helpers of the end-to-end tests: a temporary working folder, shell commands and whole files.
+// Helpers of the end-to-end tests: a temporary working folder in which the programs run, and
+// lilypond's verdict on its console output.
 #ifndef KANON_TESTS_WERKSTATT_H
 #define KANON_TESTS_WERKSTATT_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
-// A fresh folder under the system's temporary directory; removed with its contents on destruction.
+#include "ordner.h"
+#include "prozess.h"
+
+// A fresh folder under /tmp, removed with its contents on destruction.
 class werkstatt {
  public:
-  werkstatt();
-  ~werkstatt();
-  werkstatt(const werkstatt&) = delete;
-  werkstatt& operator=(const werkstatt&) = delete;
+  const std::string& pfad() const { return m_ordner.pfad(); }
 
-  // Path of the folder, or empty when it could not be created.
-  const std::string& pfad() const { return m_pfad; }
+  // Runs `befehl` (a program, by path or looked up on the search path, then its arguments) in
+  // the folder without a command interpreter, with `eingabe` as standard input and the variables
+  // `umgebung` added to the test's own. Standard output and error are captured together in
+  // `ausgabe`, in the order a console shows them.
+  ergebnis fuehre_aus(const std::vector<std::string>& befehl, const std::string& eingabe = "",
+                      const std::vector<std::pair<std::string, std::string>>& umgebung = {}) const;
 
-  // Runs `befehl` through the shell inside the folder; standard output and error go to
-  // `protokoll` (a file name in the folder). Returns the command's exit status, -1 if it did not run.
-  int fuehre_aus(const std::string& befehl, const std::string& protokoll) const;
-
-  std::string lies(const std::string& name) const;
-  void schreibe(const std::string& name, const std::string& inhalt) const;
+  std::string lies(const std::string& name) const { return datei_lesen(m_ordner.datei(name)); }
+  void schreibe(const std::string& name, const std::string& inhalt) const { datei_schreiben(m_ordner.datei(name), inhalt); }
+  // True when the name leads to something (a link is followed).
   bool gibt_es(const std::string& name) const;
 
  private:
-  std::string m_pfad;
+  temp_ordner m_ordner{"kanon_e2e"};
 };
-
-// The whole content of a file, or empty when it cannot be read.
-std::string lies_datei(const std::string& pfad);
 
 // True when lilypond's console output reports success and no error or warning of any case.
 bool lilypond_erfolgreich(const std::string& protokoll);
 
-// Quotes a text for the shell.
-std::string fuer_shell(const std::string& text);
+// Every piece of `text` between an occurrence of `vorn` and the next `hinten` after it, in order.
+std::vector<std::string> zwischen(const std::string& text, const std::string& vorn, const std::string& hinten);
 
 #endif

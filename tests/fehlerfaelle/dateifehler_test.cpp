@@ -1,6 +1,6 @@
-// Dateifehler beider Programme: jeder Fall prueft Meldung, Exit-Status und dass keine Datei des
-// Benutzers verloren geht oder gekuerzt wird. Dateirechte binden root nicht; als root laufen
-// die Programme dafuer als Benutzer nobody.
+// File faults of both programs: each case checks the message, the exit status and that no file
+// of the user is lost or cut short. File permissions do not bind root, so as root the programs
+// run as the user nobody for these cases.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1 1 0\n";
 const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
-const std::string speichernder_dialog = "1 2 n j 2 n j n\n";  // ein Kanon, gespeichert, kein zweiter
+const std::string speichernder_dialog = "1 2 n j 2 n j n\n";  // one canon, saved, no second one
 const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
 // The message of a failed score: the temporary file's name ends in six characters of mkstemp's
 // choosing (its pattern when none could be created).
@@ -50,8 +50,8 @@ bool endet_mit(const std::string& text, const std::string& ende)
     return text.size() >= ende.size() && text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
 }
 
-// Ein Arbeitsordner mit alter Graphendatei und alter Partitur und ein Suchpfad mit einem
-// lilypond, das nur meldet, dass es gestartet wurde.
+// A working folder for an old graph file and an old score, and a search path with a lilypond
+// that only says that it was started.
 class Dateifehler : public testing::Test
 {
 protected:
@@ -84,6 +84,7 @@ protected:
         wie.programm = KANONGRAPH;
         wie.arbeitsordner = m_arbeit;
         wie.eingabe = speichernder_dialog;
+        wie.suchpfad = "/usr/bin:/bin";
         return starten(wie);
     }
 
@@ -95,7 +96,7 @@ protected:
         return starten(wie);
     }
 
-    // Das Speichern misslingt: eine Zeile, der Dialog geht weiter, die alte Datei bleibt ganz.
+    // Saving fails: one line, the dialogue goes on, the old file stays whole.
     void speichern_scheitert(const ergebnis& e) const
     {
         EXPECT_EQ(e.status, 0);
@@ -186,7 +187,7 @@ TEST_F(Dateifehler, VollePlatte)
     }
 }
 
-// Schreibt in Bloecken, dann Byte fuer Byte, bis die Platte nichts mehr nimmt.
+// Writes in blocks, then byte by byte, until the disk takes nothing more.
 void platte_fuellen(const std::string& pfad)
 {
     const int fd = open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -199,7 +200,7 @@ void platte_fuellen(const std::string& pfad)
     close(fd);
 }
 
-// Eine wirklich volle kleine Platte (tmpfs); nur wo dieser Test ein Dateisystem einhaengen darf.
+// A really full small disk (tmpfs); only where this test may mount a file system.
 TEST_F(Dateifehler, VolleKleinePlatte)
 {
     if (mount("tmpfs", m_arbeit.c_str(), "tmpfs", 0, "size=64k") != 0)
@@ -268,7 +269,7 @@ TEST_F(Dateifehler, GraphendateiNichtLesbar)
     }
 }
 
-// Der Baumeister speichert, wo "graphendatei.txt" ein Ordner oder ein Verweis ist.
+// The builder saves where "graphendatei.txt" is a folder or a link.
 TEST_F(Dateifehler, GraphendateiAlsOrdnerOderVerweisBeimSpeichern)
 {
     fs::create_directory(datei("graphendatei.txt"));

@@ -1,5 +1,5 @@
-// Eingaben jenseits der ueblichen Faelle: sehr lange Zeilen, NUL-Bytes, Zahlen mit Hunderten
-// Ziffern, Binaerschrott, lange Kreise, riesige Zaehler und das Ende der Eingabe an jeder Frage.
+// Input beyond the usual cases: very long lines, NUL bytes, numbers of hundreds of digits,
+// binary junk, long cycles, huge counts, and the end of input at every question.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +42,7 @@ protected:
         wie.programm = KANONGRAPH;
         wie.arbeitsordner = m_arbeit;
         wie.eingabe = eingabe;
+        wie.suchpfad = "/usr/bin:/bin";
         return starten(wie);
     }
 
@@ -92,8 +93,8 @@ TEST_F(Eingabe, BaumeisterUeberstehtRandeingaben)
     }
 }
 
-// Zwei Kanons, der erste gespeichert. Endet die Eingabe vor einer Antwort, endet das Programm
-// mit Status 2, an der Frage nach einem neuen Kanon mit 0; gespeichert ist nur ein fertiger Graph.
+// Two canons, the first one saved. When the input ends before an answer, the program ends with
+// status 2, at the question for a new canon with 0; only a finished graph is ever saved.
 TEST_F(Eingabe, EndeDerEingabeAnJederFrage)
 {
     const std::vector<std::string> antworten = {"1", "2", "n", "j", "2", "n", "j", "j", "0", "1", "n", "n", "1", "j", "n", "n"};

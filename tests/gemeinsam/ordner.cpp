@@ -1,31 +1,30 @@
-// Hilfen mehrerer Testprogramme: Arbeitsordner und Dateien.
+// Temporary folders and whole files for the tests.
 #include "ordner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-temp_ordner::temp_ordner()
+temp_ordner::temp_ordner(const std::string& name)
 {
-    char muster[] = "/tmp/kanon_test_XXXXXX";
-    const char* ergebnis = mkdtemp(muster);
-    m_pfad = ergebnis != nullptr ? ergebnis : "";
-    if (m_pfad.empty())
-        ADD_FAILURE() << "kein Temporaerordner";
-    else
-        fs::permissions(m_pfad, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string muster = "/tmp/" + name + "_XXXXXX";
+    std::vector<char> puffer(muster.begin(), muster.end());
+    puffer.push_back('\0');
+    if (mkdtemp(puffer.data()) == nullptr)
+        throw std::runtime_error("kein Temporaerordner " + muster);
+    m_pfad = puffer.data();
+    fs::permissions(m_pfad, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
 }
 
-// Gibt Ordnern ohne Schreibrecht ihre Rechte zurueck, damit alles geloescht werden kann.
+// Gives folders without write permission their rights back first, so that everything can go.
 temp_ordner::~temp_ordner()
 {
-    if (m_pfad.empty())
-        return;
     std::error_code fehler;
     for (auto it = fs::recursive_directory_iterator(m_pfad, fehler); it != fs::recursive_directory_iterator();
          it.increment(fehler)) {
@@ -36,14 +35,21 @@ temp_ordner::~temp_ordner()
     fs::remove_all(m_pfad, fehler);
 }
 
+// Reads piece by piece, so that a small file costs no buffer of the largest size.
 std::string datei_lesen(const std::string& pfad)
 {
     std::ifstream ein(pfad, std::ios::binary);
     if (!ein)
         return "<fehlt>";
-    std::string inhalt(groesste_gelesene_datei, '\0');
-    ein.read(&inhalt[0], static_cast<std::streamsize>(inhalt.size()));
-    inhalt.resize(static_cast<std::size_t>(ein.gcount()));
+    std::string inhalt;
+    char stueck[1 << 16];
+    while (inhalt.size() < groesste_gelesene_datei) {
+        const std::size_t wunsch = std::min(sizeof stueck, groesste_gelesene_datei - inhalt.size());
+        ein.read(stueck, static_cast<std::streamsize>(wunsch));
+        if (ein.gcount() <= 0)
+            break;
+        inhalt.append(stueck, static_cast<std::size_t>(ein.gcount()));
+    }
     return inhalt;
 }
 
@@ -52,7 +58,8 @@ void datei_schreiben(const std::string& pfad, const std::string& inhalt)
     std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
     aus << inhalt;
     aus.close();
-    ASSERT_FALSE(aus.fail()) << pfad;
+    if (aus.fail())
+        throw std::runtime_error("Datei nicht geschrieben: " + pfad);
 }
 
 bool existiert(const std::string& pfad)

@@ -1,19 +1,23 @@
-// Hilfen mehrerer Testprogramme: ein frischer Arbeitsordner und ganze Dateien als Text.
+// Folders and files for the tests, benchmarks and fuzz targets: a fresh temporary folder that
+// removes itself, and whole files as text. No GoogleTest here, so the fuzz targets can use it;
+// what cannot be done throws std::runtime_error, which a test reports as its failure.
 #ifndef KANON_TESTS_ORDNER_H
 #define KANON_TESTS_ORDNER_H
 
 #include <cstddef>
 #include <string>
 
-// Schranke beim Lesen, gegen Geraetedateien wie /dev/full, die ohne Ende Zeichen liefern.
-constexpr std::size_t groesste_gelesene_datei = 1 << 20;
+// The most datei_lesen reads and a launcher captures of one stream: far above any file of the
+// tests, a bound against device files such as /dev/full that never end.
+constexpr std::size_t groesste_gelesene_datei = std::size_t{64} << 20;
 
-// Ein frischer Ordner unter /tmp, fuer jeden lesbar (auch fuer einen Benutzer ohne Rechte), der
-// mit dem Objekt samt Inhalt verschwindet, auch wenn ein Test ihm das Schreibrecht nahm.
+// A fresh folder "/tmp/<name>_XXXXXX", readable by everyone (also by a user without rights),
+// that disappears with its contents together with the object, even when a test took away its
+// write permission. The constructor throws when no folder can be made, so pfad() is never empty.
 class temp_ordner
 {
 public:
-    temp_ordner();
+    explicit temp_ordner(const std::string& name = "kanon_test");
     ~temp_ordner();
     temp_ordner(const temp_ordner&) = delete;
     temp_ordner& operator=(const temp_ordner&) = delete;
@@ -25,10 +29,12 @@ private:
     std::string m_pfad;
 };
 
-// Inhalt einer Datei, hoechstens groesste_gelesene_datei Bytes; "<fehlt>" fuer eine nicht lesbare.
+// The content of a file, at most groesste_gelesene_datei bytes; "<fehlt>" for one that cannot be
+// opened, so that a missing file never equals an empty one.
 std::string datei_lesen(const std::string& pfad);
+// Writes `inhalt` as the whole file; throws when that fails.
 void datei_schreiben(const std::string& pfad, const std::string& inhalt);
-// Wahr, wenn unter dem Pfad irgendetwas steht, auch eine Verknuepfung ins Leere.
+// True when anything stands at the path, also a link that leads nowhere.
 bool existiert(const std::string& pfad);
 
 #endif

@@ -7,13 +7,9 @@
 #include "regeln.h"
 #include "speicher.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sys/stat.h>
-#include <unistd.h>
 
 void Baukasten::SetUp()
 {
@@ -63,22 +59,14 @@ void Baukasten::anhaengen(knoten* k, knoten* ziel)
     *ende = neu;
 }
 
-std::string datei_lesen(const std::string& pfad)
-{
-    std::ifstream datei(pfad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
-}
-
 // Runs `ausfuehren` in a fresh temporary working folder and gathers what it left there.
 template <typename F>
 static lauf im_ordner(const std::string& datei, bool datei_als_ordner, F ausfuehren)
 {
     namespace fs = std::filesystem;
-    char muster[] = "/tmp/kanongraph_test_XXXXXX";
-    const char* ordner = mkdtemp(muster);
-    EXPECT_NE(ordner, nullptr);
+    const temp_ordner ordner("kanongraph_test");
     const fs::path vorher = fs::current_path();
-    fs::current_path(ordner);
+    fs::current_path(ordner.pfad());
     if (datei_als_ordner) {
         EXPECT_EQ(mkdir(datei.c_str(), 0700), 0);
     }
@@ -96,8 +84,6 @@ static lauf im_ordner(const std::string& datei, bool datei_als_ordner, F ausfueh
         ergebnis.reste_da = ergebnis.reste_da || eintrag.path().filename() != datei;
     }
     fs::current_path(vorher);
-    std::error_code nicht_wichtig;
-    fs::remove_all(ordner, nicht_wichtig);
     return ergebnis;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "einstellungen.h"
+#include "ordner.h"
 
 struct knoten;
 
@@ -35,9 +36,6 @@ protected:
     std::ostringstream transcript;
     std::ostringstream meldungen;
 };
-
-// Reads a whole file; an empty string when it cannot be read.
-std::string datei_lesen(const std::string& pfad);
 
 // Outcome of one whole program run.
 struct lauf {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -59,13 +60,12 @@ protected:
         fs::permissions(skript, fs::perms::owner_all);
     }
 
-    lauf ausfuehren(const std::vector<std::string>& argumente = {}) const
+    ergebnis ausfuehren(const std::vector<std::string>& argumente = {}) const
     {
-        return satz_laufen({m_arbeit, argumente, m_suchpfad}, m_protokolle);
+        return starten(satzaufruf(m_arbeit, argumente, m_suchpfad));
     }
 
     temp_ordner m_ordner;
-    temp_ordner m_protokolle;
     std::string m_arbeit;
     std::string m_suchpfad;
 };
@@ -76,10 +76,10 @@ TEST_F(Treiber, UngeordneteDatensaetzeOhneLilypond)
 {
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
     datei_schreiben(im_arbeitsordner("kanon.ly"), alte_partitur);
-    const lauf ergebnis = ausfuehren();
-    EXPECT_EQ(ergebnis.status, 0);
-    EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-    const std::string fehler = ohne_startwertzeile(ergebnis.fehler);
+    const ergebnis lauf = ausfuehren();
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_EQ(lauf.ausgabe, drei_meldungen);
+    const std::string fehler = ohne_startwertzeile(lauf.meldungen);
     EXPECT_NE(fehler.find("lilypond"), std::string::npos) << fehler;
     const std::string letzte = "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n";
     ASSERT_GE(fehler.size(), letzte.size());
@@ -92,10 +92,10 @@ TEST_F(Treiber, LilypondLaeuftAufDerFertigenDatei)
 {
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
     lilypond_vortaeuschen("exit 0");
-    const lauf ergebnis = ausfuehren();
-    EXPECT_EQ(ergebnis.status, 0);
-    EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+    const ergebnis lauf = ausfuehren();
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_EQ(lauf.ausgabe, drei_meldungen);
+    EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "");
     EXPECT_EQ(argumente_von_lilypond(), "kanon.ly\n");
     EXPECT_EQ(ordner_von_lilypond(), fs::canonical(m_arbeit).string() + "\n");
     EXPECT_EQ(datei_lesen(gesehen_von_lilypond()), vorlage("einstimmig_tonleiter.ly"));
@@ -114,10 +114,10 @@ TEST_F(Treiber, MisslungenerNotensatzBehaeltStatusNull)
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.schluss);
         lilypond_vortaeuschen(fall.schluss);
-        const lauf ergebnis = ausfuehren();
-        EXPECT_EQ(ergebnis.status, 0);
-        EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-        EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), fall.meldung);
+        const ergebnis lauf = ausfuehren();
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.ausgabe, drei_meldungen);
+        EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), fall.meldung);
         EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     }
 }
@@ -130,9 +130,9 @@ TEST_F(Treiber, GrosseKnotennummern)
         datei += std::to_string(k) + " 1 1 " + std::to_string((k + 1) % 70000) + "\n";
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), datei);
     lilypond_vortaeuschen("exit 0");
-    const lauf ergebnis = ausfuehren();
-    EXPECT_EQ(ergebnis.status, 0);
-    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+    const ergebnis lauf = ausfuehren();
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "");
     EXPECT_NE(datei_lesen(im_arbeitsordner("kanon.ly")).find("\\tempo 1 = 69"), std::string::npos);
 }
 
@@ -203,11 +203,11 @@ const ablehnung ablehnungen[] = {
 };
 
 // Every rejection: one line on stderr, status 2, nothing on stdout, "kanon.ly" untouched, no lilypond.
-void ablehnung_pruefen(const lauf& ergebnis, const std::string& meldung, const std::string& partitur,
+void ablehnung_pruefen(const ergebnis& lauf, const std::string& meldung, const std::string& partitur,
                        const std::string& gesehen)
 {
-    EXPECT_EQ(ergebnis.status, 2);
-    EXPECT_EQ(ergebnis.fehler, meldung + "\n");
+    EXPECT_EQ(lauf.status, 2);
+    EXPECT_EQ(lauf.meldungen, meldung + "\n");
     EXPECT_EQ(datei_lesen(partitur), alte_partitur);
     EXPECT_FALSE(existiert(gesehen));
 }
@@ -221,9 +221,9 @@ TEST_F(Treiber, UnbrauchbareGraphendateiWirdAbgelehnt)
         fs::remove(im_arbeitsordner("graphendatei.txt"));
         if (fall.graphendatei != nullptr)
             datei_schreiben(im_arbeitsordner("graphendatei.txt"), fall.graphendatei);
-        const lauf ergebnis = ausfuehren();
-        EXPECT_EQ(ergebnis.ausgabe, "");
-        ablehnung_pruefen(ergebnis, fall.meldung, im_arbeitsordner("kanon.ly"), gesehen_von_lilypond());
+        const ergebnis lauf = ausfuehren();
+        EXPECT_EQ(lauf.ausgabe, "");
+        ablehnung_pruefen(lauf, fall.meldung, im_arbeitsordner("kanon.ly"), gesehen_von_lilypond());
     }
 }
 
@@ -232,9 +232,9 @@ TEST_F(Treiber, GraphendateiAlsVerzeichnisWirdAbgelehnt)
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("kanon.ly"), alte_partitur);
     fs::create_directory(im_arbeitsordner("graphendatei.txt"));
-    const lauf ergebnis = ausfuehren();
-    EXPECT_EQ(ergebnis.ausgabe, "");
-    ablehnung_pruefen(ergebnis,
+    const ergebnis lauf = ausfuehren();
+    EXPECT_EQ(lauf.ausgabe, "");
+    ablehnung_pruefen(lauf,
                       "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei kann nicht gelesen werden; erwartet wurde die Anzahl der Stimmen.",
                       im_arbeitsordner("kanon.ly"), gesehen_von_lilypond());
 }
@@ -259,10 +259,10 @@ TEST_F(Treiber, FremdeDateiKanonLyNeuBleibtUnberuehrt)
         fs::remove_all(im_arbeitsordner("kanon.ly.neu"));
         fs::remove(im_arbeitsordner("kanon.ly"));
         fall.anlegen(im_arbeitsordner("kanon.ly.neu"));
-        const lauf ergebnis = ausfuehren();
-        EXPECT_EQ(ergebnis.status, 0);
-        EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-        EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+        const ergebnis lauf = ausfuehren();
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.ausgabe, drei_meldungen);
+        EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "");
         EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
         EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.ly.neu"}));
     }
@@ -274,9 +274,9 @@ TEST_F(Treiber, NichtErsetzbarePartiturWirdGemeldet)
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
     fs::create_directory(im_arbeitsordner("kanon.ly"));
-    const lauf ergebnis = ausfuehren();
-    EXPECT_EQ(ergebnis.status, 2);
-    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "Die Notensatzdatei \"kanon.ly\" kann nicht ersetzt werden.\n");
+    const ergebnis lauf = ausfuehren();
+    EXPECT_EQ(lauf.status, 2);
+    EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "Die Notensatzdatei \"kanon.ly\" kann nicht ersetzt werden.\n");
     EXPECT_TRUE(fs::is_directory(im_arbeitsordner("kanon.ly")));
     EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly"}));
     EXPECT_FALSE(existiert(gesehen_von_lilypond()));
@@ -297,10 +297,10 @@ TEST_F(Treiber, StartwertBestimmtDiePartitur)
         SCOPED_TRACE(startwert);
         std::string erste;
         for (int lauf_nummer = 0; lauf_nummer < 2; ++lauf_nummer) {
-            const lauf ergebnis = ausfuehren({"--startwert", startwert, "--ohne-lilypond"});
-            EXPECT_EQ(ergebnis.status, 0);
-            EXPECT_EQ(ergebnis.ausgabe, zwei_meldungen);
-            EXPECT_EQ(ergebnis.fehler, "");
+            const ergebnis lauf = ausfuehren({"--startwert", startwert, "--ohne-lilypond"});
+            EXPECT_EQ(lauf.status, 0);
+            EXPECT_EQ(lauf.ausgabe, zwei_meldungen);
+            EXPECT_EQ(lauf.meldungen, "");
             const std::string partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
             if (lauf_nummer == 0)
                 erste = partitur;
@@ -319,20 +319,20 @@ TEST_F(Treiber, StartwertWiederholtEinenLaufOhneOptionen)
 {
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_strasse.txt"));
-    const lauf ohne = ausfuehren();
+    const ergebnis ohne = ausfuehren();
     EXPECT_EQ(ohne.status, 0);
     std::uint32_t startwert = 0;
-    EXPECT_EQ(ohne_startwertzeile(ohne.fehler, &startwert), "");
+    EXPECT_EQ(ohne_startwertzeile(ohne.meldungen, &startwert), "");
     const std::string partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
 
-    const lauf wieder = ausfuehren({"--startwert", std::to_string(startwert), "--ausgabe", "wieder.ly"});
+    const ergebnis wieder = ausfuehren({"--startwert", std::to_string(startwert), "--ausgabe", "wieder.ly"});
     EXPECT_EQ(wieder.status, 0);
-    EXPECT_EQ(wieder.fehler, "");
+    EXPECT_EQ(wieder.meldungen, "");
     EXPECT_EQ(datei_lesen(im_arbeitsordner("wieder.ly")), partitur);
 
-    const lauf mit_laenge = ausfuehren({"--laenge", "16", "--ohne-lilypond"});
+    const ergebnis mit_laenge = ausfuehren({"--laenge", "16", "--ohne-lilypond"});
     std::uint32_t zweiter = 0;
-    EXPECT_EQ(ohne_startwertzeile(mit_laenge.fehler, &zweiter), "");
+    EXPECT_EQ(ohne_startwertzeile(mit_laenge.meldungen, &zweiter), "");
     EXPECT_GE(zweiter, startwert);
 }
 
@@ -344,11 +344,11 @@ TEST_F(Treiber, LaengeGraphUndAusgabe)
     datei_schreiben(im_arbeitsordner("unter/prim.txt"), vorlage("graph_prim.txt"));
     for (int laenge : {1, 2, 200, 100000}) {
         SCOPED_TRACE(laenge);
-        const lauf ergebnis = ausfuehren({"--laenge", std::to_string(laenge), "--graph", "unter/prim.txt",
+        const ergebnis lauf = ausfuehren({"--laenge", std::to_string(laenge), "--graph", "unter/prim.txt",
                                           "--ausgabe", "unter/lang.ly", "--ohne-lilypond", "--startwert", "5"});
-        EXPECT_EQ(ergebnis.status, 0);
-        EXPECT_EQ(ergebnis.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"unter/lang.ly\" wird erstellt\n");
-        EXPECT_EQ(ergebnis.fehler, "");
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"unter/lang.ly\" wird erstellt\n");
+        EXPECT_EQ(lauf.meldungen, "");
         std::string noten;
         for (int i = 0; i < laenge; ++i)
             noten += "c'1 ";
@@ -369,10 +369,10 @@ TEST_F(Treiber, LaengeGraphUndAusgabe)
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.graph);
-        const lauf ergebnis = ausfuehren({"--graph", fall.graph, "--ausgabe", "x.ly"});
-        EXPECT_EQ(ergebnis.status, 2);
-        EXPECT_EQ(ergebnis.ausgabe, "");
-        EXPECT_EQ(ergebnis.fehler, fall.meldung);
+        const ergebnis lauf = ausfuehren({"--graph", fall.graph, "--ausgabe", "x.ly"});
+        EXPECT_EQ(lauf.status, 2);
+        EXPECT_EQ(lauf.ausgabe, "");
+        EXPECT_EQ(lauf.meldungen, fall.meldung);
         EXPECT_FALSE(existiert(im_arbeitsordner("x.ly")));
     }
 }
@@ -396,9 +396,9 @@ TEST_F(Treiber, LilypondDirektImOrdnerDerPartitur)
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.partitur);
-        const lauf ergebnis = ausfuehren(fall.argumente);
-        EXPECT_EQ(ergebnis.status, 0);
-        EXPECT_EQ(ergebnis.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"" + std::string(fall.partitur) +
+        const ergebnis lauf = ausfuehren(fall.argumente);
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"" + std::string(fall.partitur) +
                                         "\" wird erstellt\nKonvertierung durch Lilypond\n");
         EXPECT_EQ(argumente_von_lilypond(), std::string(fall.argument) + "\n");
         EXPECT_EQ(ordner_von_lilypond(), fs::canonical(m_arbeit).string() + fall.ordner + "\n");
@@ -424,10 +424,10 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
         fs::remove(m_suchpfad + "/lilypond");
         if (fall.schluss != nullptr)
             lilypond_vortaeuschen(fall.schluss);
-        const lauf ergebnis = ausfuehren({"--startwert", "9"});
-        EXPECT_EQ(ergebnis.status, 0);
-        EXPECT_EQ(ergebnis.ausgabe, drei_meldungen);
-        EXPECT_EQ(ergebnis.fehler, fall.meldung);
+        const ergebnis lauf = ausfuehren({"--startwert", "9"});
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.ausgabe, drei_meldungen);
+        EXPECT_EQ(lauf.meldungen, fall.meldung);
         EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     }
 }
@@ -443,11 +443,11 @@ TEST_F(Treiber, MusicxmlNebenDerPartitur)
 {
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
-    const lauf ergebnis = ausfuehren({"--musicxml", "kanon.musicxml"});
-    EXPECT_EQ(ergebnis.status, 0);
-    EXPECT_EQ(ergebnis.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n"
+    const ergebnis lauf = ausfuehren({"--musicxml", "kanon.musicxml"});
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_EQ(lauf.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n"
                                 "MusicXML-Datei \"kanon.musicxml\" wird erstellt\nKonvertierung durch Lilypond\n");
-    EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+    EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "");
     EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.musicxml")), vorlage("einstimmig_tonleiter.musicxml"));
     EXPECT_EQ(datei_lesen(gesehen_von_lilypond()), vorlage("einstimmig_tonleiter.ly"));
@@ -461,9 +461,9 @@ TEST_F(Treiber, NichtErsetzbareMusicxmlDateiWirdGemeldet)
     lilypond_vortaeuschen("exit 0");
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
     fs::create_directory(im_arbeitsordner("kanon.musicxml"));
-    const lauf ergebnis = ausfuehren({"--musicxml", "kanon.musicxml", "--startwert", "1"});
-    EXPECT_EQ(ergebnis.status, 2);
-    EXPECT_EQ(ergebnis.fehler, "Die MusicXML-Datei \"kanon.musicxml\" kann nicht ersetzt werden.\n");
+    const ergebnis lauf = ausfuehren({"--musicxml", "kanon.musicxml", "--startwert", "1"});
+    EXPECT_EQ(lauf.status, 2);
+    EXPECT_EQ(lauf.meldungen, "Die MusicXML-Datei \"kanon.musicxml\" kann nicht ersetzt werden.\n");
     EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     EXPECT_TRUE(fs::is_directory(im_arbeitsordner("kanon.musicxml")));
     EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.musicxml"}));
@@ -492,17 +492,17 @@ TEST_F(Treiber, InstrumentenzahlPasstNichtZumGraphen)
         fs::remove(im_arbeitsordner("kanon.ly"));
         fs::remove(gesehen_von_lilypond());
         datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage(fall.graph));
-        const lauf ergebnis = ausfuehren({"--instrumente", fall.instrumente, "--musicxml", "k.musicxml"});
+        const ergebnis lauf = ausfuehren({"--instrumente", fall.instrumente, "--musicxml", "k.musicxml"});
         if (fall.meldung == nullptr) {
-            EXPECT_EQ(ergebnis.status, 0);
-            EXPECT_EQ(ohne_startwertzeile(ergebnis.fehler), "");
+            EXPECT_EQ(lauf.status, 0);
+            EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "");
             EXPECT_TRUE(existiert(gesehen_von_lilypond()));
             fs::remove(im_arbeitsordner("k.musicxml"));
             continue;
         }
-        EXPECT_EQ(ergebnis.status, 2);
-        EXPECT_EQ(ergebnis.ausgabe, "");
-        EXPECT_EQ(ergebnis.fehler, "kanonsatz: " + std::string(fall.meldung) +
+        EXPECT_EQ(lauf.status, 2);
+        EXPECT_EQ(lauf.ausgabe, "");
+        EXPECT_EQ(lauf.meldungen, "kanonsatz: " + std::string(fall.meldung) +
                                        " (erlaubt: eines fuer alle oder eines je Notensystem).\n" + aufruf_zeile);
         EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"graphendatei.txt"});
         EXPECT_FALSE(existiert(gesehen_von_lilypond()));
@@ -581,13 +581,13 @@ TEST_F(Treiber, TonumfangAusserhalbDesMidiBereichs)
         datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage(fall.graph));
         std::vector<std::string> argumente = fall.argumente;
         argumente.push_back("--ohne-lilypond");
-        const lauf ergebnis = ausfuehren(argumente);
-        EXPECT_EQ(ergebnis.status, 0);
-        EXPECT_EQ(ergebnis.ausgabe.compare(0, zwei_meldungen.size(), zwei_meldungen), 0) << ergebnis.ausgabe;
+        const ergebnis lauf = ausfuehren(argumente);
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.ausgabe.compare(0, zwei_meldungen.size(), zwei_meldungen), 0) << lauf.ausgabe;
         const std::string partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
         ASSERT_EQ(partitur.substr(partitur.size() - 2), "}\n");
-        const std::string meldungen = ergebnis.fehler.find("Startwert ") == 0 ? ohne_startwertzeile(ergebnis.fehler)
-                                                                               : ergebnis.fehler;
+        const std::string meldungen = lauf.meldungen.find("Startwert ") == 0 ? ohne_startwertzeile(lauf.meldungen)
+                                                                               : lauf.meldungen;
         EXPECT_EQ(meldungen, fall.genau != nullptr ? fall.genau : erwartete_warnungen(partitur, fall.stimmen));
         if (fall.genau == nullptr) {
             EXPECT_NE(meldungen, "");
@@ -671,10 +671,10 @@ TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
     for (const auto& fall : faelle) {
         SCOPED_TRACE(testing::PrintToString(fall.argumente));
-        const lauf ergebnis = ausfuehren(fall.argumente);
-        EXPECT_EQ(ergebnis.status, 2);
-        EXPECT_EQ(ergebnis.ausgabe, "");
-        EXPECT_EQ(ergebnis.fehler, "kanonsatz: " + std::string(fall.meldung) + "\n" + aufruf_zeile);
+        const ergebnis lauf = ausfuehren(fall.argumente);
+        EXPECT_EQ(lauf.status, 2);
+        EXPECT_EQ(lauf.ausgabe, "");
+        EXPECT_EQ(lauf.meldungen, "kanonsatz: " + std::string(fall.meldung) + "\n" + aufruf_zeile);
         EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"graphendatei.txt"});
         EXPECT_FALSE(existiert(gesehen_von_lilypond()));
     }
@@ -688,24 +688,24 @@ TEST_F(Treiber, HilfeUndVersion)
     std::string hilfe;
     for (const char* wie : {"--help", "-h", "--hel"}) {
         SCOPED_TRACE(wie);
-        const lauf ergebnis = ausfuehren({wie, "--unbekannt"});
-        EXPECT_EQ(ergebnis.status, 0);
-        EXPECT_EQ(ergebnis.fehler, "");
-        EXPECT_EQ(ergebnis.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << ergebnis.ausgabe;
+        const ergebnis lauf = ausfuehren({wie, "--unbekannt"});
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.meldungen, "");
+        EXPECT_EQ(lauf.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << lauf.ausgabe;
         for (const char* option : {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond",
                                    "--gleichverteilt", "--umfang N", "--wiederholungen N", "--schluss-auf-anfang",
                                    "--schluessel-nach-lage", "--titel TEXT", "--tempo N", "--instrumente A,B,...",
                                    "--musicxml DATEI", "-h, --help", "--version"})
-            EXPECT_NE(ergebnis.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+            EXPECT_NE(lauf.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         if (!hilfe.empty()) {
-            EXPECT_EQ(ergebnis.ausgabe, hilfe);
+            EXPECT_EQ(lauf.ausgabe, hilfe);
         }
-        hilfe = ergebnis.ausgabe;
+        hilfe = lauf.ausgabe;
     }
-    const lauf version = ausfuehren({"--version"});
+    const ergebnis version = ausfuehren({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.ausgabe, "kanonsatz 1.1\n");
-    EXPECT_EQ(version.fehler, "");
+    EXPECT_EQ(version.meldungen, "");
     EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"graphendatei.txt"});
     EXPECT_FALSE(existiert(gesehen_von_lilypond()));
 }
@@ -727,8 +727,8 @@ TEST_F(Treiber, ErsetztePartiturBehaeltIhreRechte)
         SCOPED_TRACE(static_cast<int>(fall.rechte));
         datei_schreiben(im_arbeitsordner("kanon.ly"), alte_partitur);
         fs::permissions(im_arbeitsordner("kanon.ly"), fall.rechte);
-        const lauf ergebnis = ausfuehren(fall.argumente);
-        EXPECT_EQ(ergebnis.status, 0);
+        const ergebnis lauf = ausfuehren(fall.argumente);
+        EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
         EXPECT_EQ(fs::status(im_arbeitsordner("kanon.ly")).permissions(), fall.rechte);
     }
@@ -740,11 +740,11 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
 {
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_strasse.txt"));
     const int anzahl = 20;
-    auto aufruf = [&](int startwert, const std::string& ausgabe) {
-        return satzaufruf{m_arbeit,
+    auto lang = [&](int startwert, const std::string& ausgabe) {
+        return satzaufruf(m_arbeit,
                           {"--startwert", std::to_string(startwert), "--laenge", "2000", "--ohne-lilypond", "--ausgabe",
                            ausgabe},
-                          m_suchpfad};
+                          m_suchpfad);
     };
     std::set<std::string> einzeln;
     // Melodies of 2000 notes wander beyond MIDI's range: the single runs say nothing but the
@@ -753,29 +753,33 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
     const std::string anfang = "Warnung: Stimme ";
     const std::string schluss = ", ausserhalb des MIDI-Bereichs 0 bis 127.";
     for (int startwert = 1; startwert <= anzahl; ++startwert) {
-        const lauf ergebnis = satz_laufen(aufruf(startwert, "einzeln.ly"), m_protokolle);
-        ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+        const ergebnis lauf = starten(lang(startwert, "einzeln.ly"));
+        ASSERT_EQ(lauf.status, 0) << lauf.meldungen;
         einzeln.insert(datei_lesen(im_arbeitsordner("einzeln.ly")));
-        std::istringstream zeilen(ergebnis.fehler);
+        std::istringstream zeilen(lauf.meldungen);
         for (std::string zeile; std::getline(zeilen, zeile);)
             EXPECT_TRUE(zeile.size() > anfang.size() + schluss.size() && zeile.compare(0, anfang.size(), anfang) == 0 &&
                         zeile.compare(zeile.size() - schluss.size(), schluss.size(), schluss) == 0)
                 << zeile;
-        warnungen.push_back(ergebnis.fehler);
+        warnungen.push_back(lauf.meldungen);
     }
     ASSERT_EQ(einzeln.size(), static_cast<std::size_t>(anzahl));
     fs::remove(im_arbeitsordner("einzeln.ly"));
 
-    std::vector<pid_t> kinder;
-    for (int startwert = 1; startwert <= anzahl; ++startwert)
-        kinder.push_back(satz_starten(aufruf(startwert, "kanon.ly"), m_protokolle.datei("aus" + std::to_string(startwert)),
-                                      m_protokolle.datei("err" + std::to_string(startwert))));
+    // The parallel runs write into files, so that none waits for the test to read its messages.
+    const temp_ordner protokolle;
+    std::deque<kindprozess> kinder;
+    for (int startwert = 1; startwert <= anzahl; ++startwert) {
+        aufruf wie = lang(startwert, "kanon.ly");
+        wie.ausgabedatei = protokolle.datei("aus" + std::to_string(startwert));
+        wie.fehlerdatei = protokolle.datei("err" + std::to_string(startwert));
+        kinder.emplace_back(wie);
+    }
     for (int i = 0; i < anzahl; ++i) {
         const std::string nummer = std::to_string(i + 1);
-        const lauf ergebnis =
-            satz_abwarten(kinder[static_cast<std::size_t>(i)], m_protokolle.datei("aus" + nummer), m_protokolle.datei("err" + nummer));
-        EXPECT_EQ(ergebnis.status, 0) << nummer;
-        EXPECT_EQ(ergebnis.fehler, warnungen[static_cast<std::size_t>(i)]) << nummer;
+        const ergebnis lauf = kinder[static_cast<std::size_t>(i)].abwarten();
+        EXPECT_EQ(lauf.status, 0) << nummer;
+        EXPECT_EQ(lauf.meldungen, warnungen[static_cast<std::size_t>(i)]) << nummer;
     }
     EXPECT_EQ(einzeln.count(datei_lesen(im_arbeitsordner("kanon.ly"))), 1u);
     EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly"}));

@@ -68,13 +68,12 @@ class Vorgaben : public testing::Test
 protected:
     Vorgaben() { datei_schreiben(m_arbeit.datei("graphendatei.txt"), vorlage("graph_strasse.txt")); }
 
-    lauf ausfuehren(const std::vector<std::string>& argumente) const
+    ergebnis ausfuehren(const std::vector<std::string>& argumente) const
     {
-        return satz_laufen({m_arbeit.pfad(), argumente, "/nonexistent"}, m_protokolle);
+        return starten(satzaufruf(m_arbeit.pfad(), argumente, "/nonexistent"));
     }
 
     temp_ordner m_arbeit;
-    temp_ordner m_protokolle;
 };
 
 // The road of one canon sorts its voices (2, 4), (0, 0), (4, -7): the leader sings the second staff.
@@ -96,8 +95,8 @@ TEST_F(Vorgaben, JederGezogeneKanonHaeltSie)
             std::vector<std::string> argumente = fall.optionen;
             argumente.insert(argumente.end(), {"--startwert", std::to_string(startwert), "--laenge", "24", "--ohne-lilypond"});
             SCOPED_TRACE(testing::PrintToString(argumente));
-            const lauf ergebnis = ausfuehren(argumente);
-            ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+            const ergebnis lauf = ausfuehren(argumente);
+            ASSERT_EQ(lauf.status, 0) << lauf.meldungen;
             const std::vector<std::vector<int>> staves = systeme(datei_lesen(m_arbeit.datei("kanon.ly")));
             ASSERT_EQ(staves.size(), 3u);
             EXPECT_EQ(staves[1].size(), 24u) << "a limited walk never stops early";
@@ -123,10 +122,10 @@ TEST_F(Vorgaben, UnerfuellbareVorgabenSchreibenNichts)
         SCOPED_TRACE(fall.meldung);
         std::vector<std::string> argumente = fall.optionen;
         argumente.insert(argumente.end(), {"--startwert", "5"});
-        const lauf ergebnis = ausfuehren(argumente);
-        EXPECT_EQ(ergebnis.status, 2);
-        EXPECT_EQ(ergebnis.ausgabe, "Zufaellige Folge wird konstruiert\n");
-        EXPECT_EQ(ergebnis.fehler, fall.meldung);
+        const ergebnis lauf = ausfuehren(argumente);
+        EXPECT_EQ(lauf.status, 2);
+        EXPECT_EQ(lauf.ausgabe, "Zufaellige Folge wird konstruiert\n");
+        EXPECT_EQ(lauf.meldungen, fall.meldung);
         EXPECT_FALSE(existiert(m_arbeit.datei("kanon.ly")));
     }
 }
@@ -164,10 +163,10 @@ TEST_F(Vorgaben, GleichverteiltNenntDieAnzahlDerMelodien)
         std::vector<std::string> argumente = optionen;
         argumente.insert(argumente.end(),
                          {"--gleichverteilt", "--laenge", std::to_string(laenge), "--startwert", "1", "--ohne-lilypond"});
-        const lauf ergebnis = ausfuehren(argumente);
-        EXPECT_EQ(ergebnis.status, 0);
+        const ergebnis lauf = ausfuehren(argumente);
+        EXPECT_EQ(lauf.status, 0);
         const std::string zusatz = optionen.empty() ? "" : " unter den Vorgaben --umfang 7 --wiederholungen 2 --schluss-auf-anfang";
-        EXPECT_EQ(ergebnis.fehler, "Der Graph erlaubt " + std::to_string(melodien.size()) + " verschiedene Melodien mit " +
+        EXPECT_EQ(lauf.meldungen, "Der Graph erlaubt " + std::to_string(melodien.size()) + " verschiedene Melodien mit " +
                                        std::to_string(laenge) + " Noten" + zusatz + ".\n");
         EXPECT_GT(melodien.size(), 50u);
     }
