@@ -30,16 +30,6 @@
 
 namespace {
 
-std::string beschreibung(const einsatz& e)
-{
-    std::ostringstream s;
-    for (const auto& st : e.stimmen) {
-        s << st.first << "/" << st.second << " ";
-    }
-    s << "Q" << e.quart << " S" << e.sprung;
-    return s.str();
-}
-
 einstellungen setzen(const einsatz& e)
 {
     pools_zuruecksetzen();
@@ -145,16 +135,9 @@ int tabelle(double sekunden)
 int suchlauf(int anzahl, unsigned saat)
 {
     std::mt19937 zufall(saat);
-    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
     std::vector<std::pair<double, einsatz>> zeiten;
     for (int n = 0; n < anzahl; ++n) {
-        einsatz e;
-        const int weitere = wuerfel(1, 4);
-        for (int k = 0; k < weitere; ++k) {
-            e.stimmen.emplace_back(wuerfel(0, 9), wuerfel(-35, 35));
-        }
-        e.quart = wuerfel(1, 2);
-        e.sprung = wuerfel(1, 7);
+        const einsatz e = zufallsschema(zufall);
         const auto m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
         zeiten.emplace_back(m.sekunden, e);
     }

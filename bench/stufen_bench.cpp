@@ -15,6 +15,7 @@
 #include "konsole.h"
 #include "paarweise_faltung.h"
 #include "regeln.h"
+#include "schlichte_suche.h"
 #include "speicher.h"
 #include "suche.h"
 #include "zeilenweise_liste.h"
@@ -39,10 +40,8 @@
 namespace {
 
 struct schema {
-    long knoten;                              // node pool, a little above the tree's size
-    int sprung;                               // largest leap
-    int quarte;                               // 2 dissonant, 1 consonant
-    std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
+    long knoten; // node pool, a little above the tree's size
+    einsatz e;   // dead ends are removed
 };
 
 // Figures that a child hands back to the parent, which decides on the pairwise merging of the
@@ -83,32 +82,6 @@ double messen(F stufe)
     return jetzt() - anfang;
 }
 
-std::string beschreibung(const schema& s)
-{
-    std::ostringstream text;
-    for (const auto& st : s.stimmen) {
-        text << st.first << ":" << st.second << " ";
-    }
-    text << "S" << s.sprung << " Q" << s.quarte;
-    return text.str();
-}
-
-einstellungen setzen(const schema& s)
-{
-    einstellungen e;
-    e.anz_stim = 1;
-    for (const auto& st : s.stimmen) {
-        e.r_abs[e.anz_stim] = st.first;
-        e.i_abs[e.anz_stim] = st.second;
-        ++e.anz_stim;
-    }
-    e.maxsprung = s.sprung;
-    e.quart_flag = s.quarte;
-    e.sackgassen_entfernen_flag = true;
-    e.tiefen_ableiten();
-    return e;
-}
-
 void kopf()
 {
     std::printf("%-24s %9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %8s %10s %10s\n", "Schema", "Baum", "Graph",
@@ -122,19 +95,19 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
 {
     rueckmeldung r{0, -1};
     if (!pools_anlegen(static_cast<int>(s.knoten))) {
-        std::printf("%-24s Arbeitsspeicher reicht nicht!\n", beschreibung(s).c_str());
+        std::printf("%-24s Arbeitsspeicher reicht nicht!\n", beschreibung(s.e).c_str());
         return r;
     }
     pools_zuruecksetzen();
     satz_leeren();
-    const einstellungen e = setzen(s);
+    const einstellungen e = einsatz_setzen(s.e);
     std::ostringstream still;
     konsole_aus = &still;
 
     const double suche = messen([&] { versuche(e, 0); });
     r.knoten = anz_knt;
     if (kont_knt != 1 || kont_lst != 1) {
-        std::printf("%-24s Pool von %ld Knoten zu klein\n", beschreibung(s).c_str(), s.knoten);
+        std::printf("%-24s Pool von %ld Knoten zu klein\n", beschreibung(s.e).c_str(), s.knoten);
         pools_freigeben();
         return r;
     }
@@ -183,7 +156,7 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         std::snprintf(vergleich, sizeof vergleich, "%.3f%s", r.paarweise, gleich ? "" : " UNGLEICH");
     }
     std::printf("%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %8.1f %10s %10.3f\n",
-                beschreibung(s).c_str(), anz_knt, anzahl_nicht_stille_knoten, suche, verknuepfen, verschmelzen_s,
+                beschreibung(s.e).c_str(), anz_knt, anzahl_nicht_stille_knoten, suche, verknuepfen, verschmelzen_s,
                 umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
                 static_cast<double>(nutzung.ru_maxrss) / 1024.0, vergleich, verschmelzen_s);
     if (genug == 0) {
@@ -218,11 +191,11 @@ rueckmeldung im_kindprozess(const schema& s, bool paarweise)
 
 // Schemas whose opening trees have about 2,000 / 20,000 / 200,000 / 2,000,000 / 20,000,000 nodes.
 const schema tabelle[] = {
-    {3000, 2, 1, {{4, 8}}},
-    {30000, 4, 2, {{4, -4}}},
-    {300000, 4, 2, {{5, -12}}},
-    {2500000, 5, 2, {{8, -7}, {1, -12}}},
-    {25000000, 6, 2, {{6, 10}}},
+    {3000, {{{4, 8}}, 1, 2, true}},
+    {30000, {{{4, -4}}, 2, 4, true}},
+    {300000, {{{5, -12}}, 2, 4, true}},
+    {2500000, {{{8, -7}, {1, -12}}, 2, 5, true}},
+    {25000000, {{{6, 10}}, 2, 6, true}},
 };
 
 int alle(long bis)
@@ -251,7 +224,7 @@ int alle(long bis)
 
 int eins(int argc, char** argv)
 {
-    schema s{std::atol(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), {}};
+    schema s{std::atol(argv[2]), {{}, std::atoi(argv[4]), std::atoi(argv[3]), true}};
     for (int k = 5; k < argc; ++k) {
         int r = 0;
         int i = 0;
@@ -259,7 +232,7 @@ int eins(int argc, char** argv)
             std::fprintf(stderr, "Stimme \"%s\" ist nicht R:I\n", argv[k]);
             return 2;
         }
-        s.stimmen.emplace_back(r, i);
+        s.e.stimmen.emplace_back(r, i);
     }
     kopf();
     im_kindprozess(s, std::getenv("PAARWEISE") != nullptr);

@@ -7,6 +7,8 @@
 #include "speicher.h"
 #include "suche.h"
 
+#include <sstream>
+
 long long schlicht_gepruefte_kandidaten = 0;
 
 einstellungen einsatz_setzen(const einsatz& e)
@@ -23,6 +25,36 @@ einstellungen einsatz_setzen(const einsatz& e)
     s.sackgassen_entfernen_flag = e.sackgassen;
     s.tiefen_ableiten();
     return s;
+}
+
+std::string beschreibung(const einsatz& e)
+{
+    std::ostringstream s;
+    for (const auto& st : e.stimmen) {
+        s << st.first << ":" << st.second << " ";
+    }
+    s << "Q" << e.quart << " S" << e.sprung;
+    return s.str();
+}
+
+int wuerfeln(std::mt19937& zufall, int von, int bis)
+{
+    return std::uniform_int_distribution<int>(von, bis)(zufall);
+}
+
+einsatz zufallsschema(std::mt19937& zufall)
+{
+    einsatz e;
+    const int weitere = wuerfeln(zufall, 1, 4);
+    for (int k = 0; k < weitere; ++k) {
+        // The interval before the distance, so that the tests' seeds keep the schemas they
+        // were chosen with.
+        const int intervallisch = wuerfeln(zufall, -35, 35);
+        e.stimmen.emplace_back(wuerfeln(zufall, 0, 9), intervallisch);
+    }
+    e.quart = wuerfeln(zufall, 1, 2);
+    e.sprung = wuerfeln(zufall, 1, 7);
+    return e;
 }
 
 static long long kandidaten_grenze = 0;

@@ -2,6 +2,8 @@
 // it tries every continuation within the leap limit and cuts only at the slot a note completes.
 #pragma once
 
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,17 @@ struct einsatz {
 
 // The settings the dialogue would give for e, depths derived.
 einstellungen einsatz_setzen(const einsatz& e);
+
+// The schema in one line, its voices as --stimme takes them: "2:4 4:-7 Q1 S3".
+std::string beschreibung(const einsatz& e);
+
+// A whole number from von to bis inclusive, drawn uniformly from `zufall`.
+int wuerfeln(std::mt19937& zufall, int von, int bis);
+
+// A random schema from `zufall`: one to four voices after the leader, each 0 to 9 notes later
+// and -35 to 35 steps higher, either fourth rule, a leap of 1 to 7; dead ends are kept. The
+// draws come in that order, so a seed gives the same schemas wherever it is used.
+einsatz zufallsschema(std::mt19937& zufall);
 
 // Candidate notes placed and tested by the last plain search.
 extern long long schlicht_gepruefte_kandidaten;

@@ -17,14 +17,10 @@
 
 namespace {
 
-std::string beschreibung(const einsatz& e)
+// The schema with its dead-end setting, for the failure messages.
+std::string fall(const einsatz& e)
 {
-    std::ostringstream s;
-    for (const auto& st : e.stimmen) {
-        s << "(" << st.first << "," << st.second << ") ";
-    }
-    s << "Quarte " << e.quart << " Sprung " << e.sprung << " Sackgassen " << e.sackgassen;
-    return s.str();
+    return beschreibung(e) + (e.sackgassen ? " ohne Sackgassen" : "");
 }
 
 // The dialogue answers for the schema, declining to save and declining another canon.
@@ -126,7 +122,7 @@ protected:
     // Both searches on a node pool of `knoten` records must leave the same pools.
     void knotenweise_vergleichen(const einsatz& e, int knoten)
     {
-        SCOPED_TRACE(beschreibung(e) + " Knoten " + std::to_string(knoten));
+        SCOPED_TRACE(fall(e) + " Knoten " + std::to_string(knoten));
         const einstellungen s = einsatz_setzen(e);
         baumbild schlicht;
         baumbild vorausschauend;
@@ -148,7 +144,7 @@ protected:
     // Compares both searches on e; the program's own transcript must hold the same text.
     void vergleichen(const einsatz& e)
     {
-        SCOPED_TRACE(beschreibung(e));
+        SCOPED_TRACE(fall(e));
         const einstellungen s = einsatz_setzen(e);
         const std::string schlicht = nach_der_suche(s, [](const einstellungen& x) { schlicht_suchen(x); });
         const std::string vorausschauend = nach_der_suche(s, [](const einstellungen& x) { versuche(x, 0); });
@@ -197,7 +193,7 @@ TEST_F(Suchvergleich, SpaeterSekundeinsatzLaesstKeinFenster)
         {{{8, 0}, {8, 1}}, 2, 7, false},
     };
     for (const einsatz& e : spaete) {
-        SCOPED_TRACE(beschreibung(e));
+        SCOPED_TRACE(fall(e));
         versuche(einsatz_setzen(e), 0);
         EXPECT_EQ(wurzel.wohin, nullptr);
         EXPECT_EQ(anz_knt, 0);
@@ -210,17 +206,10 @@ TEST_F(Suchvergleich, SpaeterSekundeinsatzLaesstKeinFenster)
 TEST_F(Suchvergleich, ZufaelligeSchemata)
 {
     std::mt19937 zufall(20240515);
-    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
     int verglichen = 0;
     while (verglichen < 300) {
-        einsatz e;
-        const int weitere = wuerfel(1, 4);
-        for (int k = 0; k < weitere; ++k) {
-            e.stimmen.emplace_back(wuerfel(0, 9), wuerfel(-35, 35));
-        }
-        e.quart = wuerfel(1, 2);
-        e.sprung = wuerfel(1, 7);
-        e.sackgassen = wuerfel(0, 1) == 1;
+        einsatz e = zufallsschema(zufall);
+        e.sackgassen = wuerfeln(zufall, 0, 1) == 1;
         pools_zuruecksetzen();
         satz_leeren();
         while (e.sprung > 1 && !schlicht_suchen(einsatz_setzen(e), 2000000)) {
@@ -258,24 +247,17 @@ TEST_F(Suchvergleich, GrosseBaeumeKnotenFuerKnoten)
 TEST_F(Suchvergleich, ZufaelligePoolsKnotenFuerKnoten)
 {
     std::mt19937 zufall(19950321);
-    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
     for (int n = 0; n < 200; ++n) {
-        einsatz e;
-        const int weitere = wuerfel(1, 4);
-        for (int k = 0; k < weitere; ++k) {
-            e.stimmen.emplace_back(wuerfel(0, 9), wuerfel(-35, 35));
-        }
-        e.quart = wuerfel(1, 2);
-        e.sprung = wuerfel(1, 7);
-        const int knoten = wuerfel(0, 3) == 0 ? wuerfel(1, 100) : wuerfel(1, 30000);
-        SCOPED_TRACE(beschreibung(e) + " Knoten " + std::to_string(knoten));
+        einsatz e = zufallsschema(zufall);
+        const int knoten = wuerfeln(zufall, 0, 3) == 0 ? wuerfeln(zufall, 1, 100) : wuerfeln(zufall, 1, 30000);
+        SCOPED_TRACE(fall(e) + " Knoten " + std::to_string(knoten));
         baumbild schlicht;
         while (!baum_bauen(einsatz_setzen(e), knoten, true, schlicht, 2000000) && e.sprung > 1) {
             --e.sprung;
         }
         baumbild vorausschauend;
         baum_bauen(einsatz_setzen(e), knoten, false, vorausschauend);
-        EXPECT_EQ(unterschied(vorausschauend, schlicht), "") << beschreibung(e);
+        EXPECT_EQ(unterschied(vorausschauend, schlicht), "") << fall(e);
     }
 }
 
