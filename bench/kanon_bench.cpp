@@ -204,20 +204,30 @@ int gross(double sekunden)
     return pools_neu(standard_knoten) ? 0 : 1;
 }
 
-// One schema on a pool of argv[2] records, for profiling the search on large trees.
-int ein_baum(int argc, char** argv)
+// The schema in argv[von] to argv[argc - 1]: pairs R I of the voices, then quarte and sprung;
+// one number more after them goes to `rest`, which is null otherwise.
+einsatz schema_lesen(int argc, char** argv, int von, const char*& rest)
 {
-    const int knoten = std::atoi(argv[2]);
-    const bool mit_laeufen = (argc - 3) % 2 == 1;
-    const int ende = mit_laeufen ? argc - 1 : argc;
+    const bool mit_rest = (argc - von) % 2 == 1;
+    const int ende = mit_rest ? argc - 1 : argc;
     einsatz e;
-    int k = 3;
+    int k = von;
     for (; k + 2 < ende; k += 2) {
         e.stimmen.emplace_back(std::atoi(argv[k]), std::atoi(argv[k + 1]));
     }
     e.quart = std::atoi(argv[k]);
     e.sprung = std::atoi(argv[k + 1]);
-    const int laeufe = mit_laeufen ? std::atoi(argv[argc - 1]) : 1;
+    rest = mit_rest ? argv[argc - 1] : nullptr;
+    return e;
+}
+
+// One schema on a pool of argv[2] records, for profiling the search on large trees.
+int ein_baum(int argc, char** argv)
+{
+    const int knoten = std::atoi(argv[2]);
+    const char* rest = nullptr;
+    const einsatz e = schema_lesen(argc, argv, 3, rest);
+    const int laeufe = rest != nullptr ? std::atoi(rest) : 1;
     if (knoten < 1 || !pools_neu(knoten)) {
         return 1;
     }
@@ -234,14 +244,9 @@ int ein_baum(int argc, char** argv)
 
 int eins(int argc, char** argv)
 {
-    einsatz e;
-    int k = 2;
-    for (; k + 3 < argc; k += 2) {
-        e.stimmen.emplace_back(std::atoi(argv[k]), std::atoi(argv[k + 1]));
-    }
-    e.quart = std::atoi(argv[k]);
-    e.sprung = std::atoi(argv[k + 1]);
-    const double sekunden = k + 2 < argc ? std::atof(argv[k + 2]) : 60.0;
+    const char* rest = nullptr;
+    const einsatz e = schema_lesen(argc, argv, 2, rest);
+    const double sekunden = rest != nullptr ? std::atof(rest) : 60.0;
     kopf_ausgeben();
     const messung v = vorausschauend(e);
     zeile_ausgeben(e, v, schlicht(e, kandidaten_in(sekunden)), sekunden);

@@ -5,8 +5,6 @@
 // input ends after the third "Neuer Kanon? (j/n)". Input is handed over byte by byte, so
 // the mapping always applies to exactly the bytes read after the prompt.
 // The target works in a temporary folder of its own: give corpus and artifact paths absolute.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -111,12 +109,9 @@ void ausgang_pruefen(int status, const mitschrift& aus, const std::string& meldu
 
 }  // namespace
 
-// The working folder lives until the fuzzer exits and is removed with its contents then.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static const temp_ordner arbeitsordner("kanongraph_fuzz");
-    if (chdir(arbeitsordner.pfad().c_str()) != 0)
-        std::abort();
+    in_temp_ordner_wechseln("kanongraph_fuzz");
     return 0;
 }
 

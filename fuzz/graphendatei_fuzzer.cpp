@@ -3,8 +3,6 @@
 // target enters once; a rejected file must leave a message and no score behind. The walk's
 // seed comes from the input, so that a crash repeats.
 // The target works in a temporary folder of its own: give corpus and artifact paths absolute.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,12 +14,9 @@
 #include "ordner.h"
 #include "zufall.h"
 
-// The working folder lives until the fuzzer exits and is removed with its contents then.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static const temp_ordner arbeitsordner("kanonsatz_fuzz");
-    if (chdir(arbeitsordner.pfad().c_str()) != 0)
-        std::abort();
+    in_temp_ordner_wechseln("kanonsatz_fuzz");
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // Temporary folders and whole files for the tests.
 #include "ordner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,13 @@ temp_ordner::~temp_ordner()
     }
     fs::permissions(m_pfad, fs::perms::owner_all, fs::perm_options::add, fehler);
     fs::remove_all(m_pfad, fehler);
+}
+
+void in_temp_ordner_wechseln(const std::string& name)
+{
+    static const temp_ordner ordner(name);
+    if (chdir(ordner.pfad().c_str()) != 0)
+        throw std::runtime_error("kein Wechsel in " + ordner.pfad());
 }
 
 // Reads piece by piece, so that a small file costs no buffer of the largest size.

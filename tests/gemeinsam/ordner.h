@@ -29,6 +29,11 @@ private:
     std::string m_pfad;
 };
 
+// Makes a fresh temp_ordner(name) the working folder for the rest of the process, removed with
+// its contents when the process exits; throws when that fails. For the fuzz targets, whose files
+// must never land in the repository. REQUIRES: called at most once.
+void in_temp_ordner_wechseln(const std::string& name);
+
 // The content of a file, at most groesste_gelesene_datei bytes; "<fehlt>" for one that cannot be
 // opened, so that a missing file never equals an empty one.
 std::string datei_lesen(const std::string& pfad);

@@ -47,9 +47,13 @@ TEST_F(Liste, HandgebauterGraphErgibtDenGanzenText)
     EXPECT_EQ(text.str(), datei_lesen(KANONGRAPH_DATEN "/handgraph.txt"));
 }
 
-// Both sections from the program's writer and from the line-by-line one.
+// Counts the folded graph, makes its predecessor lists and numbers it, then writes both sections
+// from the program's writer and from the line-by-line one.
 void beide_listen(const einstellungen& e, std::string& stueckweise, std::string& zeilenweise)
 {
+    zaehlen();
+    ASSERT_EQ(inzidenzlisten_erstellen(), 1);
+    umnummerieren();
     std::ostringstream a;
     kgra_kopf(e, a);
     kgraph(a);
@@ -88,12 +92,9 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerEchteGraphen)
         if (f.sackgassen) {
             sackgassen_loeschen();
         }
-        zaehlen();
-        ASSERT_EQ(inzidenzlisten_erstellen(), 1);
-        umnummerieren();
         std::string stueckweise;
         std::string zeilenweise;
-        beide_listen(es, stueckweise, zeilenweise);
+        ASSERT_NO_FATAL_FAILURE(beide_listen(es, stueckweise, zeilenweise));
         EXPECT_EQ(stueckweise, zeilenweise) << anz_knt << " Knoten, " << zeilenweise.size() << " Bytes";
     }
 }
@@ -112,12 +113,9 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerLangeZeile)
     }
     anhaengen(mitte, &kntr[anz_knt - 1]);
     mitte->vertreter = mitte;
-    zaehlen();
-    ASSERT_EQ(inzidenzlisten_erstellen(), 1);
-    umnummerieren();
     std::string stueckweise;
     std::string zeilenweise;
-    beide_listen(es, stueckweise, zeilenweise);
+    ASSERT_NO_FATAL_FAILURE(beide_listen(es, stueckweise, zeilenweise));
     const std::size_t anfang = zeilenweise.find("\n#1\tOktav abw. \t");
     ASSERT_NE(anfang, std::string::npos);
     EXPECT_GT(zeilenweise.find('\n', anfang + 1) - anfang, 150000u) << "the line of the middle node";

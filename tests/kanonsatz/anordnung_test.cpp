@@ -8,17 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testhilfe.h"
+
 namespace {
-
-using paare = std::vector<std::pair<int, int>>;  // (rhythmic, intervallic), in file order
-
-anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben = {})
-{
-    einsatzschema schema(static_cast<int>(stimmen.size()));
-    for (std::size_t i = 0; i < stimmen.size(); ++i)
-        schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
-    return anordnung(schema, folge(static_cast<int>(melodie.size()), melodie.data()), vorgaben);
-}
 
 const auto V = notenschluessel::violinschluessel;
 const auto B = notenschluessel::bassschluessel;

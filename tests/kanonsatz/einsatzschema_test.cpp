@@ -8,15 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testhilfe.h"
+
 namespace {
-
-using paare = std::vector<std::pair<int, int>>;  // (rhythmic, intervallic)
-
-void fuellen(einsatzschema& schema, const paare& stimmen)
-{
-    for (std::size_t i = 0; i < stimmen.size(); ++i)
-        schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
-}
 
 paare inhalt(const einsatzschema& schema)
 {

@@ -13,15 +13,11 @@
 
 namespace {
 
+// The example canon with `melodie` as a LilyPond score.
 std::string gesetzt(const std::vector<int>& melodie, const partiturvorgaben& vorgaben)
 {
-    einsatzschema schema(3);
-    schema.einfuegen(0, stimme(0, 0));
-    schema.einfuegen(1, stimme(2, 4));
-    schema.einfuegen(2, stimme(4, -7));
     std::ostringstream strom;
-    lilypond_partitur_schreiben(anordnung(schema, folge(static_cast<int>(melodie.size()), melodie.data()), vorgaben),
-                                strom);
+    lilypond_partitur_schreiben(anordnen(beispielstimmen, melodie, vorgaben), strom);
     return strom.str();
 }
 
@@ -33,12 +29,7 @@ TEST(LilypondPartitur, OhneVorgabenDieBisherigePartitur)
 // The leader sings four of six notes below c': by its notes it moves to the bass clef.
 TEST(LilypondPartitur, TitelTempoInstrumenteUndSchluesselNachLage)
 {
-    partiturvorgaben vorgaben;
-    vorgaben.titel = "Kanon\nf\xc3\xbcr \"Tom\" & 'Jerry' <\\{}> #(x) $y %z";
-    vorgaben.tempo = 100;
-    vorgaben.instrumente = {"flute", "acoustic grand", "cello"};
-    vorgaben.schluessel_nach_lage = true;
-    EXPECT_EQ(gesetzt({0, -3, -4, -3, -4, 4}, vorgaben), vorlage("beispiel_vorgaben.ly"));
+    EXPECT_EQ(gesetzt({0, -3, -4, -3, -4, 4}, beispielvorgaben()), vorlage("beispiel_vorgaben.ly"));
 }
 
 TEST(LilypondPartitur, ZeichenketteFuerLilypond)

@@ -13,14 +13,6 @@
 
 namespace {
 
-using paare = std::vector<std::pair<int, int>>;  // (rhythmic, intervallic)
-
-void fuellen(einsatzschema& schema, const paare& stimmen)
-{
-    for (std::size_t i = 0; i < stimmen.size(); ++i)
-        schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
-}
-
 // Writes the score into a file through partitur_schreiben and returns the file.
 std::string partitur(const paare& stimmen, const std::vector<int>& melodie)
 {

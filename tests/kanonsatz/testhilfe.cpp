@@ -1,9 +1,32 @@
-// Helpers of the composer's tests: fixtures and the composer's start.
+// Helpers of the composer's tests: fixtures, schemas, arrangements and the composer's start.
 #include "testhilfe.h"
 
 std::string vorlage(const std::string& name)
 {
     return datei_lesen(std::string(KANONSATZ_TESTDATEN) + "/" + name);
+}
+
+partiturvorgaben beispielvorgaben()
+{
+    partiturvorgaben vorgaben;
+    vorgaben.titel = "Kanon\nf\xc3\xbcr \"Tom\" & 'Jerry' <\\{}> #(x) $y %z";
+    vorgaben.tempo = 100;
+    vorgaben.instrumente = {"flute", "acoustic grand", "cello"};
+    vorgaben.schluessel_nach_lage = true;
+    return vorgaben;
+}
+
+void fuellen(einsatzschema& schema, const paare& stimmen)
+{
+    for (std::size_t i = 0; i < stimmen.size(); ++i)
+        schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
+}
+
+anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben)
+{
+    einsatzschema schema(static_cast<int>(stimmen.size()));
+    fuellen(schema, stimmen);
+    return anordnung(schema, folge(static_cast<int>(melodie.size()), melodie.data()), vorgaben);
 }
 
 aufruf satzaufruf(const std::string& arbeitsordner, const std::vector<std::string>& argumente,

@@ -1,16 +1,37 @@
-// Helpers of the composer's tests: fixtures from daten/ and how the program kanonsatz is started
-// as a child process; folders, files and the launcher come from ordner.h and prozess.h.
+// Helpers of the composer's tests: fixtures from daten/, schemas and arrangements given as
+// distances, and how the program kanonsatz is started as a child process; folders, files and
+// the launcher come from ordner.h and prozess.h.
 #ifndef KANONSATZ_TESTHILFE_H
 #define KANONSATZ_TESTHILFE_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "anordnung.h"
+#include "einsatzschema.h"
 #include "ordner.h"
+#include "partiturvorgaben.h"
 #include "prozess.h"
 
 // A fixture from tests/kanonsatz/daten.
 std::string vorlage(const std::string& name);
+
+// The (rhythmic, intervallic) distances of the voices, in file order.
+using paare = std::vector<std::pair<int, int>>;
+
+// The voices of the three-voice example scores beispiel_*: (0, 0), (2, 4), (4, -7).
+inline const paare beispielstimmen = {{0, 0}, {2, 4}, {4, -7}};
+
+// The options of the scores beispiel_vorgaben.*: a title of every character that needs quoting,
+// tempo 100, one instrument per staff and clefs by notes.
+partiturvorgaben beispielvorgaben();
+
+// Puts the voices into `schema` in their order. REQUIRES: the schema holds stimmen.size() voices.
+void fuellen(einsatzschema& schema, const paare& stimmen);
+
+// The arrangement of `melodie` over a schema of `stimmen`.
+anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben = {});
 
 // kanonsatz with `argumente` (without the program's name) in `arbeitsordner`, seeing only
 // `suchpfad`, which holds just what the test put there.
