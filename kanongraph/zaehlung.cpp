@@ -88,6 +88,82 @@ mpz_class als_grosse_zahl(kurze_zahl wert)
     return zahl;
 }
 
+// Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
+// significant first. The rows keep their top limb free, so that
+// no sum of fewer than 2^64 predecessors can overflow, and grow by a limb when it fills.
+class lange_zaehlung {
+public:
+    explicit lange_zaehlung(const std::vector<kurze_zahl>& kurz) : m_breite(3), m_jetzt(kurz.size() * m_breite, 0)
+    {
+        for (std::size_t k = 0; k < kurz.size(); ++k) {
+            m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
+            m_jetzt[k * m_breite + 1] = static_cast<mp_limb_t>(kurz[k] >> 64);
+        }
+    }
+
+    mpz_class summe() const
+    {
+        std::vector<mp_limb_t> summe(m_breite + 1, 0);
+        for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
+            const mp_limb_t uebertrag = mpn_add_n(summe.data(), summe.data(), &m_jetzt[k * m_breite],
+                                                  static_cast<mp_size_t>(m_breite));
+            summe[m_breite] += uebertrag;
+        }
+        mpz_class ergebnis;
+        mpz_import(ergebnis.get_mpz_t(), summe.size(), -1, sizeof(mp_limb_t), 0, 0, summe.data());
+        return ergebnis;
+    }
+
+    void weiterschieben(const nachbarschaft& n)
+    {
+        std::vector<mp_limb_t> danach(m_jetzt.size(), 0);
+        const auto b = static_cast<mp_size_t>(m_breite);
+        bool oben_belegt = false;
+        static_assert(sizeof(mp_limb_t) == 8, "rows of 64-bit limbs");
+        for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
+            const mp_limb_t* wert = &m_jetzt[k * m_breite];
+            if (mpn_zero_p(wert, b) != 0) {
+                continue;
+            }
+            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+                mp_limb_t* ziel = &danach[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]) * m_breite];
+                addieren(ziel, wert);
+                oben_belegt = oben_belegt || ziel[m_breite - 1] != 0;
+            }
+        }
+        m_jetzt.swap(danach);
+        if (oben_belegt) {
+            verbreitern();
+        }
+    }
+
+private:
+    // ziel += wert over one row; inline, since rows are a few limbs and there is one call per edge.
+    void addieren(mp_limb_t* ziel, const mp_limb_t* wert) const
+    {
+        kurze_zahl uebertrag = 0;
+        for (std::size_t i = 0; i < m_breite; ++i) {
+            uebertrag += static_cast<kurze_zahl>(ziel[i]) + wert[i];
+            ziel[i] = static_cast<mp_limb_t>(uebertrag);
+            uebertrag >>= 64;
+        }
+    }
+
+    void verbreitern()
+    {
+        const std::size_t breiter = m_breite + 1;
+        std::vector<mp_limb_t> neu(m_jetzt.size() / m_breite * breiter, 0);
+        for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
+            std::copy_n(&m_jetzt[k * m_breite], m_breite, &neu[k * breiter]);
+        }
+        m_breite = breiter;
+        m_jetzt.swap(neu);
+    }
+
+    std::size_t m_breite;           // limbs per node
+    std::vector<mp_limb_t> m_jetzt; // the counts of the current length
+};
+
 std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one exists.
@@ -115,20 +191,11 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten)
         }
     }
     if (noten <= bis_noten) {
-        std::vector<mpz_class> jetzt(kurz.size());
-        std::vector<mpz_class> danach(kurz.size());
-        for (std::size_t k = 0; k < kurz.size(); ++k) {
-            jetzt[k] = als_grosse_zahl(kurz[k]);
-        }
+        lange_zaehlung lang(kurz);
         for (; noten <= bis_noten; ++noten) {
-            mpz_class summe;
-            for (const mpz_class& wert : jetzt) {
-                summe += wert;
-            }
-            kanons.push_back(summe);
+            kanons.push_back(lang.summe());
             if (noten < bis_noten) {
-                weiterschieben(n, jetzt, danach);
-                std::swap(jetzt, danach);
+                lang.weiterschieben(n);
             }
         }
     }
