@@ -177,19 +177,27 @@ void kgraph(std::ostream& strom)
 
 // ---------------------------------------------------------------- graph file
 
-bool speichern(const einstellungen& e, const std::string& dateiname)
+bool datei_ersetzen_oder_melden(const std::string& art, const std::string& dateiname,
+                                const std::function<void(std::ostream&)>& schreiben)
 {
     ersetzungsfehler fehler;
-    const bool gespeichert = datei_ersetzen(
+    const bool ersetzt = datei_ersetzen(
         dateiname,
         [&](std::ostream& datei) {
-            kgra_kopf(e, datei);
-            kgraph(datei);
+            schreiben(datei);
             return true;
         },
         fehler);
-    if (!gespeichert) {
-        meldung("Fehler: Graphendatei \"" + dateiname + "\" konnte nicht geschrieben werden");
+    if (!ersetzt) {
+        meldung("Fehler: " + art + " \"" + dateiname + "\" konnte nicht geschrieben werden");
     }
-    return gespeichert;
+    return ersetzt;
+}
+
+bool speichern(const einstellungen& e, const std::string& dateiname)
+{
+    return datei_ersetzen_oder_melden("Graphendatei", dateiname, [&](std::ostream& datei) {
+        kgra_kopf(e, datei);
+        kgraph(datei);
+    });
 }

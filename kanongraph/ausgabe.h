@@ -2,6 +2,7 @@
 // Comment lines begin with "#"; the plain numbers between them are what kanonsatz reads.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -21,3 +22,8 @@ void kgraph(std::ostream& aus);
 // The text goes to a temporary file of a unique name beside it first, so that a failed save
 // leaves the old file untouched and parallel runs never share a temporary file. Returns false after reporting the failure in one message line.
 bool speichern(const einstellungen& e, const std::string& dateiname);
+
+// Replaces the file `dateiname` by what `schreiben` writes, through a temporary file beside it.
+// On failure one message line names the file as `art` (e.g. "Graphendatei") and false comes back.
+bool datei_ersetzen_oder_melden(const std::string& art, const std::string& dateiname,
+                                const std::function<void(std::ostream&)>& schreiben);

@@ -3,9 +3,7 @@
 #include "bild.h"
 
 #include "ausgabe.h"
-#include "datei_ersetzen.h"
 #include "einstellungen.h"
-#include "konsole.h"
 #include "regeln.h"
 #include "speicher.h"
 
@@ -59,16 +57,5 @@ void bild_schreiben(const einstellungen& e, std::ostream& aus)
 
 bool bild_speichern(const einstellungen& e, const std::string& dateiname)
 {
-    ersetzungsfehler fehler;
-    const bool gespeichert = datei_ersetzen(
-        dateiname,
-        [&](std::ostream& datei) {
-            bild_schreiben(e, datei);
-            return true;
-        },
-        fehler);
-    if (!gespeichert) {
-        meldung("Fehler: Bilddatei \"" + dateiname + "\" konnte nicht geschrieben werden");
-    }
-    return gespeichert;
+    return datei_ersetzen_oder_melden("Bilddatei", dateiname, [&](std::ostream& datei) { bild_schreiben(e, datei); });
 }

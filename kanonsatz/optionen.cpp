@@ -121,6 +121,18 @@ std::vector<std::string> namen_der_liste(const std::string& liste)
     }
 }
 
+// A whole number from `von` to `bis` into `ziel`; false with `meldung` naming the range otherwise.
+bool zahl_uebernehmen(int nummer, const char* wert, int von, int bis, int& ziel, std::string& meldung)
+{
+    std::uint64_t zahl = 0;
+    if (!dezimal_lesen(wert, static_cast<std::uint64_t>(bis), zahl) || zahl < static_cast<std::uint64_t>(von)) {
+        meldung = ungueltig(nummer, wert, "erlaubt: " + std::to_string(von) + " bis " + std::to_string(bis));
+        return false;
+    }
+    ziel = static_cast<int>(zahl);
+    return true;
+}
+
 // Takes the value of option `nummer` into the settings; false with `meldung` when it is bad.
 bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstellungen, std::string& meldung)
 {
@@ -135,33 +147,13 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
         einstellungen.startwert_gegeben = true;
         return true;
     case opt_laenge:
-        if (!dezimal_lesen(wert, hoechste_laenge, zahl) || zahl < 1) {
-            meldung = ungueltig(nummer, wert, "erlaubt: 1 bis " + std::to_string(hoechste_laenge));
-            return false;
-        }
-        einstellungen.laenge = static_cast<int>(zahl);
-        return true;
+        return zahl_uebernehmen(nummer, wert, 1, hoechste_laenge, einstellungen.laenge, meldung);
     case opt_umfang:
-        if (!dezimal_lesen(wert, 70, zahl)) {
-            meldung = ungueltig(nummer, wert, "erlaubt: 0 bis 70");
-            return false;
-        }
-        einstellungen.umfang = static_cast<int>(zahl);
-        return true;
+        return zahl_uebernehmen(nummer, wert, 0, 70, einstellungen.umfang, meldung);
     case opt_wiederholungen:
-        if (!dezimal_lesen(wert, 100, zahl) || zahl < 1) {
-            meldung = ungueltig(nummer, wert, "erlaubt: 1 bis 100");
-            return false;
-        }
-        einstellungen.wiederholungen = static_cast<int>(zahl);
-        return true;
+        return zahl_uebernehmen(nummer, wert, 1, 100, einstellungen.wiederholungen, meldung);
     case opt_tempo:
-        if (!dezimal_lesen(wert, 300, zahl) || zahl < 10) {
-            meldung = ungueltig(nummer, wert, "erlaubt: 10 bis 300");
-            return false;
-        }
-        einstellungen.partitur.tempo = static_cast<int>(zahl);
-        return true;
+        return zahl_uebernehmen(nummer, wert, 10, 300, einstellungen.partitur.tempo, meldung);
     case opt_titel:
         if (!ist_utf8(wert)) {
             meldung = ungueltig(nummer, wert, "erwartet: ein Text in UTF-8");
