@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 einstellungen setzen(const einsatz& e)

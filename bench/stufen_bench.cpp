@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 struct schema {

@@ -18,6 +18,8 @@
 #include "dialog.h"
 #include "ordner.h"
 
+using namespace kanongraph;
+
 namespace {
 
 const int groesste_kanonzahl = 3;

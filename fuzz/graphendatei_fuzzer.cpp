@@ -14,6 +14,8 @@
 #include "ordner.h"
 #include "zufall.h"
 
+using namespace kanonsatz;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     in_temp_ordner_wechseln("kanonsatz_fuzz");

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <ostream>
 
+namespace kanongraph {
+
 const char* const ivl_name[8] = {"Prim", "Sekund", "Terz", "Quart", "Quint", "Sext", "Septim", "Oktav"};
 
 // ---------------------------------------------------------------- text pieces
@@ -201,3 +203,5 @@ bool speichern(const einstellungen& e, const std::string& dateiname)
         kgraph(datei);
     });
 }
+
+} // namespace kanongraph

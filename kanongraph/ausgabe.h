@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace kanongraph {
+
 struct einstellungen;
 
 // Names of the step sizes 0 (Prim) to 7 (Oktav).
@@ -27,3 +29,5 @@ bool speichern(const einstellungen& e, const std::string& dateiname);
 // On failure one message line names the file as `art` (e.g. "Graphendatei") and false comes back.
 bool datei_ersetzen_oder_melden(const std::string& art, const std::string& dateiname,
                                 const std::function<void(std::ostream&)>& schreiben);
+
+} // namespace kanongraph

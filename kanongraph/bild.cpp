@@ -9,6 +9,8 @@
 
 #include <ostream>
 
+namespace kanongraph {
+
 // The step as the listing names it: "Terz abw.", "Quint aufw.", "Prim".
 static std::string schrittname(int schritt)
 {
@@ -59,3 +61,5 @@ bool bild_speichern(const einstellungen& e, const std::string& dateiname)
 {
     return datei_ersetzen_oder_melden("Bilddatei", dateiname, [&](std::ostream& datei) { bild_schreiben(e, datei); });
 }
+
+} // namespace kanongraph

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace kanongraph {
+
 struct einstellungen;
 
 // Writes the numbered graph as DOT: one node per graph node, labelled with its number and step
@@ -13,3 +15,5 @@ void bild_schreiben(const einstellungen& e, std::ostream& aus);
 
 // Replaces the file `dateiname` by the picture; false after reporting the failure in one line.
 bool bild_speichern(const einstellungen& e, const std::string& dateiname);
+
+} // namespace kanongraph

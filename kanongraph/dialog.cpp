@@ -17,6 +17,8 @@
 #include <istream>
 #include <ostream>
 
+namespace kanongraph {
+
 // ---------------------------------------------------------------- number and yes/no input
 
 static const char* const zu_gross = "Eingabe zu gro\x81" "\xDF";
@@ -325,3 +327,5 @@ int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std:
     }
     return kanongraph_ausfuehren(opt, eingabe, ausgabe, meldungen);
 }
+
+} // namespace kanongraph

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace kanongraph {
+
 struct einstellungen;
 struct optionen;
 
@@ -63,3 +65,5 @@ int zahlein(int* ziel, int unten, int oben);
 // Asks the yes/no question `frage` until the answer is j, J, n or N; sets *ja.
 // Returns false when the input ended first.
 bool ja_nein(const std::string& frage, bool* ja);
+
+} // namespace kanongraph

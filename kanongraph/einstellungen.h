@@ -4,6 +4,8 @@
 
 #include "grenzen.h"
 
+namespace kanongraph {
+
 constexpr int max_stimmen = hoechste_stimmenzahl;
 
 struct einstellungen {
@@ -33,3 +35,5 @@ struct einstellungen {
         unters_tiefe = 2 * maxabst;
     }
 };
+
+} // namespace kanongraph

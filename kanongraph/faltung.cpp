@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kanongraph {
+
 int anzahl_nicht_stille_knoten = 0;
 
 static bool ist_vertreter(const knoten& k)
@@ -453,3 +455,5 @@ void umnummerieren()
         }
     }
 }
+
+} // namespace kanongraph

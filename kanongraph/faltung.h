@@ -5,6 +5,8 @@
 // Every stage takes time linear in the nodes and list entries it walks.
 #pragma once
 
+namespace kanongraph {
+
 struct einstellungen;
 struct knoten;
 
@@ -48,3 +50,5 @@ int inzidenzlisten_erstellen();
 
 // Numbers the representatives 1, 2, ... in pool order.
 void umnummerieren();
+
+} // namespace kanongraph

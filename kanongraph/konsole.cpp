@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+namespace kanongraph {
+
 std::istream* konsole_ein = &std::cin;
 std::ostream* konsole_aus = &std::cout;
 std::ostream* konsole_fehler = &std::cerr;
@@ -16,3 +18,5 @@ void meldung(const std::string& text)
 {
     *konsole_fehler << text << std::endl;
 }
+
+} // namespace kanongraph

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace kanongraph {
+
 // The streams of the current run; kanongraph_ausfuehren sets them and puts back the
 // standard streams when it returns. They never hold a null pointer.
 extern std::istream* konsole_ein;    // answers of the user, read as white-space separated tokens
@@ -16,3 +18,5 @@ void zeile(const std::string& text);
 
 // Writes one message line beside the transcript and flushes it.
 void meldung(const std::string& text);
+
+} // namespace kanongraph

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return kanongraph_aufrufen(argc, argv, std::cin, std::cout, std::cerr);
+    return kanongraph::kanongraph_aufrufen(argc, argv, std::cin, std::cout, std::cerr);
 }

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+namespace kanongraph {
+
 static const char* const aufruf_zeile =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
     "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] [--version]";
@@ -216,3 +218,5 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
     opt.schema.tiefen_ableiten();
     return aufrufende::laufen;
 }
+
+} // namespace kanongraph

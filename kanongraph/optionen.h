@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace kanongraph {
+
 constexpr int groesste_knotenzahl = 100000000; // largest node pool that --knoten accepts
 constexpr int groesste_notenzahl = 1000;       // longest melodies that --zaehlen counts
 
@@ -34,3 +36,5 @@ enum class aufrufende {
 // is reported on `fehler` in one line naming it, followed by the usage line.
 aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostream& aus,
                           std::ostream& fehler);
+
+} // namespace kanongraph

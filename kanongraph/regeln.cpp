@@ -4,6 +4,8 @@
 
 #include "einstellungen.h"
 
+namespace kanongraph {
+
 int satz[5][satz_spalten];
 
 // ---------------------------------------------------------------- matrix
@@ -131,3 +133,5 @@ int prf_parallelen(const einstellungen& e, int t)
     spalte(e, t, nachher);
     return parallelen(vorher, nachher, e.anz_stim);
 }
+
+} // namespace kanongraph

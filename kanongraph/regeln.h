@@ -2,6 +2,8 @@
 // Every rule and wrapper returns 1 when the slot passes and 0 when it breaks the rule.
 #pragma once
 
+namespace kanongraph {
+
 struct einstellungen;
 
 constexpr int KEIN_TON = -32768; // a cell in which the voice sounds no note
@@ -35,3 +37,5 @@ int prf_kons(const einstellungen& e, int t);
 int prf_bass_quart(const einstellungen& e, int t);
 // REQUIRES: t >= 1; column t-1 is the earlier slot.
 int prf_parallelen(const einstellungen& e, int t);
+
+} // namespace kanongraph

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <new>
 
+namespace kanongraph {
+
 int knoten_kapazitaet = 0;
 int listen_kapazitaet = 0;
 knoten* kntr = nullptr;
@@ -71,3 +73,5 @@ listenelement* g_lst()
 {
     return aus_dem_pool(lstr, listen_kapazitaet, anz_lst, kont_lst);
 }
+
+} // namespace kanongraph

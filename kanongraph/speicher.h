@@ -6,6 +6,8 @@
 // large pool costs memory only for the records a canon uses.
 #pragma once
 
+namespace kanongraph {
+
 struct listenelement;
 
 // One node of the opening tree and later of the canon graph.
@@ -49,3 +51,5 @@ void pools_zuruecksetzen();
 // transcript and clearing the pool's flag) when the pool is used up.
 knoten* g_knt();
 listenelement* g_lst();
+
+} // namespace kanongraph

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kanongraph {
+
 int schritte[10];
 suchstatistik statistik;
 
@@ -382,3 +384,5 @@ void eintragen(const einstellungen& e, const int* s, knoten* eltern, int tiefe)
         eintragen(e, s + 1, kind, tiefe + 1);
     }
 }
+
+} // namespace kanongraph

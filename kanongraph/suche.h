@@ -3,6 +3,8 @@
 // canon passes the voice-leading rules goes into the prefix tree below wurzel.
 #pragma once
 
+namespace kanongraph {
+
 struct einstellungen;
 struct knoten;
 
@@ -45,3 +47,5 @@ void schrittfolge(const einstellungen& e);
 // Inserts the steps s[0], s[1], ... below the node `eltern` that lies at depth `tiefe`.
 // Each new tree node takes one list element and then one node from the pools.
 void eintragen(const einstellungen& e, const int* s, knoten* eltern, int tiefe);
+
+} // namespace kanongraph

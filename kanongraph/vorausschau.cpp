@@ -18,6 +18,8 @@
 #include "einstellungen.h"
 #include "regeln.h"
 
+namespace kanongraph {
+
 using std::uint64_t;
 
 // ---------------------------------------------------------------- sets of pitches
@@ -780,3 +782,5 @@ bool vorausschau(int d, const int* melodie, notenbereiche& bereiche)
     }
     return true;
 }
+
+} // namespace kanongraph

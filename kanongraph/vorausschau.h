@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kanongraph {
+
 struct einstellungen;
 
 // A set of leader pitches -70 to 70 (ten steps of at most an octave from pitch 0), one bit each.
@@ -51,3 +53,5 @@ int entscheidende_noten(int d);
 // REQUIRES: vorausschau_vorbereiten was called for this search, and vorausschau was called
 // for notes 0 to d-1 of this branch, each on the sets the one before left.
 bool vorausschau(int d, const int* melodie, notenbereiche& bereiche);
+
+} // namespace kanongraph

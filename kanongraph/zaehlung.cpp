@@ -12,6 +12,8 @@
 #include <ostream>
 #include <utility>
 
+namespace kanongraph {
+
 namespace {
 
 // The graph nodes (representatives) with dense numbers and their successors in one array.
@@ -358,3 +360,5 @@ void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus)
     std::snprintf(text, sizeof text, "%.6f", zahlen.wachstumsrate);
     aus << "#Wachstumsrate " << text << std::endl;
 }
+
+} // namespace kanongraph

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <vector>
 
+namespace kanongraph {
+
 // The counts of one canon.
 struct kanonzahlen {
     std::vector<mpz_class> kanons; // kanons[n-1]: melodies of n notes, n from 1
@@ -21,3 +23,5 @@ kanonzahlen kanons_zaehlen(int bis_noten);
 
 // The table of counts and the growth rate as comment lines and tab-separated numbers.
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus);
+
+} // namespace kanongraph

@@ -7,6 +7,8 @@
 #include "midi_instrumente.h"
 #include "titel.h"
 
+namespace kanonsatz {
+
 namespace {
 
 // The clef of a voice at `lage` steps from the schema's middle, or, by its notes, the bass
@@ -62,3 +64,5 @@ bool instrumente_passen(std::size_t anzahl_instrumente, int anzahl_stimmen)
 {
     return anzahl_instrumente <= 1 || anzahl_instrumente == static_cast<std::size_t>(anzahl_stimmen);
 }
+
+} // namespace kanonsatz

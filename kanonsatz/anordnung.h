@@ -12,6 +12,8 @@
 #include "notenschluessel.h"
 #include "partiturvorgaben.h"
 
+namespace kanonsatz {
+
 // A value, copied member by member; it keeps nothing of the schema or melody it was made from.
 // Every staff holds takte() bars: its leading rests, one whole note per melody value, its
 // trailing rests; the whole canon is centred around middle c.
@@ -54,5 +56,7 @@ private:
 // True when anzahl_instrumente names fit a canon of anzahl_stimmen voices: none, one for all,
 // or one per staff.
 bool instrumente_passen(std::size_t anzahl_instrumente, int anzahl_stimmen);
+
+} // namespace kanonsatz
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace kanonsatz {
+
 einsatzschema::einsatzschema(int anzahl_stimmen)
     : m_stimmen(anzahl_stimmen > 0 ? static_cast<std::size_t>(anzahl_stimmen) : 0)
 {
@@ -49,3 +51,5 @@ int einsatzschema::get_mitte() const
     }
     return (hoechste + tiefste) / 2;
 }
+
+} // namespace kanonsatz

@@ -7,6 +7,8 @@
 
 #include "stimme.h"
 
+namespace kanonsatz {
+
 // Holds exactly get_anzahl_stimmen() voices; a slot never filled is the voice (0, 0). Never
 // copied (the driver and the score writer share one schema, which the writer sorts).
 // No index is checked: REQUIRES: 0 <= index < get_anzahl_stimmen().
@@ -34,5 +36,7 @@ public:
 private:
     std::vector<stimme> m_stimmen;
 };
+
+} // namespace kanonsatz
 
 #endif

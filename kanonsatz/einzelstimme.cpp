@@ -4,6 +4,8 @@
 #include "midi_instrumente.h"
 #include "tonname.h"
 
+namespace kanonsatz {
+
 einzelstimme::einzelstimme(lilypond_datei& datei, int transposition)
     : einzelstimme(datei, transposition < 0 ? notenschluessel::bassschluessel : notenschluessel::violinschluessel,
                    standardinstrument)
@@ -48,3 +50,5 @@ void einzelstimme::pausen(int anzahl)
     for (int i = 0; i < anzahl; ++i)
         pause();
 }
+
+} // namespace kanonsatz

@@ -8,6 +8,8 @@
 #include "lilypond_datei.h"
 #include "notenschluessel.h"
 
+namespace kanonsatz {
+
 // Writes into a score it does not own and that must outlive it. The first staff of each score
 // writes the tempo lines. Never copied (a second final bar line).
 class einzelstimme
@@ -33,5 +35,7 @@ private:
 
     lilypond_datei& m_datei;
 };
+
+} // namespace kanonsatz
 
 #endif

@@ -1,6 +1,8 @@
 // A sequence of integers: its values and the middle of its range.
 #include "folge.h"
 
+namespace kanonsatz {
+
 folge::folge(int laenge, const int* werte)
 {
     if (laenge <= 0)
@@ -25,3 +27,5 @@ int folge::get_mittelposition() const
     }
     return (groesster + kleinster) / 2;
 }
+
+} // namespace kanonsatz

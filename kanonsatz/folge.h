@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace kanonsatz {
+
 // Owns its values alone; copying and assigning copy them (assigning a sequence to itself
 // changes nothing). Positions are not checked: REQUIRES: 0 <= position < get_laenge().
 class folge
@@ -22,5 +24,7 @@ public:
 private:
     std::vector<int> m_werte;
 };
+
+} // namespace kanonsatz
 
 #endif

@@ -1,6 +1,8 @@
 // The composer's canon graph and its random walk.
 #include "graph.h"
 
+namespace kanonsatz {
+
 graph::graph(int anzahl_knoten) : m_knoten(anzahl_knoten > 0 ? static_cast<std::size_t>(anzahl_knoten) : 0)
 {
 }
@@ -31,3 +33,5 @@ folge graph::zufallsfolge(int laenge, zufall& quelle) const
     }
     return folge(static_cast<int>(werte.size()), werte.data());
 }
+
+} // namespace kanonsatz

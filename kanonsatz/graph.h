@@ -9,6 +9,8 @@
 #include "knoten.h"
 #include "zufall.h"
 
+namespace kanonsatz {
+
 // Made with its final number of nodes, all blank (step 0, no successors), and filled node by
 // node. Never copied (it owns its nodes). Successor numbers must be node numbers of this
 // graph; the graph does not check that.
@@ -35,5 +37,7 @@ public:
 private:
     std::vector<knoten> m_knoten;
 };
+
+} // namespace kanonsatz
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace kanonsatz {
+
 // Owns its successor numbers alone; copying and assigning copy them (assigning a node to
 // itself changes nothing). REQUIRES for get_adjazenz_nummer: 0 <= position < get_anzahl_adjazenzen().
 class knoten
@@ -23,5 +25,7 @@ private:
     int m_wert;
     std::vector<int> m_adjazenzen;
 };
+
+} // namespace kanonsatz
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <istream>
 
+namespace kanonsatz {
+
 // Reads with one character of look-ahead from a stream that the caller opens and keeps; the
 // stream must outlive every use of the reader. Once existiert() is false, every
 // operator>>(int&) leaves its target unchanged.
@@ -50,5 +52,7 @@ private:
     bool m_zahl_gelesen;
     long m_zeile;
 };
+
+} // namespace kanonsatz
 
 #endif

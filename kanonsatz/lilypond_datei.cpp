@@ -1,6 +1,8 @@
 // The score file for LilyPond: header and footer of the score.
 #include "lilypond_datei.h"
 
+namespace kanonsatz {
+
 lilypond_datei::lilypond_datei(std::ostream& strom) : lilypond_datei(strom, "Kanon", 69)
 {
 }
@@ -41,3 +43,5 @@ std::string lilypond_zeichenkette(const std::string& text)
     }
     return ergebnis + "\"";
 }
+
+} // namespace kanonsatz

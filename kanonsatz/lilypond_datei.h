@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+namespace kanonsatz {
+
 // Writes into a stream it does not own, which must outlive it; whether the writes succeeded is
 // the stream's state. Counts the staves begun in it, so that the first staff of every score,
 // not only of the process, carries the tempo. Never copied (a second footer).
@@ -35,5 +37,7 @@ private:
 // escaped by a backslash, every other byte as it is (a "#", "$", "%" or brace means nothing
 // inside a string).
 std::string lilypond_zeichenkette(const std::string& text);
+
+} // namespace kanonsatz
 
 #endif

@@ -4,6 +4,8 @@
 #include "einzelstimme.h"
 #include "lilypond_datei.h"
 
+namespace kanonsatz {
+
 void lilypond_partitur_schreiben(const anordnung& satz, std::ostream& strom)
 {
     lilypond_datei datei(strom, satz.titel(), satz.tempo());
@@ -15,3 +17,5 @@ void lilypond_partitur_schreiben(const anordnung& satz, std::ostream& strom)
         stimme.pausen(system.pausen_nachher);
     }
 }
+
+} // namespace kanonsatz

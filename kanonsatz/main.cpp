@@ -28,6 +28,8 @@
 
 extern char** environ;
 
+namespace kanonsatz {
+
 namespace {
 
 const char* const notensatzbefehl = "lilypond kanon.ly";
@@ -445,12 +447,14 @@ int kanonsatz_programm(int argc, char* argv[])
     return kanonsatz_ausfuehren(einstellungen);
 }
 
+} // namespace kanonsatz
+
 #ifndef KANONSATZ_BIBLIOTHEK
 // A failed new ends without a message with exit status 1; otherwise the run decides.
 int main(int argc, char* argv[])
 {
     try {
-        return kanonsatz_programm(argc, argv);
+        return kanonsatz::kanonsatz_programm(argc, argv);
     } catch (const std::bad_alloc&) {
         return 1;
     }

@@ -15,6 +15,8 @@
 #include "graph.h"
 #include "optionen.h"
 
+namespace kanonsatz {
+
 // What the graph file describes; after a successful load both parts exist.
 struct kanondaten
 {
@@ -63,5 +65,7 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen);
 
 // The program: options, then the run. Returns the exit status.
 int kanonsatz_programm(int argc, char* argv[]);
+
+} // namespace kanonsatz
 
 #endif

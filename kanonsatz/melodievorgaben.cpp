@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace kanonsatz {
+
 melodievorgaben::melodievorgaben(int umfang, int wiederholungen, bool schluss_auf_anfang)
     : m_umfang(umfang), m_wiederholungen(wiederholungen), m_schluss_auf_anfang(schluss_auf_anfang)
 {
@@ -58,3 +60,5 @@ std::string melodievorgaben::beschreibung() const
         text += std::string(text.empty() ? "" : " ") + "--schluss-auf-anfang";
     return text;
 }
+
+} // namespace kanonsatz

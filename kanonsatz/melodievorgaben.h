@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kanonsatz {
+
 // A value; a limit of -1 is not set. The melody starts on pitch 0, so all offsets are steps
 // from the first note.
 class melodievorgaben
@@ -46,5 +48,7 @@ private:
     int m_wiederholungen = -1;
     bool m_schluss_auf_anfang = false;
 };
+
+} // namespace kanonsatz
 
 #endif

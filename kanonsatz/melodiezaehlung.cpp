@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace kanonsatz {
+
 namespace {
 
 // Random bits of one draw of the generator: RAND_MAX is 2^k - 1.
@@ -300,3 +302,5 @@ folge melodiezaehlung::ziehen(zufall& quelle) const
     }
     return folge(static_cast<int>(werte.size()), werte.data());
 }
+
+} // namespace kanonsatz

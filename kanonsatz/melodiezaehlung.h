@@ -16,6 +16,8 @@
 #include "melodievorgaben.h"
 #include "zufall.h"
 
+namespace kanonsatz {
+
 // How far a melodiezaehlung may grow before it gives up.
 struct zaehlgrenzen
 {
@@ -94,5 +96,7 @@ private:
     mpz_class m_anzahl;
     std::string m_grund;
 };
+
+} // namespace kanonsatz
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace kanonsatz {
+
 const char* const standardinstrument = "string ensemble 1";
 
 namespace {
@@ -53,3 +55,5 @@ int midi_programm(const std::string& name)
     }
     return -1;
 }
+
+} // namespace kanonsatz

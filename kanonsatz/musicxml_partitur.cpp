@@ -5,6 +5,8 @@
 #include "midi_instrumente.h"
 #include "tonname.h"
 
+namespace kanonsatz {
+
 namespace {
 
 // MIDI channel of the staff at index (0 from the top): 1 to 16 without 10, which General MIDI
@@ -169,3 +171,5 @@ std::string xml_text(const std::string& text)
     }
     return ergebnis;
 }
+
+} // namespace kanonsatz

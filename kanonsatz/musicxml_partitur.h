@@ -8,6 +8,8 @@
 
 #include "anordnung.h"
 
+namespace kanonsatz {
+
 // Writes the document into strom: the title as work and movement title, one part per staff
 // from the top with its name, instrument (General MIDI program, a MIDI channel of its own) and
 // clef; 2/2 time, the tempo in the first part, one whole note or whole-bar rest per bar and a
@@ -16,5 +18,7 @@ void musicxml_partitur_schreiben(const anordnung& satz, std::ostream& strom);
 
 // text as XML character data or attribute value: & < > " ' as entities, everything else as it is.
 std::string xml_text(const std::string& text);
+
+} // namespace kanonsatz
 
 #endif

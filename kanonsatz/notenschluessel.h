@@ -2,9 +2,13 @@
 #ifndef KANONSATZ_NOTENSCHLUESSEL_H
 #define KANONSATZ_NOTENSCHLUESSEL_H
 
+namespace kanonsatz {
+
 enum class notenschluessel {
     violinschluessel,  // G clef on the second line
     bassschluessel,    // F clef on the fourth line
 };
+
+} // namespace kanonsatz
 
 #endif

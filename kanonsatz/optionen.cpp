@@ -10,6 +10,8 @@
 #include "midi_instrumente.h"
 #include "titel.h"
 
+namespace kanonsatz {
+
 const int hoechste_laenge = 100000;
 const char* const aufrufzeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
@@ -296,3 +298,5 @@ std::string hilfetext()
            "  -h, --help       diese Hilfe zeigen\n"
            "  --version        Name und Version zeigen\n";
 }
+
+} // namespace kanonsatz

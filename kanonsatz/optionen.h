@@ -8,6 +8,8 @@
 
 #include "partiturvorgaben.h"
 
+namespace kanonsatz {
+
 // Everything a run of kanonsatz can be told. The defaults are the run without options.
 struct satz_einstellungen
 {
@@ -49,5 +51,7 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
 
 // The usage in German: the usage line, then every option with its range and default.
 std::string hilfetext();
+
+} // namespace kanonsatz
 
 #endif

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kanonsatz {
+
 struct partiturvorgaben
 {
     std::string titel = "Kanon";  // well-formed UTF-8, as given
@@ -16,5 +18,7 @@ struct partiturvorgaben
     // True: a staff's clef follows its notes; false: the voice's position in the schema.
     bool schluessel_nach_lage = false;
 };
+
+} // namespace kanonsatz
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef KANONSATZ_STIMME_H
 #define KANONSATZ_STIMME_H
 
+namespace kanonsatz {
+
 // A value type, copied field by field. operator< is the order of the staves: the lower voice is
 // smaller, and of two at the same position the one entering later.
 class stimme
@@ -19,5 +21,7 @@ private:
     int m_rhythmischer_abstand;
     int m_intervallischer_abstand;
 };
+
+} // namespace kanonsatz
 
 #endif

@@ -1,6 +1,8 @@
 // Checking and cleaning the title's characters.
 #include "titel.h"
 
+namespace kanonsatz {
+
 namespace {
 
 // Decodes the character at text[i]; returns its length in bytes, or 0 when it is malformed.
@@ -78,3 +80,5 @@ std::string titel_bereinigt(const std::string& text)
     }
     return ergebnis;
 }
+
+} // namespace kanonsatz

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kanonsatz {
+
 // True when text is well-formed UTF-8: no stray or missing continuation bytes, no overlong
 // form, no surrogate, nothing above U+10FFFF.
 bool ist_utf8(const std::string& text);
@@ -14,5 +16,7 @@ bool ist_utf8(const std::string& text);
 // backslashes, quotes and braces included, stays; the writers quote it for their format.
 // REQUIRES: ist_utf8(text).
 std::string titel_bereinigt(const std::string& text);
+
+} // namespace kanonsatz
 
 #endif

@@ -1,6 +1,8 @@
 // Note names and MIDI numbers of diatonic pitches.
 #include "tonname.h"
 
+namespace kanonsatz {
+
 int oktave_von(int tonhoehe)
 {
     return tonhoehe >= 0 ? tonhoehe / 7 : -((-(tonhoehe + 1)) / 7) - 1;
@@ -31,3 +33,5 @@ long midi_tonnummer(int tonhoehe)
     static const int halbtoene[] = {0, 2, 4, 5, 7, 9, 11};
     return 60 + 12L * oktave_von(tonhoehe) + halbtoene[stufe_von(tonhoehe)];
 }
+
+} // namespace kanonsatz

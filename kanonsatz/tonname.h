@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kanonsatz {
+
 // Octave of a pitch by floor division by 7: 0 to 6 give 0 (c' to b'), -1 to -7 give -1.
 int oktave_von(int tonhoehe);
 
@@ -16,5 +18,7 @@ std::string tonname(int tonhoehe);
 
 // The MIDI note number: 60 for middle c, 62 for d', 59 for b; not limited to 0 to 127.
 long midi_tonnummer(int tonhoehe);
+
+} // namespace kanonsatz
 
 #endif

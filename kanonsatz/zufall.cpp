@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace kanonsatz {
+
 zufall::zufall(std::uint32_t startwert)
 {
     std::srand(startwert);
@@ -23,3 +25,5 @@ int zufall::zufallszahl_bis(int n)
 {
     return zufallszahl() % n;
 }
+
+} // namespace kanonsatz

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kanonsatz {
+
 // Holds no data of its own; the generator behind it belongs to the whole process, so only the
 // newest source gives the draws of its seed. Created with the clock's seed (startwert_der_uhr)
 // it draws what the composer has always drawn in that calendar second. Not copied, so that a
@@ -23,5 +25,7 @@ public:
     // The next number modulo n, so 0 to n - 1. REQUIRES: n >= 1.
     int zufallszahl_bis(int n);
 };
+
+} // namespace kanonsatz
 
 #endif

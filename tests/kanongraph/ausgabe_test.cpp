@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 class Liste : public Baukasten {};

@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace kanongraph;
+
 namespace {
 
 const std::string zu_gross = "Eingabe zu gro\x81" "\xDF" "\n";

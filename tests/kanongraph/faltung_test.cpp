@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 class Faltung : public Baukasten {

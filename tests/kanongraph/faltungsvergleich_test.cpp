@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 // Pool index of a node, -1 for none.

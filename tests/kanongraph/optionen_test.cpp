@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 const std::string aufruf =

@@ -6,6 +6,8 @@
 #include "faltung.h"
 #include "speicher.h"
 
+namespace kanongraph {
+
 // weg[d]: step of the node at depth d+1 on the path that linking is visiting.
 static int weg[16];
 
@@ -105,3 +107,5 @@ void sackgassen_in_durchgaengen_loeschen()
         }
     }
 }
+
+} // namespace kanongraph

@@ -3,6 +3,8 @@
 // with every later one, and dead-end removal by sweeping the pool pass after pass.
 #pragma once
 
+namespace kanongraph {
+
 struct einstellungen;
 struct knoten;
 
@@ -24,3 +26,5 @@ void paarweise_verschmelzen(const einstellungen& e);
 // Removes, pass by pass, every representative without successors until a pass removes none,
 // cleaning the remaining lists after each pass.
 void sackgassen_in_durchgaengen_loeschen();
+
+} // namespace kanongraph

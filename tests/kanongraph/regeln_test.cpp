@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 constexpr int K = KEIN_TON;

@@ -9,6 +9,8 @@
 
 #include <sstream>
 
+namespace kanongraph {
+
 long long schlicht_gepruefte_kandidaten = 0;
 
 einstellungen einsatz_setzen(const einsatz& e)
@@ -101,3 +103,5 @@ bool schlicht_suchen(const einstellungen& e, long long grenze)
     }
     return !aufgegeben();
 }
+
+} // namespace kanongraph

@@ -9,6 +9,8 @@
 
 #include "einstellungen.h"
 
+namespace kanongraph {
+
 // A schema given directly, without the dialogue, for comparing and timing searches.
 struct einsatz {
     std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
@@ -37,3 +39,5 @@ extern long long schlicht_gepruefte_kandidaten;
 // The whole search, like versuche(e, 0), with the same opening-chord test, into the same opening tree through eintragen. With a
 // limit above 0 it gives up once that many candidates are tested and returns false.
 bool schlicht_suchen(const einstellungen& e, long long grenze = 0);
+
+} // namespace kanongraph

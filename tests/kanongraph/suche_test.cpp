@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 class Suche : public Baukasten {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 // The schema with its dead-end setting, for the failure messages.

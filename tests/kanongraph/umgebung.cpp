@@ -11,6 +11,8 @@
 #include <iostream>
 #include <sys/stat.h>
 
+namespace kanongraph {
+
 void Baukasten::SetUp()
 {
     ASSERT_TRUE(pools_anlegen());
@@ -108,3 +110,5 @@ lauf programm_aufrufen(const std::vector<std::string>& argumente, const std::str
         return kanongraph_aufrufen(static_cast<int>(texte.size()), argv.data(), ein, aus, fehler);
     });
 }
+
+} // namespace kanongraph

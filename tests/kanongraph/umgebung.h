@@ -13,6 +13,8 @@
 #include "einstellungen.h"
 #include "ordner.h"
 
+namespace kanongraph {
+
 struct knoten;
 
 // Allocates the pools, starts them and the matrix afresh, and captures the transcript.
@@ -55,3 +57,5 @@ lauf programm_laufen(const std::string& eingabe, bool graphendatei_als_ordner = 
 // name) on `eingabe` in a fresh temporary working directory; `datei` is the graph file looked at.
 lauf programm_aufrufen(const std::vector<std::string>& argumente, const std::string& eingabe = "",
                        const std::string& datei = "graphendatei.txt");
+
+} // namespace kanongraph

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace kanongraph;
+
 namespace {
 
 // True when the window of e.kanon_tiefe steps, started on pitch 0, passes every rule the

@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace kanongraph {
+
 void zeilenweise_kgra_kopf(const einstellungen& e, std::ostream& aus)
 {
     aus << "#Kanongraph zu folgendem Einsatzschema" << std::endl;
@@ -76,3 +78,5 @@ void zeilenweise_kgraph(std::ostream& aus)
         }
     }
 }
+
+} // namespace kanongraph

@@ -4,6 +4,8 @@
 
 #include <iosfwd>
 
+namespace kanongraph {
+
 struct einstellungen;
 
 // The schema section, as kgra_kopf writes it.
@@ -12,3 +14,5 @@ void zeilenweise_kgra_kopf(const einstellungen& e, std::ostream& aus);
 // The graph section, as kgraph writes it. REQUIRES: the graph is counted, has its predecessor
 // lists and is numbered.
 void zeilenweise_kgraph(std::ostream& aus);
+
+} // namespace kanongraph

@@ -10,6 +10,8 @@
 
 #include "testhilfe.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 const auto V = notenschluessel::violinschluessel;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kanonsatz;
+
 namespace {
 
 std::vector<int> werte(const folge& melodie)

@@ -16,6 +16,8 @@
 #include "startwertzeile.h"
 #include "testhilfe.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 namespace fs = std::filesystem;

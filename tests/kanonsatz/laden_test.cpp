@@ -7,6 +7,8 @@
 
 #include "main.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 struct knoteninhalt

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kanonsatz;
+
 namespace {
 
 const int unberuehrt = -99999;

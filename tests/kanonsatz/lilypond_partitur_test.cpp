@@ -11,6 +11,8 @@
 #include "lilypond_datei.h"
 #include "testhilfe.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 // The example canon with `melodie` as a LilyPond score.

@@ -15,6 +15,8 @@
 #include "graph.h"
 #include "melodiezaehlung.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 // A graph from (step, successors) per node.

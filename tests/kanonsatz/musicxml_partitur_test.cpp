@@ -10,6 +10,8 @@
 
 #include "testhilfe.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 // The example canon with `melodie` as a MusicXML document.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kanonsatz;
+
 namespace {
 
 struct ergebnis

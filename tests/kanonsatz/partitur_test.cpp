@@ -11,6 +11,8 @@
 #include "main.h"
 #include "testhilfe.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 // Writes the score into a file through partitur_schreiben and returns the file.

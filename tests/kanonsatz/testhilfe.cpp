@@ -1,6 +1,8 @@
 // Helpers of the composer's tests: fixtures, schemas, arrangements and the composer's start.
 #include "testhilfe.h"
 
+namespace kanonsatz {
+
 std::string vorlage(const std::string& name)
 {
     return datei_lesen(std::string(KANONSATZ_TESTDATEN) + "/" + name);
@@ -39,3 +41,5 @@ aufruf satzaufruf(const std::string& arbeitsordner, const std::vector<std::strin
     wie.suchpfad = suchpfad;
     return wie;
 }
+
+} // namespace kanonsatz

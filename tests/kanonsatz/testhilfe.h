@@ -14,6 +14,8 @@
 #include "partiturvorgaben.h"
 #include "prozess.h"
 
+namespace kanonsatz {
+
 // A fixture from tests/kanonsatz/daten.
 std::string vorlage(const std::string& name);
 
@@ -37,5 +39,7 @@ anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const 
 // `suchpfad`, which holds just what the test put there.
 aufruf satzaufruf(const std::string& arbeitsordner, const std::vector<std::string>& argumente,
                   const std::string& suchpfad);
+
+} // namespace kanonsatz
 
 #endif

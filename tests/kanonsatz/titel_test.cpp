@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kanonsatz;
+
 namespace {
 
 TEST(Titel, WohlgeformtesUtf8)

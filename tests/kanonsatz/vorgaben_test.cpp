@@ -15,6 +15,8 @@
 #include "main.h"
 #include "testhilfe.h"
 
+using namespace kanonsatz;
+
 namespace {
 
 // The pitches of each staff of a score, read back from the note names (c' is 0): a note is a
