@@ -63,7 +63,10 @@ messung vorausschauend(const einsatz& e)
     double gesamt = 0;
     messung m{};
     while (gesamt < 0.1 && laeufe < 1000) {
-        m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+        m = messen(e, [](const einstellungen& s) {
+            versuche(s, 0);
+            return true;
+        });
         gesamt += m.sekunden;
         ++laeufe;
     }
@@ -82,8 +85,8 @@ messung schlicht(const einsatz& e, long long grenze)
 void zeile_ausgeben(const einsatz& e, const messung& v, const messung& s, double sekunden)
 {
     if (s.fertig) {
-        std::printf("%-22s %7d %12.6f %14lld %12.6f %14lld %10.2f\n", beschreibung(e).c_str(), v.knoten,
-                    s.sekunden, s.kandidaten, v.sekunden, v.kandidaten, s.sekunden / v.sekunden);
+        std::printf("%-22s %7d %12.6f %14lld %12.6f %14lld %10.2f\n", beschreibung(e).c_str(), v.knoten, s.sekunden,
+                    s.kandidaten, v.sekunden, v.kandidaten, s.sekunden / v.sekunden);
         if (s.knoten != v.knoten) {
             std::printf("  Abweichung: schlicht %d Knoten\n", s.knoten);
         }
@@ -98,8 +101,8 @@ void zeile_ausgeben(const einsatz& e, const messung& v, const messung& s, double
 
 void kopf_ausgeben()
 {
-    std::printf("%-22s %7s %12s %14s %12s %14s %10s\n", "Schema", "Knoten", "schlicht s", "Kandidaten",
-                "Vorausschau s", "Kandidaten", "Verhaeltnis");
+    std::printf("%-22s %7s %12s %14s %12s %14s %10s\n", "Schema", "Knoten", "schlicht s", "Kandidaten", "Vorausschau s",
+                "Kandidaten", "Verhaeltnis");
 }
 
 // Candidates the plain search tests in about `sekunden`, measured on a schema it finishes quickly.
@@ -140,7 +143,10 @@ int suchlauf(int anzahl, unsigned saat)
     std::vector<std::pair<double, einsatz>> zeiten;
     for (int n = 0; n < anzahl; ++n) {
         const einsatz e = zufallsschema(zufall);
-        const auto m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+        const auto m = messen(e, [](const einstellungen& s) {
+            versuche(s, 0);
+            return true;
+        });
         zeiten.emplace_back(m.sekunden, e);
     }
     std::sort(zeiten.begin(), zeiten.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -185,14 +191,20 @@ int gross(double sekunden)
         {{{{7, 10}}, 1, 4}, 30000000},
     };
     const long long grenze = kandidaten_in(sekunden);
-    std::printf("%-24s %9s %9s %12s %10s %12s %10s %12s\n", "Schema", "Knoten", "Pool", "Vorausschau s",
-                "ns/Knoten", "wiederholt s", "ns/Knoten", "schlicht s");
+    std::printf("%-24s %9s %9s %12s %10s %12s %10s %12s\n", "Schema", "Knoten", "Pool", "Vorausschau s", "ns/Knoten",
+                "wiederholt s", "ns/Knoten", "schlicht s");
     for (const auto& b : baeume) {
         if (!pools_neu(b.knoten)) {
             return 1;
         }
-        const messung erst = messen(b.e, [](const einstellungen& s) { versuche(s, 0); return true; });
-        const messung wieder = messen(b.e, [](const einstellungen& s) { versuche(s, 0); return true; });
+        const messung erst = messen(b.e, [](const einstellungen& s) {
+            versuche(s, 0);
+            return true;
+        });
+        const messung wieder = messen(b.e, [](const einstellungen& s) {
+            versuche(s, 0);
+            return true;
+        });
         const messung s = schlicht(b.e, grenze);
         const double knoten = erst.knoten > 0 ? erst.knoten : 1;
         const std::string plain = s.fertig ? std::to_string(s.sekunden).substr(0, 8) : "abgebrochen";
@@ -233,9 +245,15 @@ int ein_baum(int argc, char** argv)
     if (knoten < 1 || !pools_neu(knoten)) {
         return 1;
     }
-    messung v = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+    messung v = messen(e, [](const einstellungen& s) {
+        versuche(s, 0);
+        return true;
+    });
     for (int lauf = 1; lauf < laeufe; ++lauf) {
-        const messung m = messen(e, [](const einstellungen& s) { versuche(s, 0); return true; });
+        const messung m = messen(e, [](const einstellungen& s) {
+            versuche(s, 0);
+            return true;
+        });
         v.sekunden = m.sekunden < v.sekunden ? m.sekunden : v.sekunden;
     }
     std::printf("%s: %d Knoten%s, %.4f s, %.1f ns/Knoten, %lld Kandidaten\n", beschreibung(e).c_str(), v.knoten,

@@ -54,7 +54,8 @@ struct rueckmeldung {
 };
 
 // A stream buffer that counts the bytes and forgets them.
-class nullpuffer : public std::streambuf {
+class nullpuffer : public std::streambuf
+{
 public:
     long long bytes = 0;
 
@@ -87,8 +88,8 @@ double messen(F stufe)
 void kopf()
 {
     std::printf("%-24s %9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %8s %10s %10s\n", "Schema", "Baum", "Graph",
-                "Suche", "Verkn.", "Versch.", "Umschr.", "Sackg.", "Zaehlen", "Inzid.", "Nummern", "Liste",
-                "Datei", "zeilenw.", "MiB", "paarweise", "Signatur");
+                "Suche", "Verkn.", "Versch.", "Umschr.", "Sackg.", "Zaehlen", "Inzid.", "Nummern", "Liste", "Datei",
+                "zeilenw.", "MiB", "paarweise", "Signatur");
 }
 
 // One schema, all stages in the program's order; prints one line. `paarweise` also runs the
@@ -193,10 +194,8 @@ rueckmeldung im_kindprozess(const schema& s, bool paarweise)
 
 // Schemas whose opening trees have about 2,000 / 20,000 / 200,000 / 2,000,000 / 20,000,000 nodes.
 const schema tabelle[] = {
-    {3000, {{{4, 8}}, 1, 2, true}},
-    {30000, {{{4, -4}}, 2, 4, true}},
-    {300000, {{{5, -12}}, 2, 4, true}},
-    {2500000, {{{8, -7}, {1, -12}}, 2, 5, true}},
+    {3000, {{{4, 8}}, 1, 2, true}},      {30000, {{{4, -4}}, 2, 4, true}},
+    {300000, {{{5, -12}}, 2, 4, true}},  {2500000, {{{8, -7}, {1, -12}}, 2, 5, true}},
     {25000000, {{{6, 10}}, 2, 6, true}},
 };
 
@@ -211,7 +210,8 @@ int alle(long bis)
         }
         // The pairwise merging grows with the square of the nodes; the pool size stands in for
         // the tree's.
-        const double erwartet = paarweise < 0 ? 0 : paarweise * (double(s.knoten) / knoten) * (double(s.knoten) / knoten);
+        const double erwartet =
+            paarweise < 0 ? 0 : paarweise * (double(s.knoten) / knoten) * (double(s.knoten) / knoten);
         const bool mit_paarweise = knoten == 0 || (paarweise >= 0 && erwartet < 60);
         const rueckmeldung r = im_kindprozess(s, mit_paarweise);
         if (r.paarweise >= 0) {

@@ -25,9 +25,8 @@ namespace {
 const int groesste_kanonzahl = 3;
 
 // What the transcript said last, as far as the input cares.
-struct dialoglage
-{
-    bool sprung_gefragt = false;  // between "Groesster Sprung?" and the next question
+struct dialoglage {
+    bool sprung_gefragt = false; // between "Groesster Sprung?" and the next question
     int neue_kanon_fragen = 0;
 };
 
@@ -95,7 +94,6 @@ private:
     char m_zeichen = 0;
 };
 
-
 // The transcript of a run ends with a prompt or a message line, never in the middle of one.
 void ausgang_pruefen(int status, const mitschrift& aus, const std::string& meldungen)
 {
@@ -109,7 +107,7 @@ void ausgang_pruefen(int status, const mitschrift& aus, const std::string& meldu
         std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -124,7 +124,7 @@ bool inhalt_schreiben(int fd, const std::string& ziel, const std::function<bool(
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool datei_ersetzen(const std::string& ziel, const std::function<bool(std::ostream&)>& schreiben,
                     ersetzungsfehler& fehler)

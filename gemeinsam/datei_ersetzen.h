@@ -10,12 +10,11 @@
 
 // Why datei_ersetzen gave up. When it does, the temporary file is already removed and the
 // target is as it was before the call.
-struct ersetzungsfehler
-{
+struct ersetzungsfehler {
     enum stufe_t {
-        keiner,     // no failure
-        schreiben,  // creating, writing, flushing or closing the temporary file failed, or the writer said so
-        ersetzen,   // the complete temporary file could not be renamed over the target
+        keiner,    // no failure
+        schreiben, // creating, writing, flushing or closing the temporary file failed, or the writer said so
+        ersetzen,  // the complete temporary file could not be renamed over the target
     };
     stufe_t stufe = keiner;
     // The temporary file's name as the target's folder is given (for instance "kanon.ly.Xa81Qz");

@@ -26,7 +26,8 @@ namespace {
 // in one write, so that a listing of millions of lines costs neither a flush per line nor the
 // whole text in memory. Numbers come out as a stream with its default formatting writes an int.
 // leeren() flushes the stream; the destructor writes what is left without flushing.
-class stueckweise {
+class stueckweise
+{
 public:
     explicit stueckweise(std::ostream& aus) : aus_(aus) {}
     ~stueckweise() { schreiben(); }

@@ -21,7 +21,8 @@ namespace kanongraph {
 
 // ---------------------------------------------------------------- number and yes/no input
 
-static const char* const zu_gross = "Eingabe zu gro\x81" "\xDF";
+static const char* const zu_gross = "Eingabe zu gro\x81"
+                                    "\xDF";
 
 enum class token_art { zahl, keine_zahl, ende };
 
@@ -291,8 +292,7 @@ int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ost
     return kanongraph_ausfuehren(optionen{}, eingabe, ausgabe, meldungen);
 }
 
-int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe,
-                          std::ostream& meldungen)
+int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen)
 {
     std::istream* altes_ein = konsole_ein;
     std::ostream* altes_aus = konsole_aus;

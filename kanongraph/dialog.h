@@ -12,9 +12,9 @@ struct optionen;
 
 // Outcome of one canon run.
 enum class laufende {
-    fertig,          // the run is over; next comes "Neuer Kanon? (j/n)"
-    speicher_voll,   // the list pool ran out while predecessor lists were built: exit status 1
-    eingabe_zu_ende  // the input ended before the run was over: exit status 2
+    fertig,         // the run is over; next comes "Neuer Kanon? (j/n)"
+    speicher_voll,  // the list pool ran out while predecessor lists were built: exit status 1
+    eingabe_zu_ende // the input ended before the run was over: exit status 2
 };
 
 // Runs the whole program on the given streams: allocates the pools, builds canon after canon
@@ -26,8 +26,7 @@ int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ost
 // opt.datei, no listing with opt.ohne_liste, the counts of opt.zaehlen and the picture opt.bild of
 // each listed graph; with a schema given, the one canon of that schema without dialogue (0 when
 // its graph and picture are saved, 1 when a pool ran out or a file could not be written).
-int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe,
-                          std::ostream& meldungen);
+int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen);
 
 // The whole program with its command line: reads the options (exit status 0 after --help or
 // --version, 2 after a bad option, with nothing built or written), then runs as above.

@@ -32,9 +32,12 @@ namespace {
 // that point carries a larger step than the one asked for; otherwise it starts from the head.
 // Child lists of the opening tree come in descending order, so the questions for all children
 // of one node walk the list about once.
-class kindersuche {
+class kindersuche
+{
 public:
-    explicit kindersuche(const knoten* eltern) : eltern_(eltern), weiter_(eltern == nullptr ? nullptr : eltern->wohin) {}
+    explicit kindersuche(const knoten* eltern) : eltern_(eltern), weiter_(eltern == nullptr ? nullptr : eltern->wohin)
+    {
+    }
 
     // The first child with the step, or null; null too when there is no parent.
     knoten* finden(int schritt)
@@ -116,11 +119,11 @@ std::uint64_t als_wort(int zahl)
 // it is left out and stands for that earlier node's class. The other nodes, the distinct ones,
 // are numbered in pool order and keep their step and their successors' numbers side by side.
 struct verdichtet {
-    std::vector<int> nummer_von;   // pool index -> number of its distinct node
-    std::vector<int> pool_index;   // number -> pool index
-    std::vector<int> schritt;      // number -> step
-    std::vector<int> anfang;       // number -> first of its successors in `ziel`; one more at the end
-    std::vector<int> ziel;         // successors' numbers in list order, -1 for an entry without target
+    std::vector<int> nummer_von; // pool index -> number of its distinct node
+    std::vector<int> pool_index; // number -> pool index
+    std::vector<int> schritt;    // number -> step
+    std::vector<int> anfang;     // number -> first of its successors in `ziel`; one more at the end
+    std::vector<int> ziel;       // successors' numbers in list order, -1 for an entry without target
 
     explicit verdichtet(int n) : nummer_von(static_cast<std::size_t>(n))
     {
@@ -197,7 +200,8 @@ struct verdichtet {
 
 // Open-addressing table of the classes of one level. A slot holds the upper half of a class's
 // signature hash and, below it, the number of the class's first node plus 1; 0 is empty.
-class klassentafel {
+class klassentafel
+{
 public:
     explicit klassentafel(const verdichtet& v) : knoten_(v), plaetze(1024, 0) {}
 
@@ -326,7 +330,7 @@ static bool ziel_entfernt(const listenelement* e)
 void sackgassen_loeschen()
 {
     std::vector<int> dicht(static_cast<std::size_t>(anz_knt), -1); // pool index -> representative number
-    std::vector<int> vertreter;                                      // representative number -> pool index
+    std::vector<int> vertreter;                                    // representative number -> pool index
     bool einer_leer = false;
     for (int i = 0; i < anz_knt; ++i) {
         if (ist_vertreter(kntr[i])) {

@@ -54,18 +54,12 @@ enum option_kennung {
 };
 
 static const struct option lange_optionen[] = {
-    {"stimme", required_argument, nullptr, opt_stimme},
-    {"sprung", required_argument, nullptr, opt_sprung},
-    {"quarte-dissonant", no_argument, nullptr, opt_quarte},
-    {"mit-sackgassen", no_argument, nullptr, opt_sackgassen},
-    {"datei", required_argument, nullptr, opt_datei},
-    {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
-    {"knoten", required_argument, nullptr, opt_knoten},
-    {"zaehlen", required_argument, nullptr, opt_zaehlen},
-    {"bild", required_argument, nullptr, opt_bild},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, opt_version},
-    {nullptr, 0, nullptr, 0},
+    {"stimme", required_argument, nullptr, opt_stimme},     {"sprung", required_argument, nullptr, opt_sprung},
+    {"quarte-dissonant", no_argument, nullptr, opt_quarte}, {"mit-sackgassen", no_argument, nullptr, opt_sackgassen},
+    {"datei", required_argument, nullptr, opt_datei},       {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
+    {"knoten", required_argument, nullptr, opt_knoten},     {"zaehlen", required_argument, nullptr, opt_zaehlen},
+    {"bild", required_argument, nullptr, opt_bild},         {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, opt_version},         {nullptr, 0, nullptr, 0},
 };
 
 // The text as a whole number within von..bis, or false.
@@ -112,7 +106,8 @@ static bool stimme_lesen(const std::string& wert, einstellungen& schema)
     int r = 0;
     int i = 0;
     if (!ganze_zahl(wert.substr(0, doppelpunkt), 0, groesster_rhythmischer_abstand, r) ||
-        !ganze_zahl(wert.substr(doppelpunkt + 1), -groesster_intervallischer_abstand, groesster_intervallischer_abstand, i)) {
+        !ganze_zahl(wert.substr(doppelpunkt + 1), -groesster_intervallischer_abstand, groesster_intervallischer_abstand,
+                    i)) {
         return false;
     }
     schema.r_abs[schema.anz_stim] = r;

@@ -34,7 +34,6 @@ enum class aufrufende {
 
 // Reads argv into `opt`. --help and --version write their text to `aus`; a bad option or value
 // is reported on `fehler` in one line naming it, followed by the usage line.
-aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostream& aus,
-                          std::ostream& fehler);
+aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostream& aus, std::ostream& fehler);
 
 } // namespace kanongraph

@@ -12,11 +12,11 @@ struct listenelement;
 
 // One node of the opening tree and later of the canon graph.
 struct knoten {
-    int intervall;          // the step the node stands for, -7 to 7
-    int nummer;             // number from 1 once the graph nodes are numbered
-    knoten* vertreter;      // representative of the node's class; null in the opening tree
-    listenelement* wohin;   // head of the successor list (children in the opening tree)
-    listenelement* woher;   // head of the predecessor list
+    int intervall;        // the step the node stands for, -7 to 7
+    int nummer;           // number from 1 once the graph nodes are numbered
+    knoten* vertreter;    // representative of the node's class; null in the opening tree
+    listenelement* wohin; // head of the successor list (children in the opening tree)
+    listenelement* woher; // head of the predecessor list
 };
 
 // One entry of a successor or predecessor list; chains may be shared by several nodes.

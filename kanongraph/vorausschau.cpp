@@ -67,8 +67,8 @@ static tonmenge hoeher(const tonmenge& m, int k)
 
 static tonmenge tiefer(const tonmenge& m, int k)
 {
-    return tonmenge{{(m.wort[0] >> k) | (m.wort[1] << (64 - k)), (m.wort[1] >> k) | (m.wort[2] << (64 - k)),
-                     m.wort[2] >> k}};
+    return tonmenge{
+        {(m.wort[0] >> k) | (m.wort[1] << (64 - k)), (m.wort[1] >> k) | (m.wort[2] << (64 - k)), m.wort[2] >> k}};
 }
 
 // From the lowest to the highest pitch of the set: a bound on its size, cheaper than counting;
@@ -250,17 +250,17 @@ static void tabellen_anlegen()
 struct klang_regel {
     int slot;
     bool mit_quarte;
-    int anzahl;          // distinct notes sung
-    int zweitletzte;     // the second latest of them, -1 when there is one
+    int anzahl;      // distinct notes sung
+    int zweitletzte; // the second latest of them, -1 when there is one
     int note[max_stimmen];
-    int tiefste[max_stimmen];        // lowest transposition among the voices of the note
-    bool selbst_quarte[max_stimmen]; // the note's own voices hold a fourth above its lowest one
-    int quart_versatz[max_stimmen];  // classes 3 - i (mod 7) over its transpositions i
+    int tiefste[max_stimmen];                // lowest transposition among the voices of the note
+    bool selbst_quarte[max_stimmen];         // the note's own voices hold a fourth above its lowest one
+    int quart_versatz[max_stimmen];          // classes 3 - i (mod 7) over its transpositions i
     std::uint8_t erlaubt[max_stimmen][7];    // triads allowed by all voices of the note at class c
     std::uint8_t klingt[max_stimmen][7];     // classes sounded by its voices at class c
     std::uint8_t moeglich[max_stimmen][128]; // triads allowed by some class of a class set
     std::uint8_t passend[max_stimmen][128];  // classes of the note that allow some triad of a triad set
-    int maske;                       // bit m for each note m sung
+    int maske;                               // bit m for each note m sung
 };
 
 // The parallel rule between two voices from one slot into the next: voice i sings notes a then
@@ -524,8 +524,7 @@ static bool ersetzen(tonmenge& m, const tonmenge& neu, int note, int& geaendert)
 
 // Triads on pitch classes: a triad must hold the placed cells and, for every open note, some
 // value of its set; each value keeps its place only if it fits such a triad.
-static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklang& f, notenbereiche& b,
-                                 int& geaendert)
+static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklang& f, notenbereiche& b, int& geaendert)
 {
     int moeglich[max_stimmen];
     for (int o = erste; o < k.anzahl; ++o) {

@@ -18,7 +18,7 @@ namespace {
 
 // The graph nodes (representatives) with dense numbers and their successors in one array.
 struct nachbarschaft {
-    std::vector<int> anfang;     // successors of node i: ziel[anfang[i]] to ziel[anfang[i+1]-1]
+    std::vector<int> anfang; // successors of node i: ziel[anfang[i]] to ziel[anfang[i+1]-1]
     std::vector<int> ziel;
     std::vector<int> von_wurzel; // dense numbers of wurzel's children
 };
@@ -93,7 +93,8 @@ mpz_class als_grosse_zahl(kurze_zahl wert)
 // Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
 // significant first. The rows keep their top limb free, so that
 // no sum of fewer than 2^64 predecessors can overflow, and grow by a limb when it fills.
-class lange_zaehlung {
+class lange_zaehlung
+{
 public:
     explicit lange_zaehlung(const std::vector<kurze_zahl>& kurz) : m_breite(3), m_jetzt(kurz.size() * m_breite, 0)
     {
@@ -107,8 +108,8 @@ public:
     {
         std::vector<mp_limb_t> summe(m_breite + 1, 0);
         for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
-            const mp_limb_t uebertrag = mpn_add_n(summe.data(), summe.data(), &m_jetzt[k * m_breite],
-                                                  static_cast<mp_size_t>(m_breite));
+            const mp_limb_t uebertrag =
+                mpn_add_n(summe.data(), summe.data(), &m_jetzt[k * m_breite], static_cast<mp_size_t>(m_breite));
             summe[m_breite] += uebertrag;
         }
         mpz_class ergebnis;
@@ -266,7 +267,8 @@ std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
 // Spectral radius of one component (its nodes, edges inside it) by power iteration on A + I,
 // which is primitive for an irreducible A; the Collatz-Wielandt bounds min and max of
 // (A+I)x / x enclose the radius plus one, and the iteration stops once they agree.
-double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, int k, const std::vector<int>& glieder)
+double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, int k,
+                      const std::vector<int>& glieder)
 {
     std::vector<double> x(glieder.size(), 1.0);
     std::vector<double> y(glieder.size());

@@ -22,11 +22,10 @@ notenschluessel schluessel_waehlen(const std::vector<int>& toene, int lage, bool
                                                                  : notenschluessel::violinschluessel;
 }
 
-}  // namespace
+} // namespace
 
 anordnung::anordnung(const einsatzschema& schema, const folge& melodie, const partiturvorgaben& vorgaben)
-    : m_titel(titel_bereinigt(vorgaben.titel)),
-      m_tempo(vorgaben.tempo),
+    : m_titel(titel_bereinigt(vorgaben.titel)), m_tempo(vorgaben.tempo),
       m_takte(schema.get_max_abstand() + melodie.get_laenge())
 {
     const int anzahl = schema.get_anzahl_stimmen();

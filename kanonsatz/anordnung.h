@@ -20,15 +20,14 @@ namespace kanonsatz {
 class anordnung
 {
 public:
-    struct notensystem
-    {
-        int stimme;         // the voice's number in the graph file, 1 for the leader
-        std::string name;   // "Stimme 1"
+    struct notensystem {
+        int stimme;       // the voice's number in the graph file, 1 for the leader
+        std::string name; // "Stimme 1"
         notenschluessel schluessel;
-        int pausen_vorher;  // whole-bar rests before the first note
-        std::vector<int> toene;  // diatonic pitches, 0 is middle c
-        int pausen_nachher;  // whole-bar rests after the last note
-        std::string instrument;  // a name of midi_instrumente.h
+        int pausen_vorher;      // whole-bar rests before the first note
+        std::vector<int> toene; // diatonic pitches, 0 is middle c
+        int pausen_nachher;     // whole-bar rests after the last note
+        std::string instrument; // a name of midi_instrumente.h
     };
 
     // Lays out the canon of schema and melodie; the schema is only read, in the order of the

@@ -3,9 +3,7 @@
 
 namespace kanonsatz {
 
-graph::graph(int anzahl_knoten) : m_knoten(anzahl_knoten > 0 ? static_cast<std::size_t>(anzahl_knoten) : 0)
-{
-}
+graph::graph(int anzahl_knoten) : m_knoten(anzahl_knoten > 0 ? static_cast<std::size_t>(anzahl_knoten) : 0) {}
 
 // A single successor is taken without a random number, so that a walk without branches
 // depends on its start node alone.

@@ -25,7 +25,10 @@ public:
     int get_anzahl_knoten() const { return static_cast<int>(m_knoten.size()); }
     // Makes node nummer a copy of neuer_knoten; inserting a second time replaces.
     // REQUIRES: 0 <= nummer < get_anzahl_knoten().
-    void einfuegen(int nummer, const knoten& neuer_knoten) { m_knoten[static_cast<std::size_t>(nummer)] = neuer_knoten; }
+    void einfuegen(int nummer, const knoten& neuer_knoten)
+    {
+        m_knoten[static_cast<std::size_t>(nummer)] = neuer_knoten;
+    }
     const knoten& get_knoten(int nummer) const { return m_knoten[static_cast<std::size_t>(nummer)]; }
 
     // Value 0 is 0, each further one the running sum of the steps of the visited nodes; ends

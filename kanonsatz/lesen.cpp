@@ -4,8 +4,7 @@
 namespace kanonsatz {
 
 lesen::lesen(std::istream& eingabe)
-    : m_eingabe(eingabe), m_zeichen('\0'), m_ende(false), m_fehler(false),
-      m_zahl_gelesen(false), m_zeile(1)
+    : m_eingabe(eingabe), m_zeichen('\0'), m_ende(false), m_fehler(false), m_zahl_gelesen(false), m_zeile(1)
 {
     m_eingabe.unsetf(std::ios::skipws);
     zeichen_lesen();

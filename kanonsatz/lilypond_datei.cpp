@@ -3,9 +3,7 @@
 
 namespace kanonsatz {
 
-lilypond_datei::lilypond_datei(std::ostream& strom) : lilypond_datei(strom, "Kanon", 69)
-{
-}
+lilypond_datei::lilypond_datei(std::ostream& strom) : lilypond_datei(strom, "Kanon", 69) {}
 
 lilypond_datei::lilypond_datei(std::ostream& strom, const std::string& titel, int tempo)
     : m_strom(strom), m_tempo(tempo), m_notensysteme(0)

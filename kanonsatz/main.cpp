@@ -38,8 +38,7 @@ const char* const notensatzprogramm = "lilypond";
 // ---- Loading the graph file ----
 
 // The reader and where its messages go.
-struct ladevorgang
-{
+struct ladevorgang {
     std::istream& eingabe;
     lesen& leser;
     const std::string& dateiname;
@@ -49,8 +48,7 @@ struct ladevorgang
 // The node records as read, before the graph is built: one entry per record, and the
 // successors of all records in one list, each record's from its beginn up to the next one's.
 // They grow only with what the file holds, whatever counts it announces.
-struct datensaetze
-{
+struct datensaetze {
     std::vector<int> nummer;
     std::vector<int> schritt;
     std::vector<std::size_t> beginn;
@@ -59,10 +57,9 @@ struct datensaetze
 
 // What a number was expected to be, such as "eine Nachfolgernummer des Knotens 7"; the text is
 // only put together for a message, so that reading a number costs no string.
-struct erwartung
-{
+struct erwartung {
     const char* was;             // "eine Nachfolgernummer"
-    const char* wovon = nullptr;  // " des Knotens ", nullptr when the number belongs to nothing
+    const char* wovon = nullptr; // " des Knotens ", nullptr when the number belongs to nothing
     int nummer = 0;
 
     std::string text() const { return std::string(was) + (wovon != nullptr ? wovon + std::to_string(nummer) : ""); }
@@ -70,8 +67,8 @@ struct erwartung
 
 void melden(const ladevorgang& vorgang, const std::string& text)
 {
-    vorgang.meldungen << "Fehler in \"" << vorgang.dateiname << "\", Zeile " << vorgang.leser.zeile() << ": "
-                      << text << std::endl;
+    vorgang.meldungen << "Fehler in \"" << vorgang.dateiname << "\", Zeile " << vorgang.leser.zeile() << ": " << text
+                      << std::endl;
 }
 
 std::string gross(std::string text)
@@ -104,8 +101,8 @@ bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet, int 
         return false;
     if (zahl >= von && zahl <= bis)
         return true;
-    melden(vorgang, gross(erwartet.text()) + " ist " + std::to_string(zahl) + "; erlaubt sind " +
-                        std::to_string(von) + " bis " + std::to_string(bis) + ".");
+    melden(vorgang, gross(erwartet.text()) + " ist " + std::to_string(zahl) + "; erlaubt sind " + std::to_string(von) +
+                        " bis " + std::to_string(bis) + ".");
     return false;
 }
 
@@ -240,8 +237,8 @@ int lilypond_direkt(const std::string& partitur, int& fehlernummer)
 {
     const std::string::size_type schraegstrich = partitur.rfind('/');
     const std::string ordner = schraegstrich == std::string::npos ? "."
-                               : schraegstrich == 0                ? "/"
-                                                                   : partitur.substr(0, schraegstrich);
+                               : schraegstrich == 0               ? "/"
+                                                                  : partitur.substr(0, schraegstrich);
     std::string programm = notensatzprogramm;
     std::string name = "./" + partitur.substr(schraegstrich + 1);
     char* const argumente[] = {&programm[0], &name[0], nullptr};
@@ -273,7 +270,8 @@ int lilypond_direkt(const std::string& partitur, int& fehlernummer)
 // the graph is too large for the choice.
 bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanongraph, zufall& quelle, folge& melodie)
 {
-    const melodievorgaben vorgaben(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang);
+    const melodievorgaben vorgaben(einstellungen.umfang, einstellungen.wiederholungen,
+                                   einstellungen.schluss_auf_anfang);
     if (vorgaben.keine() && !einstellungen.gleichverteilt) {
         melodie = kanongraph.zufallsfolge(einstellungen.laenge, quelle);
         return true;
@@ -290,8 +288,8 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanong
         if (vorgaben.keine())
             std::cerr << "Der Graph erlaubt keine Melodie mit " << noten << "." << std::endl;
         else
-            std::cerr << "Keine Melodie mit " << noten << " erfuellt die Vorgaben (" << vorgaben.beschreibung()
-                      << ")." << std::endl;
+            std::cerr << "Keine Melodie mit " << noten << " erfuellt die Vorgaben (" << vorgaben.beschreibung() << ")."
+                      << std::endl;
         return false;
     }
     if (einstellungen.gleichverteilt)
@@ -301,10 +299,9 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanong
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten,
-                        std::ostream& meldungen)
+bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten, std::ostream& meldungen)
 {
     lesen leser(eingabe);
     ladevorgang vorgang{eingabe, leser, dateiname, meldungen};
@@ -375,8 +372,7 @@ void notensatz_starten(const satz_einstellungen& einstellungen)
         std::cerr << "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal " << WTERMSIG(status) << "."
                   << std::endl;
     else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        std::cerr << "Notensatz durch Lilypond fehlgeschlagen: Exit-Status " << WEXITSTATUS(status) << "."
-                  << std::endl;
+        std::cerr << "Notensatz durch Lilypond fehlgeschlagen: Exit-Status " << WEXITSTATUS(status) << "." << std::endl;
 }
 
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)

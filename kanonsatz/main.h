@@ -18,8 +18,7 @@
 namespace kanonsatz {
 
 // What the graph file describes; after a successful load both parts exist.
-struct kanondaten
-{
+struct kanondaten {
     std::unique_ptr<einsatzschema> schema;
     std::unique_ptr<graph> kanongraph;
 };

@@ -17,7 +17,8 @@ bool melodievorgaben::weiter(stand& s, int schritt) const
     s.tiefster = std::min(s.tiefster, s.ton);
     s.hoechster = std::max(s.hoechster, s.ton);
     s.lauf = schritt == 0 ? s.lauf + 1 : 1;
-    return (m_umfang < 0 || s.hoechster - s.tiefster <= m_umfang) && (m_wiederholungen < 0 || s.lauf <= m_wiederholungen);
+    return (m_umfang < 0 || s.hoechster - s.tiefster <= m_umfang) &&
+           (m_wiederholungen < 0 || s.lauf <= m_wiederholungen);
 }
 
 bool melodievorgaben::erreichbar(const stand& s, int rest) const

@@ -14,8 +14,7 @@ class melodievorgaben
 {
 public:
     // Where a melody stands after some notes.
-    struct stand
-    {
+    struct stand {
         int ton;       // the last pitch
         int tiefster;  // the lowest pitch so far
         int hoechster; // the highest pitch so far

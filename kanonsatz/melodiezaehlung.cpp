@@ -46,22 +46,20 @@ mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle)
 }
 
 // Key of a state within one level.
-struct zustandsschluessel
-{
+struct zustandsschluessel {
     int automat;
     std::uint64_t stand;
     bool operator==(const zustandsschluessel& b) const { return automat == b.automat && stand == b.stand; }
 };
 
-struct zustandshash
-{
+struct zustandshash {
     std::size_t operator()(const zustandsschluessel& k) const
     {
         return std::hash<std::uint64_t>()(k.stand * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(k.automat));
     }
 };
 
-}  // namespace
+} // namespace
 
 std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& menge) const
 {
@@ -185,7 +183,8 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
                         bekannt = neuer_platz;
                     platz = bekannt;
                 } else {
-                    platz = gesehen.emplace(zustandsschluessel{ziel, vorgaben.schluessel(s)}, neuer_platz).first->second;
+                    platz =
+                        gesehen.emplace(zustandsschluessel{ziel, vorgaben.schluessel(s)}, neuer_platz).first->second;
                 }
                 if (platz == neuer_platz) {
                     naechste.automat.push_back(ziel);
@@ -247,7 +246,8 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben)
                     m_moeglich[stufe][i] = 1;
             }
             if (m_art == art::melodien)
-                zahlbytes += static_cast<long>(sizeof(mpz_class) + mpz_size(m_melodien[stufe][i].get_mpz_t()) * sizeof(mp_limb_t));
+                zahlbytes += static_cast<long>(sizeof(mpz_class) +
+                                               mpz_size(m_melodien[stufe][i].get_mpz_t()) * sizeof(mp_limb_t));
         }
         if (zahlbytes > m_grenzen.zahlbytes) {
             m_grund = "die Zahlen brauchen mehr als " + std::to_string(m_grenzen.zahlbytes >> 20) + " MiB";
@@ -271,9 +271,11 @@ int melodiezaehlung::waehlen(int stufe, int eintrag, zufall& quelle) const
     const int von = e.kinder_anfang[static_cast<std::size_t>(eintrag)];
     const int bis = e.kinder_anfang[static_cast<std::size_t>(eintrag) + 1];
     if (m_art == art::melodien) {
-        mpz_class zahl = gleichverteilt_unter(m_melodien[static_cast<std::size_t>(stufe)][static_cast<std::size_t>(eintrag)], quelle);
+        mpz_class zahl = gleichverteilt_unter(
+            m_melodien[static_cast<std::size_t>(stufe)][static_cast<std::size_t>(eintrag)], quelle);
         for (int k = von; k < bis; ++k) {
-            const mpz_class& dort = m_melodien[naechste][static_cast<std::size_t>(e.kinder[static_cast<std::size_t>(k)])];
+            const mpz_class& dort =
+                m_melodien[naechste][static_cast<std::size_t>(e.kinder[static_cast<std::size_t>(k)])];
             if (zahl < dort)
                 return k;
             zahl -= dort;

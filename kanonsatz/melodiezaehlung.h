@@ -19,8 +19,7 @@
 namespace kanonsatz {
 
 // How far a melodiezaehlung may grow before it gives up.
-struct zaehlgrenzen
-{
+struct zaehlgrenzen {
     long zustaende = 10000000; // states over all levels
     long mengen = 2000000;     // distinct node sets (art::melodien)
     long zahlbytes = 1L << 29; // memory of all counts together
@@ -60,8 +59,7 @@ public:
 
 private:
     // The states after one number of notes, with their edges to the next level.
-    struct ebene
-    {
+    struct ebene {
         std::vector<int> automat;                    // node, or node set, the graph may stand on
         std::vector<melodievorgaben::stand> staende; // where the melody stands
         std::vector<int> kinder_anfang;              // edges of entry i: kinder_anfang[i] to [i+1]-1
@@ -69,8 +67,7 @@ private:
         std::vector<int> schritte;                   // the step of each edge
     };
 
-    struct mengen_hash
-    {
+    struct mengen_hash {
         std::size_t operator()(const std::vector<int>& menge) const;
     };
 
@@ -82,9 +79,9 @@ private:
 
     art m_art;
     zaehlgrenzen m_grenzen;
-    std::vector<int> m_schritt;                  // the step of each node
-    std::vector<std::vector<int>> m_nachfolger;  // the successors of each node
-    std::vector<std::vector<int>> m_mengen;      // art::melodien: the node sets, by number
+    std::vector<int> m_schritt;                 // the step of each node
+    std::vector<std::vector<int>> m_nachfolger; // the successors of each node
+    std::vector<std::vector<int>> m_mengen;     // art::melodien: the node sets, by number
     std::unordered_map<std::vector<int>, int, mengen_hash> m_mengennummer;
     std::vector<std::vector<std::pair<int, int>>> m_mengen_uebergaenge; // computed once per set
     std::vector<bool> m_uebergaenge_da;

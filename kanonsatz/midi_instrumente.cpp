@@ -9,6 +9,8 @@ const char* const standardinstrument = "string ensemble 1";
 
 namespace {
 
+// Four names a line, as the General MIDI table groups them.
+// clang-format off
 // In the order of their program numbers, 0 (acoustic grand) to 127 (gunshot).
 const char* const instrumentnamen[] = {
     "acoustic grand", "bright acoustic", "electric grand", "honky-tonk",
@@ -44,8 +46,9 @@ const char* const instrumentnamen[] = {
     "guitar fret noise", "breath noise", "seashore", "bird tweet",
     "telephone ring", "helicopter", "applause", "gunshot",
 };
+// clang-format on
 
-}  // namespace
+} // namespace
 
 int midi_programm(const std::string& name)
 {

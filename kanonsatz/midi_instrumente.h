@@ -8,7 +8,7 @@
 namespace kanonsatz {
 
 // The instrument of every staff unless told otherwise.
-extern const char* const standardinstrument;  // "string ensemble 1"
+extern const char* const standardinstrument; // "string ensemble 1"
 
 // The zero-based General MIDI program of the instrument (48 for "string ensemble 1"), or -1
 // when LilyPond has no melodic instrument of exactly that name (drum kits included).

@@ -54,7 +54,8 @@ void stimmenliste_schreiben(const anordnung& satz, std::ostream& strom)
               << "        <instrument-name>" << xml_text(systeme[i].instrument) << "</instrument-name>\n"
               << "      </score-instrument>\n"
               << "      <midi-instrument id=\"" << kennung << "-I1\">\n"
-              << "        <midi-channel>" << midi_kanal(i) << "</midi-channel>\n"
+              << "        <midi-channel>" << midi_kanal(i)
+              << "</midi-channel>\n"
               // MusicXML counts programs from 1, General MIDI from 0.
               << "        <midi-program>" << midi_programm(systeme[i].instrument) + 1 << "</midi-program>\n"
               << "      </midi-instrument>\n"
@@ -66,8 +67,7 @@ void stimmenliste_schreiben(const anordnung& satz, std::ostream& strom)
 // Key, time and clef of the first bar; the first part also carries the tempo: a metronome mark
 // in whole notes, as the score counts, and the sound's quarter notes a minute. (MusicXML 3.1
 // cannot hide the mark; a bare sound would make notation programs print it in quarters.)
-void auftakt_schreiben(const anordnung& satz, const anordnung::notensystem& system, bool mit_tempo,
-                       std::ostream& strom)
+void auftakt_schreiben(const anordnung& satz, const anordnung::notensystem& system, bool mit_tempo, std::ostream& strom)
 {
     const bool bass = system.schluessel == notenschluessel::bassschluessel;
     strom << "      <attributes>\n"
@@ -144,7 +144,7 @@ void teil_schreiben(const anordnung& satz, std::size_t index, std::ostream& stro
     strom << "  </part>\n";
 }
 
-}  // namespace
+} // namespace
 
 void musicxml_partitur_schreiben(const anordnung& satz, std::ostream& strom)
 {
@@ -161,12 +161,23 @@ std::string xml_text(const std::string& text)
     ergebnis.reserve(text.size());
     for (char zeichen : text) {
         switch (zeichen) {
-        case '&': ergebnis += "&amp;"; break;
-        case '<': ergebnis += "&lt;"; break;
-        case '>': ergebnis += "&gt;"; break;
-        case '"': ergebnis += "&quot;"; break;
-        case '\'': ergebnis += "&apos;"; break;
-        default: ergebnis += zeichen;
+        case '&':
+            ergebnis += "&amp;";
+            break;
+        case '<':
+            ergebnis += "&lt;";
+            break;
+        case '>':
+            ergebnis += "&gt;";
+            break;
+        case '"':
+            ergebnis += "&quot;";
+            break;
+        case '\'':
+            ergebnis += "&apos;";
+            break;
+        default:
+            ergebnis += zeichen;
         }
     }
     return ergebnis;

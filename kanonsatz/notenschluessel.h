@@ -5,8 +5,8 @@
 namespace kanonsatz {
 
 enum class notenschluessel {
-    violinschluessel,  // G clef on the second line
-    bassschluessel,    // F clef on the fourth line
+    violinschluessel, // G clef on the second line
+    bassschluessel,   // F clef on the fourth line
 };
 
 } // namespace kanonsatz

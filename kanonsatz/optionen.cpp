@@ -95,8 +95,7 @@ bool dezimal_lesen(const char* text, std::uint64_t obergrenze, std::uint64_t& we
 
 std::string ungueltig(int nummer, const char* wert, const std::string& erlaubt)
 {
-    return "kanonsatz: Ungueltiger Wert \"" + std::string(wert) + "\" fuer " + name_von(nummer) + " (" + erlaubt +
-           ").";
+    return "kanonsatz: Ungueltiger Wert \"" + std::string(wert) + "\" fuer " + name_von(nummer) + " (" + erlaubt + ").";
 }
 
 // A score needs a file name: not empty, and its last part neither empty nor "." or "..".
@@ -214,15 +213,14 @@ std::string unbekannt(char* const argv[])
     return "kanonsatz: Unbekannte Option \"" + wort + "\".";
 }
 
-}  // namespace
+} // namespace
 
-optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellungen& einstellungen,
-                                 std::string& meldung)
+optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellungen& einstellungen, std::string& meldung)
 {
     einstellungen = satz_einstellungen();
     einstellungen.mit_optionen = argc > 1;
     meldung.clear();
-    optind = 0;  // glibc: 0 starts a fresh scan, also after an earlier call
+    optind = 0; // glibc: 0 starts a fresh scan, also after an earlier call
     opterr = 0;
     for (;;) {
         const int nummer = getopt_long(argc, argv, kurze_optionen, lange_optionen, nullptr);

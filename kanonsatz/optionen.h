@@ -11,12 +11,11 @@
 namespace kanonsatz {
 
 // Everything a run of kanonsatz can be told. The defaults are the run without options.
-struct satz_einstellungen
-{
+struct satz_einstellungen {
     std::string graphendatei = "graphendatei.txt";
     std::string ausgabe = "kanon.ly";
-    int laenge = 16;                 // notes asked of the walk, 1 to hoechste_laenge
-    bool startwert_gegeben = false;  // false: the walk is seeded with the clock
+    int laenge = 16;                // notes asked of the walk, 1 to hoechste_laenge
+    bool startwert_gegeben = false; // false: the walk is seeded with the clock
     std::uint32_t startwert = 0;
     bool ohne_lilypond = false;
     bool gleichverteilt = false;     // every distinct melody equally likely
@@ -32,22 +31,21 @@ struct satz_einstellungen
 
 // What the command line asks for.
 enum class optionen_ergebnis {
-    ausfuehren,  // compose with the settings
-    hilfe,       // print hilfetext() on standard output, exit 0
-    version,     // print versionszeile on standard output, exit 0
-    fehler,      // print the message and aufrufzeile on standard error, exit 2
+    ausfuehren, // compose with the settings
+    hilfe,      // print hilfetext() on standard output, exit 0
+    version,    // print versionszeile on standard output, exit 0
+    fehler,     // print the message and aufrufzeile on standard error, exit 2
 };
 
 extern const int hoechste_laenge;
 extern const char* const aufrufzeile;   // "Aufruf: kanonsatz [--startwert N] ..."
-extern const char* const versionszeile;  // "kanonsatz 1.1"
+extern const char* const versionszeile; // "kanonsatz 1.1"
 
 // Parses argv (argv[0] is the program) with getopt_long, in order; the first help, version or
 // fault decides. On fehler, `meldung` holds one German line without line end naming the option
 // and the value. Resets getopt's state first, so it may be called many times in one process;
 // argv is not reordered.
-optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellungen& einstellungen,
-                                 std::string& meldung);
+optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellungen& einstellungen, std::string& meldung);
 
 // The usage in German: the usage line, then every option with its range and default.
 std::string hilfetext();

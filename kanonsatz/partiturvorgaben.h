@@ -8,10 +8,9 @@
 
 namespace kanonsatz {
 
-struct partiturvorgaben
-{
-    std::string titel = "Kanon";  // well-formed UTF-8, as given
-    int tempo = 69;               // whole notes, that is bars of 2/2, per minute
+struct partiturvorgaben {
+    std::string titel = "Kanon"; // well-formed UTF-8, as given
+    int tempo = 69;              // whole notes, that is bars of 2/2, per minute
     // Instrument names (midi_instrumente.h): none for the standard instrument everywhere, one
     // for every staff, or one per staff from the top.
     std::vector<std::string> instrumente;

@@ -47,7 +47,7 @@ bool ist_steuerzeichen(unsigned long wert)
     return wert < 0x20 || (wert >= 0x7F && wert <= 0x9F) || wert == 0xFFFE || wert == 0xFFFF;
 }
 
-}  // namespace
+} // namespace
 
 bool ist_utf8(const std::string& text)
 {
@@ -69,7 +69,7 @@ std::string titel_bereinigt(const std::string& text)
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t laenge = zeichen_lesen(text, i, wert);
         if (laenge == 0) {
-            ergebnis += text[i++];  // outside the contract; passed on byte by byte
+            ergebnis += text[i++]; // outside the contract; passed on byte by byte
             continue;
         }
         if (ist_steuerzeichen(wert))

@@ -8,8 +8,8 @@
 
 // The canon graph as the graph file's numbers give it: the step and the successors of each node.
 struct gespeicherter_graph {
-  std::vector<int> schritt;
-  std::vector<std::vector<int>> nachfolger;
+    std::vector<int> schritt;
+    std::vector<std::vector<int>> nachfolger;
 };
 
 // Reads the machine-readable numbers of a graph file (comments run from "#" to the line end).

@@ -11,24 +11,24 @@
 
 // One voice of the entry schema: entry after `rhythmisch` slots, `intervallisch` diatonic steps higher.
 struct einsatz {
-  int rhythmisch;
-  int intervallisch;
+    int rhythmisch;
+    int intervallisch;
 };
 
 // What the canon was built from: the schema as entered (leader first) and the builder's settings.
 struct kanon_vorgabe {
-  std::vector<einsatz> schema;
-  bool quarten_dissonant;
-  int groesster_sprung;
-  int laenge;  // number of melody notes the walk must have produced
+    std::vector<einsatz> schema;
+    bool quarten_dissonant;
+    int groesster_sprung;
+    int laenge; // number of melody notes the walk must have produced
 };
 
 // Result of a check; a canon obeys every rule exactly when `verstoesse` is empty.
 struct pruef_bericht {
-  std::vector<std::string> verstoesse;  // one German line per violation, naming voice and slot
-  std::vector<int> melodie;             // the leader's melody, relative to its first note
-  int klangzeitpunkte = 0;              // slots in which several voices sound, each checked
-  int quartzeitpunkte = 0;              // slots checked for a fourth above the bass
+    std::vector<std::string> verstoesse; // one German line per violation, naming voice and slot
+    std::vector<int> melodie;            // the leader's melody, relative to its first note
+    int klangzeitpunkte = 0;             // slots in which several voices sound, each checked
+    int quartzeitpunkte = 0;             // slots checked for a fourth above the bass
 };
 
 // ---- Musical definitions on diatonic pitches (steps of C major, 0 = middle c) ----

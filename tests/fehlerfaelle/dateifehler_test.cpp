@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1 1 0\n";
 const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
-const std::string speichernder_dialog = "1 2 n j 2 n j n\n";  // one canon, saved, no second one
+const std::string speichernder_dialog = "1 2 n j 2 n j n\n"; // one canon, saved, no second one
 const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
 // The message of a failed score: the temporary file's name ends in six characters of mkstemp's
 // choosing (its pattern when none could be created).
@@ -35,7 +35,8 @@ bool partitur_misslungen(const std::string& meldung)
         meldung.compare(vorn.size() + 6, hinten.size(), hinten) != 0)
         return false;
     const std::string zeichen = meldung.substr(vorn.size(), 6);
-    return std::all_of(zeichen.begin(), zeichen.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(zeichen.begin(), zeichen.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 const std::string zwei_meldungen = "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n";
 const std::string drei_meldungen = zwei_meldungen + "Konvertierung durch Lilypond\n";
@@ -67,7 +68,8 @@ protected:
     void lilypond_vortaeuschen(const std::string& rumpf)
     {
         datei_schreiben(m_suchpfad + "/lilypond", "#!/bin/sh\n" + rumpf + "\n");
-        fs::permissions(m_suchpfad + "/lilypond", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(m_suchpfad + "/lilypond",
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     }
 
     void alte_dateien_anlegen()
@@ -76,8 +78,11 @@ protected:
         datei_schreiben(datei("kanon.ly"), alte_partitur);
     }
 
-    void schreibschutz() { fs::permissions(m_arbeit, fs::perms::owner_read | fs::perms::owner_exec |
-                                                         fs::perms::others_read | fs::perms::others_exec); }
+    void schreibschutz()
+    {
+        fs::permissions(m_arbeit, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+    }
 
     ergebnis baumeister(aufruf wie) const
     {
@@ -224,11 +229,11 @@ TEST_F(Dateifehler, VolleKleinePlatte)
 TEST_F(Dateifehler, GraphendateiNichtLesbar)
 {
     const std::string nicht_geoeffnet = "Die Graphendatei \"graphendatei.txt\" kann nicht geoeffnet werden.\n";
-    const std::string ordner =
-        "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei kann nicht gelesen werden; erwartet wurde die Anzahl der Stimmen.\n";
+    const std::string ordner = "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei kann nicht gelesen werden; erwartet "
+                               "wurde die Anzahl der Stimmen.\n";
     const struct {
         const char* name;
-        const char* ziel;  // where graphendatei.txt points; nullptr: the file itself
+        const char* ziel; // where graphendatei.txt points; nullptr: the file itself
         bool ordner;
         const char* meldung;
     } faelle[] = {
@@ -295,9 +300,9 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
 {
     const struct {
         const char* name;
-        const char* rumpf;  // nullptr: no lilypond on the search path
+        const char* rumpf; // nullptr: no lilypond on the search path
         const char* meldung;
-        const char* oder;   // the shell reports a signal of its child as 128 + signal
+        const char* oder; // the shell reports a signal of its child as 128 + signal
     } faelle[] = {
         {"fehlt", nullptr, "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n", nullptr},
         {"scheitert", "/usr/bin/head -c 100 kanon.ly > /dev/null; exit 4",
@@ -323,4 +328,4 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
     }
 }
 
-}  // namespace
+} // namespace

@@ -73,11 +73,14 @@ TEST_F(Eingabe, BaumeisterUeberstehtRandeingaben)
         std::string meldungen;
     } faelle[] = {
         {"Zahlen mit 300 Ziffern", hundert_ziffern + " 1 -" + hundert_ziffern + " 2",
-         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross + "Intervallischer Einsatzabstand\nEingabe zu klein\n" + dritte,
+         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross +
+             "Intervallischer Einsatzabstand\nEingabe zu klein\n" + dritte,
          vorzeitig},
         {"Zeile mit einer Million Ziffern", std::string(1 << 20, '7') + "\n1 2",
-         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross + "Intervallischer Einsatzabstand\n" + dritte, vorzeitig},
-        {"Zeile mit einer Million Buchstaben", std::string(1 << 20, 'x') + "\n1 2", kopf + dritte, keine_zahl + vorzeitig},
+         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross + "Intervallischer Einsatzabstand\n" + dritte,
+         vorzeitig},
+        {"Zeile mit einer Million Buchstaben", std::string(1 << 20, 'x') + "\n1 2", kopf + dritte,
+         keine_zahl + vorzeitig},
         {"NUL-Bytes", std::string("\0 1 \0\0 2 \0 n", 12), kopf + dritte + dritte + quarten,
          keine_zahl + keine_zahl + vorzeitig},
         {"Binaerschrott", "\x81\xDF\xFF\xFE 1 \x01\x02 2 \xFF\x80 n", kopf + dritte + dritte + dritte + quarten,
@@ -97,7 +100,8 @@ TEST_F(Eingabe, BaumeisterUeberstehtRandeingaben)
 // status 2, at the question for a new canon with 0; only a finished graph is ever saved.
 TEST_F(Eingabe, EndeDerEingabeAnJederFrage)
 {
-    const std::vector<std::string> antworten = {"1", "2", "n", "j", "2", "n", "j", "j", "0", "1", "n", "n", "1", "j", "n", "n"};
+    const std::vector<std::string> antworten = {"1", "2", "n", "j", "2", "n", "j", "j",
+                                                "0", "1", "n", "n", "1", "j", "n", "n"};
     const std::size_t speicherantwort = 6;
     std::string ganz;
     for (const std::string& antwort : antworten)
@@ -113,7 +117,8 @@ TEST_F(Eingabe, EndeDerEingabeAnJederFrage)
         for (std::size_t i = 0; i < anzahl; ++i)
             eingabe += antworten[i] + "\n";
         const ergebnis e = baumeister(eingabe);
-        const bool neuer_kanon_gefragt = e.ausgabe.size() >= 19 && e.ausgabe.substr(e.ausgabe.size() - 19) == "Neuer Kanon? (j/n)\n";
+        const bool neuer_kanon_gefragt =
+            e.ausgabe.size() >= 19 && e.ausgabe.substr(e.ausgabe.size() - 19) == "Neuer Kanon? (j/n)\n";
         EXPECT_EQ(e.status, neuer_kanon_gefragt ? 0 : 2);
         EXPECT_EQ(e.meldungen, neuer_kanon_gefragt ? "" : vorzeitig);
         EXPECT_EQ(voll.ausgabe.compare(0, e.ausgabe.size(), e.ausgabe), 0) << e.ausgabe;
@@ -130,17 +135,19 @@ TEST_F(Eingabe, KomponistUeberstehtRandeingaben)
     const struct {
         const char* name;
         std::string graphendatei;
-        std::string meldungen;  // empty: the run succeeds and engraves the scale
+        std::string meldungen; // empty: the run succeeds and engraves the scale
     } faelle[] = {
         {"Kommentarzeile von einer Million Zeichen", "#" + std::string(1 << 20, 'k') + "\n" + tonleiter, ""},
         {"NUL-Bytes im Kommentar", std::string("#\0\0\n", 4) + tonleiter, ""},
         {"300 fuehrende Nullen", std::string(300, '0') + tonleiter.substr(tonleiter.find("\n1 ") + 1), ""},
-        {"NUL an Stelle einer Zahl", std::string("\0 1\n", 4), fehler_zeile + "1" + keine_gueltige + "die Anzahl der Stimmen.\n"},
+        {"NUL an Stelle einer Zahl", std::string("\0 1\n", 4),
+         fehler_zeile + "1" + keine_gueltige + "die Anzahl der Stimmen.\n"},
         {"Zahl mit 300 Ziffern", "1\n0 0\n1" + std::string(300, '1') + "\n",
          fehler_zeile + "3" + keine_gueltige + "die Anzahl der Knoten.\n"},
         {"Zeile mit einer Million Ziffern", "1\n0 0\n1\n0 1 1 1" + std::string(1 << 20, '0') + "\n",
          fehler_zeile + "4" + keine_gueltige + "eine Nachfolgernummer des Knotens 0.\n"},
-        {"Binaerschrott", "1\n0 \x81\xFF\n", fehler_zeile + "2" + keine_gueltige + "der intervallische Abstand der Stimme 1.\n"},
+        {"Binaerschrott", "1\n0 \x81\xFF\n",
+         fehler_zeile + "2" + keine_gueltige + "der intervallische Abstand der Stimme 1.\n"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -161,9 +168,11 @@ TEST_F(Eingabe, RiesigeZaehlerBrauchenKeinenRiesigenSpeicher)
         const char* graphendatei;
         const char* meldung;
     } faelle[] = {
-        {"1\n0 0\n32767\n0 0 32767 1 2 3\n", "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n"},
+        {"1\n0 0\n32767\n0 0 32767 1 2 3\n",
+         "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n"},
         {"1\n0 0\n2147483647\n0 0 0\n1 0 0\n", "5: Die Datei endet vorzeitig; erwartet wurde die Knotennummer.\n"},
-        {"1\n0 0\n1\n0 0 2147483647 0 0 0\n", "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n"},
+        {"1\n0 0\n1\n0 0 2147483647 0 0 0\n",
+         "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0.\n"},
         {"1\n0 0\n2147483647\n2147483646 0 2147483647 0 2147483646\n",
          "4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 2147483646.\n"},
     };
@@ -191,4 +200,4 @@ TEST_F(Eingabe, LangerKreis)
     EXPECT_NE(datei_lesen(datei("kanon.ly")).find("\n" + noten + "\\bar \"||\" }\n"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

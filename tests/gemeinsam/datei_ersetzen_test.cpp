@@ -46,8 +46,7 @@ std::function<bool(std::ostream&)> schreibt(const std::string& text)
 }
 
 // Sets the umask for the lifetime of the object.
-struct umask_setzen
-{
+struct umask_setzen {
     explicit umask_setzen(mode_t maske) : vorher(::umask(maske)) {}
     ~umask_setzen() { ::umask(vorher); }
     mode_t vorher;
@@ -148,7 +147,7 @@ TEST(DateiErsetzen, FehlschlagLaesstZielUndOrdnerWieSieWaren)
 {
     const struct {
         const char* name;
-        const char* ziel;  // inside the folder
+        const char* ziel; // inside the folder
         bool ziel_ist_ordner;
         bool schreiber_will;
         ersetzungsfehler::stufe_t stufe;
@@ -225,4 +224,4 @@ TEST(DateiErsetzen, VollePlatteWirdErkannt)
     EXPECT_EQ(namen_in(ordner.pfad()), std::set<std::string>{"kanon.ly"});
 }
 
-}  // namespace
+} // namespace

@@ -139,7 +139,7 @@ void rohre_lesen(int aus, int fehler, std::string& ausgabe, std::string& meldung
     }
 }
 
-}  // namespace
+} // namespace
 
 bool laeuft_als_root()
 {

@@ -18,28 +18,26 @@
 // How a program is started. A child that cannot be prepared ends with status 120 (streams or
 // working folder), 121 (file-size limit) or 122 (user); one whose program cannot be executed
 // ends with 127, as in a command interpreter.
-struct aufruf
-{
-    std::string programm;                // a path, or a name looked up on the search path
-    std::vector<std::string> argumente;  // without the program's name
-    std::string arbeitsordner;           // empty: that of the test
-    std::string eingabe;                 // standard input, then end of file
-    std::string suchpfad;                // PATH of the child; empty: that of the test
-    std::vector<std::pair<std::string, std::string>> umgebung;  // further variables of the child
-    bool ohne_rechte = false;            // as root: as user and group 65534 (nobody); REQUIRES a path
-    long groesste_datei = -1;            // limit on every file the child writes in bytes, -1: none;
-                                         // it binds output files too, not captured streams
-    std::string ausgabedatei;            // file for standard output; empty: captured
-    std::string fehlerdatei;             // file for standard error; empty: captured
-    bool fehler_zur_ausgabe = false;     // standard error goes where standard output goes (2>&1)
+struct aufruf {
+    std::string programm;                                      // a path, or a name looked up on the search path
+    std::vector<std::string> argumente;                        // without the program's name
+    std::string arbeitsordner;                                 // empty: that of the test
+    std::string eingabe;                                       // standard input, then end of file
+    std::string suchpfad;                                      // PATH of the child; empty: that of the test
+    std::vector<std::pair<std::string, std::string>> umgebung; // further variables of the child
+    bool ohne_rechte = false;        // as root: as user and group 65534 (nobody); REQUIRES a path
+    long groesste_datei = -1;        // limit on every file the child writes in bytes, -1: none;
+                                     // it binds output files too, not captured streams
+    std::string ausgabedatei;        // file for standard output; empty: captured
+    std::string fehlerdatei;         // file for standard error; empty: captured
+    bool fehler_zur_ausgabe = false; // standard error goes where standard output goes (2>&1)
 };
 
-struct ergebnis
-{
-    int status = -1;         // exit status, -1 after a signal
-    std::string ausgabe;     // standard output, captured or read back from its file
-    std::string meldungen;   // standard error likewise; empty with fehler_zur_ausgabe
-    long speicher_kib = 0;   // the child's peak memory
+struct ergebnis {
+    int status = -1;       // exit status, -1 after a signal
+    std::string ausgabe;   // standard output, captured or read back from its file
+    std::string meldungen; // standard error likewise; empty with fehler_zur_ausgabe
+    long speicher_kib = 0; // the child's peak memory
 };
 
 // One started child. Its result is collected once, by abwarten(); a child not collected is
@@ -59,9 +57,9 @@ public:
 
 private:
     aufruf m_wie;
-    std::unique_ptr<temp_ordner> m_programmordner;  // a copy of the program for a user without rights
+    std::unique_ptr<temp_ordner> m_programmordner; // a copy of the program for a user without rights
     pid_t m_kind = -1;
-    int m_ausgabe = -1;  // read ends of the captured streams, -1 for a stream that goes to a file
+    int m_ausgabe = -1; // read ends of the captured streams, -1 for a stream that goes to a file
     int m_fehler = -1;
 };
 

@@ -17,7 +17,9 @@ using namespace kanongraph;
 
 namespace {
 
-class Liste : public Baukasten {};
+class Liste : public Baukasten
+{
+};
 
 // Covers a step of 0, a node without successors, one without predecessors, a member that is
 // not listed, a third voice and the G3 line "#3\tTerz abw. \t4 5 \t2 1 ".
@@ -78,8 +80,12 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerEchteGraphen)
         int quart;
         bool sackgassen;
     } faelle[] = {
-        {{{5, 10}}, 3, 1, true},        {{{5, 10}}, 3, 1, false},      {{{2, 4}, {4, -7}}, 3, 1, true},
-        {{{1, 2}}, 2, 2, false},        {{{0, 2}}, 2, 1, false},       {{{0, 1}}, 3, 1, true},
+        {{{5, 10}}, 3, 1, true},
+        {{{5, 10}}, 3, 1, false},
+        {{{2, 4}, {4, -7}}, 3, 1, true},
+        {{{1, 2}}, 2, 2, false},
+        {{{0, 2}}, 2, 1, false},
+        {{{0, 1}}, 3, 1, true},
         {{{3, -9}, {1, 4}, {6, 2}, {2, -14}}, 4, 2, false},
     };
     for (const auto& f : faelle) {
@@ -189,7 +195,8 @@ bool fenster_zulaessig(const std::vector<int>& toene)
         for (int a = 0; a < 3; ++a) {
             for (int b = 0; b < 3; ++b) {
                 int a1 = 0, a2 = 0, b1 = 0, b2 = 0;
-                if (a == b || !ton(a, zeit - 1, &a1) || !ton(a, zeit, &a2) || !ton(b, zeit - 1, &b1) || !ton(b, zeit, &b2)) {
+                if (a == b || !ton(a, zeit - 1, &a1) || !ton(a, zeit, &a2) || !ton(b, zeit - 1, &b1) ||
+                    !ton(b, zeit, &b2)) {
                     continue;
                 }
                 const int abstand = a2 - b2 < 0 ? b2 - a2 : a2 - b2;

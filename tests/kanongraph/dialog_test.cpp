@@ -9,13 +9,14 @@ using namespace kanongraph;
 
 namespace {
 
-const std::string zu_gross = "Eingabe zu gro\x81" "\xDF" "\n";
+const std::string zu_gross = "Eingabe zu gro\x81"
+                             "\xDF"
+                             "\n";
 
-const std::string kopf_zwei_stimmen =
-    "Eingabe 2. Stimme\n"
-    "Rhythmischer Einsatzabstand\n"
-    "Intervallischer Einsatzabstand\n"
-    "Eingabe 3. Stimme? (j/n)\n";
+const std::string kopf_zwei_stimmen = "Eingabe 2. Stimme\n"
+                                      "Rhythmischer Einsatzabstand\n"
+                                      "Intervallischer Einsatzabstand\n"
+                                      "Eingabe 3. Stimme? (j/n)\n";
 
 // Everything from a complete run's listing up to the save question.
 std::string liste_aus(const std::string& transcript)
@@ -32,7 +33,8 @@ TEST(Programm, KleinerKanonZweimalMitBereichsfehlern)
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.ausgabe, datei_lesen(KANONGRAPH_DATEN "/kleiner_kanon.aus"));
     EXPECT_EQ(l.meldungen, "Eingabe ist keine Zahl\n");
-    EXPECT_EQ(l.graphendatei, datei_lesen(KANONGRAPH_DATEN "/kleiner_kanon.graph")) << "the second save replaces the first";
+    EXPECT_EQ(l.graphendatei, datei_lesen(KANONGRAPH_DATEN "/kleiner_kanon.graph"))
+        << "the second save replaces the first";
     EXPECT_FALSE(l.reste_da);
 }
 
@@ -78,38 +80,47 @@ struct dialogfall {
     int status;
 };
 
-const std::string zwei_stimmen_bis_sprung = kopf_zwei_stimmen + "Sollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n";
+const std::string zwei_stimmen_bis_sprung =
+    kopf_zwei_stimmen + "Sollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n";
 
 TEST(Dialog, Randfaelle)
 {
     const dialogfall faelle[] = {
-        {"leere Eingabe", "", "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n", false, "Eingabe vorzeitig beendet\n", 2},
-        {"Ende mitten im Schema", "2\n", "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\n",
-         false, "Eingabe vorzeitig beendet\n", 2},
+        {"leere Eingabe", "", "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n", false, "Eingabe vorzeitig beendet\n",
+         2},
+        {"Ende mitten im Schema", "2\n",
+         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\n", false,
+         "Eingabe vorzeitig beendet\n", 2},
         {"Ende bei Ja/Nein", "2 4", kopf_zwei_stimmen, false, "Eingabe vorzeitig beendet\n", 2},
         {"Bereichsgrenzen ohne neue Aufforderung", "10 9 -36 36 -35 n n 0 8 7",
-         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross + "Intervallischer Einsatzabstand\nEingabe zu klein\n" +
-             zu_gross + "Eingabe 3. Stimme? (j/n)\nSollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\nEingabe zu klein\n" +
+         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross +
+             "Intervallischer Einsatzabstand\nEingabe zu klein\n" + zu_gross +
+             "Eingabe 3. Stimme? (j/n)\nSollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\nEingabe zu "
+             "klein\n" +
              zu_gross + "Sollen Sackgassen entfernt werden? (j/n)\n",
          false, "Eingabe vorzeitig beendet\n", 2},
         {"keine Zahl wird verworfen", "12abc 3 - + x7 -2",
-         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\nEingabe 3. Stimme? (j/n)\n", false,
-         "Eingabe ist keine Zahl\nEingabe ist keine Zahl\nEingabe ist keine Zahl\nEingabe ist keine Zahl\nEingabe vorzeitig beendet\n", 2},
+         "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\nEingabe 3. Stimme? (j/n)\n",
+         false,
+         "Eingabe ist keine Zahl\nEingabe ist keine Zahl\nEingabe ist keine Zahl\nEingabe ist keine Zahl\nEingabe "
+         "vorzeitig beendet\n",
+         2},
         {"zu lange Zahlen", "99999999999999999999 -99999999999 +3 -4",
          "Eingabe 2. Stimme\nRhythmischer Einsatzabstand\n" + zu_gross +
              "Eingabe zu klein\nIntervallischer Einsatzabstand\nEingabe 3. Stimme? (j/n)\n",
          false, "Eingabe vorzeitig beendet\n", 2},
         {"Ja/Nein wiederholt die ganze Zeile", "1 2 x ? n N",
-         kopf_zwei_stimmen + "Eingabe 3. Stimme? (j/n)\nEingabe 3. Stimme? (j/n)\nSollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n",
+         kopf_zwei_stimmen + "Eingabe 3. Stimme? (j/n)\nEingabe 3. Stimme? (j/n)\nSollen Quarten zum Bass dissonant "
+                             "sein? (j/n)\nGroesster Sprung?\n",
          false, "Eingabe vorzeitig beendet\n", 2},
         {"Antwort und Rest im selben Wort", "1 2 nj",
-         kopf_zwei_stimmen + "Sollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n", false, "Eingabe vorzeitig beendet\n", 2},
+         kopf_zwei_stimmen + "Sollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n", false,
+         "Eingabe vorzeitig beendet\n", 2},
         {"fuenf Stimmen ohne sechste Frage", "1 2 J 3 4 j 2 0 j 0 -35 n",
-         kopf_zwei_stimmen +
-             "Rhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\nEingabe 4. Stimme? (j/n)\n"
-             "Rhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\nEingabe 5. Stimme? (j/n)\n"
-             "Rhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\n"
-             "Sollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n",
+         kopf_zwei_stimmen + "Rhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\nEingabe 4. Stimme? (j/n)\n"
+                             "Rhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\nEingabe 5. Stimme? (j/n)\n"
+                             "Rhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\n"
+                             "Sollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n",
          false, "Eingabe vorzeitig beendet\n", 2},
         {"Ende bei der Speicherfrage", "1 2 n j 2 n", zwei_stimmen_bis_sprung, true, "Eingabe vorzeitig beendet\n", 2},
         {"Ende beim neuen Kanon gilt als nein", "1 2 n j 2 n n", zwei_stimmen_bis_sprung, true, "", 0},

@@ -13,7 +13,8 @@ using namespace kanongraph;
 
 namespace {
 
-class Faltung : public Baukasten {
+class Faltung : public Baukasten
+{
 protected:
     static std::vector<knoten*> ziele(const listenelement* e)
     {
@@ -40,7 +41,10 @@ TEST_F(Faltung, VerknuepfungTeiltDieKetteDerFortsetzung)
     versuche(es, 0);
     alle_kinder(es, &wurzel, 0);
     // pool order: 0:(-2) 1:(-2,0) 2:(-2,2) 3:(0) 4:(0,-2) 5:(0,0) 6:(0,2) 7:(2) 8:(2,-2) 9:(2,0)
-    const struct { int fenster; int fortsetzung; } faelle[] = {{1, 3}, {2, 7}, {4, 0}, {5, 3}, {6, 7}, {8, 0}, {9, 3}};
+    const struct {
+        int fenster;
+        int fortsetzung;
+    } faelle[] = {{1, 3}, {2, 7}, {4, 0}, {5, 3}, {6, 7}, {8, 0}, {9, 3}};
     for (const auto& f : faelle) {
         EXPECT_EQ(kntr[f.fenster].wohin, kntr[f.fortsetzung].wohin) << "Fenster " << f.fenster;
     }
@@ -109,7 +113,10 @@ TEST_F(Faltung, VerschmelzenBildetDieKlassenGleicherFortsetzungen)
     anhaengen(i, j);
     anhaengen(i, k); // second successor with another step
     verschmelzen(es);
-    const struct { knoten* k; knoten* vertreter; } klassen[] = {
+    const struct {
+        knoten* k;
+        knoten* vertreter;
+    } klassen[] = {
         {a, a}, {b, b}, {c, c}, {d, a}, {e, b}, {f, c}, {g, g}, {h, b}, {i, i}, {j, b}, {k, k},
     };
     for (const auto& kl : klassen) {
@@ -124,7 +131,10 @@ TEST_F(Faltung, VerschmelzenBildetDieKlassenGleicherFortsetzungen)
 // Below kanon_tiefe-2 only steps count: a node with a grandchild equals one without.
 TEST_F(Faltung, VergleichHoertAnDerTiefengrenzeAuf)
 {
-    const struct { int abstand; int gleich; } faelle[] = {{2, 1}, {3, 0}};
+    const struct {
+        int abstand;
+        int gleich;
+    } faelle[] = {{2, 1}, {3, 0}};
     for (const auto& fall : faelle) {
         pools_zuruecksetzen();
         schema({{fall.abstand, 0}}, 2, 1);

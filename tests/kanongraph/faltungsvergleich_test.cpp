@@ -89,7 +89,8 @@ graph_bild bild(const std::vector<bool>& war_vertreter)
     return b;
 }
 
-class Faltungsvergleich : public Baukasten {
+class Faltungsvergleich : public Baukasten
+{
 protected:
     std::mt19937 zufall{20240611};
     int wuerfel(int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); }

@@ -121,10 +121,11 @@ TEST(Kommandozeile, BildDesGraphen)
     // In the dialogue each listed canon gets its picture; a canon without windows an empty one.
     const lauf dialog = programm_aufrufen({"--bild", "bild.dot", "--ohne-liste"}, "0 3 j 1 -7 n j 2 j n n", "bild.dot");
     EXPECT_EQ(dialog.status, 0);
-    EXPECT_EQ(dialog.graphendatei, "digraph kanongraph {\n"
-                                   "  label=\"Einsatzschema 0:3 1:-7, groesster Sprung Terz, Quarte zum Bass dissonant\";\n"
-                                   "  node [shape=box, style=rounded];\n"
-                                   "}\n");
+    EXPECT_EQ(dialog.graphendatei,
+              "digraph kanongraph {\n"
+              "  label=\"Einsatzschema 0:3 1:-7, groesster Sprung Terz, Quarte zum Bass dissonant\";\n"
+              "  node [shape=box, style=rounded];\n"
+              "}\n");
 }
 
 TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
@@ -132,8 +133,9 @@ TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
     const lauf hilfe = programm_aufrufen({"--help"});
     EXPECT_EQ(hilfe.status, 0);
     EXPECT_EQ(hilfe.ausgabe.substr(0, aufruf.size()), aufruf);
-    for (const char* option : {"--stimme R:I", "--sprung N", "--quarte-dissonant", "--mit-sackgassen", "--datei DATEI",
-                               "--ohne-liste", "--zaehlen N", "--bild DATEI", "--knoten N", "-h, --help", "--version"}) {
+    for (const char* option :
+         {"--stimme R:I", "--sprung N", "--quarte-dissonant", "--mit-sackgassen", "--datei DATEI", "--ohne-liste",
+          "--zaehlen N", "--bild DATEI", "--knoten N", "-h, --help", "--version"}) {
         EXPECT_NE(hilfe.ausgabe.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_EQ(programm_aufrufen({"-h"}).ausgabe, hilfe.ausgabe);
@@ -160,10 +162,14 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         {{"--zaehlen", "1001"}, "Ungueltiger Wert \"1001\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
         {{"--bild", ""}, "Ungueltiger Wert \"\" fuer --bild (erlaubt: ein Dateiname)."},
         {{"--bild", "graphendatei.txt"}, "--bild und --datei nennen dieselbe Datei \"graphendatei.txt\"."},
-        {{"--stimme", "10:0"}, "Ungueltiger Wert \"10:0\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
-        {{"--stimme", "2:-36"}, "Ungueltiger Wert \"2:-36\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
-        {{"--stimme", "2"}, "Ungueltiger Wert \"2\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
-        {{"--stimme", "2:4:1"}, "Ungueltiger Wert \"2:4:1\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "10:0"},
+         "Ungueltiger Wert \"10:0\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "2:-36"},
+         "Ungueltiger Wert \"2:-36\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "2"},
+         "Ungueltiger Wert \"2\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "2:4:1"},
+         "Ungueltiger Wert \"2:4:1\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
         {{"--stimme", "1:1", "--stimme", "1:2", "--stimme", "1:3", "--stimme", "1:4", "--stimme", "1:5"},
          "Hoechstens vier Stimmen nach der ersten (--stimme \"1:5\")."},
         {{"--stimme", "2:4", "--sprung", "0"}, "Ungueltiger Wert \"0\" fuer --sprung (erlaubt: 1 bis 7)."},

@@ -15,7 +15,8 @@ using namespace kanongraph;
 
 namespace {
 
-class Suche : public Baukasten {
+class Suche : public Baukasten
+{
 protected:
     // Every window of the tree, each as its step sequence, in list order (descending steps).
     static void fenster(const knoten* k, std::vector<int>& pfad, std::vector<std::vector<int>>& alle)

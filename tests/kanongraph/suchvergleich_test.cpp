@@ -52,8 +52,8 @@ int index_in(const T* satzanfang, const T* r)
 
 // The opening tree as pool indices, with the counts, the flags and the transcript.
 struct baumbild {
-    std::vector<int> schritt, kinder;           // per node: step, head of the child list
-    std::vector<int> eintrag, naechster;        // per list element: its node, the next element
+    std::vector<int> schritt, kinder;    // per node: step, head of the child list
+    std::vector<int> eintrag, naechster; // per list element: its node, the next element
     int wurzel_kopf, knoten, elemente, kont_k, kont_l;
     std::string text;
 
@@ -100,7 +100,8 @@ std::string unterschied(const baumbild& a, const baumbild& b)
     return "";
 }
 
-class Suchvergleich : public Baukasten {
+class Suchvergleich : public Baukasten
+{
 protected:
     // One search on a node pool of `knoten` records; false when the plain search gave up
     // after `grenze` candidates.
@@ -170,15 +171,9 @@ protected:
 TEST_F(Suchvergleich, BeispieleDerSuche)
 {
     const einsatz beispiele[] = {
-        {{{0, 0}}, 1, 3, false},
-        {{{1, 2}}, 2, 2, false},
-        {{{1, 4}}, 1, 1, true},
-        {{{2, 4}, {4, -7}}, 2, 3, true},
-        {{{2, 4}, {4, -7}}, 1, 3, true},
-        {{{2, 4}, {4, -7}}, 1, 3, false},
-        {{{9, 2}, {1, 4}}, 2, 1, false},
-        {{{3, 7}}, 1, 7, false},
-        {{{9, 0}, {9, 1}}, 1, 2, false},
+        {{{0, 0}}, 1, 3, false},         {{{1, 2}}, 2, 2, false},         {{{1, 4}}, 1, 1, true},
+        {{{2, 4}, {4, -7}}, 2, 3, true}, {{{2, 4}, {4, -7}}, 1, 3, true}, {{{2, 4}, {4, -7}}, 1, 3, false},
+        {{{9, 2}, {1, 4}}, 2, 1, false}, {{{3, 7}}, 1, 7, false},         {{{9, 0}, {9, 1}}, 1, 2, false},
     };
     for (const einsatz& e : beispiele) {
         vergleichen(e);
@@ -232,12 +227,9 @@ TEST_F(Suchvergleich, GrosseBaeumeKnotenFuerKnoten)
         einsatz e;
         int knoten;
     } faelle[] = {
-        {{{{7, 10}}, 1, 3}, 100000},
-        {{{{7, 10}}, 1, 3}, 77777},
-        {{{{3, 19}}, 1, 5}, 10000},
-        {{{{2, -14}, {7, -4}, {1, -20}}, 1, 4}, 20000},
-        {{{{9, -9}, {4, -3}}, 2, 3}, 100000},
-        {{{{9, -9}, {4, -3}}, 2, 3}, 54321},
+        {{{{7, 10}}, 1, 3}, 100000},          {{{{7, 10}}, 1, 3}, 77777},
+        {{{{3, 19}}, 1, 5}, 10000},           {{{{2, -14}, {7, -4}, {1, -20}}, 1, 4}, 20000},
+        {{{{9, -9}, {4, -3}}, 2, 3}, 100000}, {{{{9, -9}, {4, -3}}, 2, 3}, 54321},
     };
     for (const auto& f : faelle) {
         knotenweise_vergleichen(f.e, f.knoten);

@@ -18,7 +18,8 @@ namespace kanongraph {
 struct knoten;
 
 // Allocates the pools, starts them and the matrix afresh, and captures the transcript.
-class Baukasten : public ::testing::Test {
+class Baukasten : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -178,8 +178,8 @@ TEST(Zaehlung, WachstumsrateIstDasVerhaeltnisLangerZaehlungen)
 // counts obey V(n) = 2 V(n-1) + V(n-2) exactly: a check across the whole range of sizes.
 TEST(ZaehlungGanz, ExakteZahlenUeberAlleGroessen)
 {
-    const lauf l = programm_aufrufen({"--stimme", "1:2", "--quarte-dissonant", "--sprung", "2", "--ohne-liste",
-                                      "--zaehlen", "1000"});
+    const lauf l = programm_aufrufen(
+        {"--stimme", "1:2", "--quarte-dissonant", "--sprung", "2", "--ohne-liste", "--zaehlen", "1000"});
     std::string rate;
     const std::vector<mpz_class> zahlen = gezaehlt(l.ausgabe, rate);
     ASSERT_EQ(zahlen.size(), 1000u);
@@ -193,8 +193,8 @@ TEST(ZaehlungGanz, ExakteZahlenUeberAlleGroessen)
 
 TEST(ZaehlungGanz, OhneKreisKeinEndloserKanon)
 {
-    const lauf l = programm_aufrufen({"--stimme", "2:4", "--stimme", "3:5", "--sprung", "2", "--ohne-liste",
-                                      "--zaehlen", "8"});
+    const lauf l =
+        programm_aufrufen({"--stimme", "2:4", "--stimme", "3:5", "--sprung", "2", "--ohne-liste", "--zaehlen", "8"});
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.ausgabe, "Untersuchung der Moeglichkeiten\nSackgassen werden entfernt\nInzidenzlisten erstellen\n"
                          "Umnummerieren\n#Anzahl der Kanons nach Zahl der Noten\n#Noten\tKanons\n"

@@ -69,7 +69,7 @@ TEST(Anordnung, SchluesselNachLageUndNachNoten)
     const struct {
         paare stimmen;
         std::vector<int> melodie;
-        std::vector<int> toene_oben;  // notes of the top staff, to see what was counted
+        std::vector<int> toene_oben; // notes of the top staff, to see what was counted
         std::vector<notenschluessel> nach_lage_der_stimme;
         std::vector<notenschluessel> nach_noten;
     } faelle[] = {
@@ -113,7 +113,7 @@ TEST(Anordnung, InstrumenteTitelUndTempo)
     EXPECT_EQ(satz.titel(), "Kanon fuer drei \"Stimmen\" & {Klammern} \\ \xc3\xbc ");
     EXPECT_EQ(satz.tempo(), 120);
     ASSERT_EQ(satz.notensysteme().size(), 3u);
-    EXPECT_EQ(satz.notensysteme()[0].instrument, "flute");  // voice 2, the highest
+    EXPECT_EQ(satz.notensysteme()[0].instrument, "flute"); // voice 2, the highest
     EXPECT_EQ(satz.notensysteme()[1].instrument, "cello");
     EXPECT_EQ(satz.notensysteme()[2].instrument, "acoustic grand");
 
@@ -130,10 +130,11 @@ TEST(Anordnung, InstrumentenzahlPasst)
         std::size_t instrumente;
         int stimmen;
         bool passt;
-    } faelle[] = {{0, 3, true}, {1, 3, true}, {3, 3, true}, {2, 3, false}, {4, 3, false},
+    } faelle[] = {{0, 3, true}, {1, 3, true},  {3, 3, true}, {2, 3, false}, {4, 3, false},
                   {1, 1, true}, {2, 1, false}, {5, 5, true}, {6, 5, false}};
     for (const auto& fall : faelle)
-        EXPECT_EQ(instrumente_passen(fall.instrumente, fall.stimmen), fall.passt) << fall.instrumente << " " << fall.stimmen;
+        EXPECT_EQ(instrumente_passen(fall.instrumente, fall.stimmen), fall.passt)
+            << fall.instrumente << " " << fall.stimmen;
 }
 
 // Without voices there is no staff, and the bars are those of the melody.
@@ -144,4 +145,4 @@ TEST(Anordnung, OhneStimmen)
     EXPECT_EQ(satz.takte(), 3);
 }
 
-}  // namespace
+} // namespace

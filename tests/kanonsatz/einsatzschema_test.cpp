@@ -22,8 +22,7 @@ paare inhalt(const einsatzschema& schema)
     return stimmen;
 }
 
-struct schemafall
-{
+struct schemafall {
     paare stimmen;
     paare sortiert;
     int max_abstand;
@@ -97,4 +96,4 @@ TEST(Stimme, RangfolgeDerNotensysteme)
     EXPECT_FALSE(stimme(2, 2) < stimme(2, 2));
 }
 
-}  // namespace
+} // namespace

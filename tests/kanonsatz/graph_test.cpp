@@ -33,11 +33,10 @@ void knoten_setzen(graph& g, int nummer, int schritt, const std::vector<int>& na
 
 // A walk whose random numbers are predicted: the generator is seeded as zufall seeds it, and
 // its first draws are noted before the walk draws them again.
-struct vorhergesagter_lauf
-{
+struct vorhergesagter_lauf {
     std::vector<int> melodie;
-    std::vector<int> zufallszahlen;  // the generator's first numbers for this seed
-    int naechste_nach_dem_lauf;      // the number the source gives after the walk
+    std::vector<int> zufallszahlen; // the generator's first numbers for this seed
+    int naechste_nach_dem_lauf;     // the number the source gives after the walk
 };
 
 // Seeds whose first draws reach every start node of the small graphs below.
@@ -161,8 +160,7 @@ TEST(Spaziergang, EinzigeNachfolgerOhneZufallszahl)
     knoten_setzen(g, 0, 1, {1});
     knoten_setzen(g, 1, 2, {2});
     knoten_setzen(g, 2, -3, {0});
-    const std::vector<int> je_start[] = {
-        {0, 1, 3, 0, 1, 3, 0}, {0, 2, -1, 0, 2, -1, 0}, {0, -3, -2, 0, -3, -2, 0}};
+    const std::vector<int> je_start[] = {{0, 1, 3, 0, 1, 3, 0}, {0, 2, -1, 0, 2, -1, 0}, {0, -3, -2, 0, -3, -2, 0}};
     for (std::uint32_t startwert : startwerte) {
         SCOPED_TRACE(startwert);
         const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 7, startwert);
@@ -180,8 +178,7 @@ TEST(Spaziergang, FuenfterKnotenOhneNachfolgerErgibtSechsWerte)
     for (std::uint32_t startwert : startwerte) {
         SCOPED_TRACE(startwert);
         const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 16, startwert);
-        const std::vector<int> je_start[] = {
-            {0, 1, 3, 6, 10, 9}, {0, 2, 5, 9, 8}, {0, 3, 7, 6}, {0, 4, 3}, {0, -1}};
+        const std::vector<int> je_start[] = {{0, 1, 3, 6, 10, 9}, {0, 2, 5, 9, 8}, {0, 3, 7, 6}, {0, 4, 3}, {0, -1}};
         EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 5]);
     }
 }
@@ -253,4 +250,4 @@ TEST(Zufall, StartwertDerUhrIstDieSekunde)
     }
 }
 
-}  // namespace
+} // namespace

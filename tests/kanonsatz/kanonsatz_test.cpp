@@ -22,10 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string drei_meldungen =
-    "Zufaellige Folge wird konstruiert\n"
-    "Notensatzdatei \"kanon.ly\" wird erstellt\n"
-    "Konvertierung durch Lilypond\n";
+const std::string drei_meldungen = "Zufaellige Folge wird konstruiert\n"
+                                   "Notensatzdatei \"kanon.ly\" wird erstellt\n"
+                                   "Konvertierung durch Lilypond\n";
 const std::string alte_partitur = "alte Partitur\n";
 
 // A working folder with the graph file, and a search path that holds only what the test puts there.
@@ -138,18 +137,19 @@ TEST_F(Treiber, GrosseKnotennummern)
     EXPECT_NE(datei_lesen(im_arbeitsordner("kanon.ly")).find("\\tempo 1 = 69"), std::string::npos);
 }
 
-struct ablehnung
-{
+struct ablehnung {
     const char* name;
-    const char* graphendatei;  // nullptr: no file
+    const char* graphendatei; // nullptr: no file
     const char* meldung;
 };
 
 const ablehnung ablehnungen[] = {
     {"fehlende Datei", nullptr, "Die Graphendatei \"graphendatei.txt\" kann nicht geoeffnet werden."},
-    {"leere Datei", "", "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei endet vorzeitig; erwartet wurde die Anzahl der Stimmen."},
+    {"leere Datei", "",
+     "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei endet vorzeitig; erwartet wurde die Anzahl der Stimmen."},
     {"Ende im Schema", "# nur\n2\n0 0\n3\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde der intervallische Abstand der Stimme 2."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde der intervallische Abstand "
+     "der Stimme 2."},
     {"Ende vor Knotenzahl", "1\n0 0 #\n",
      "Fehler in \"graphendatei.txt\", Zeile 2: Die Datei endet vorzeitig; erwartet wurde die Anzahl der Knoten."},
     {"Ende vor Datensatz", "1\n0 0\n2\n0 1 1 1\n",
@@ -157,37 +157,51 @@ const ablehnung ablehnungen[] = {
     {"Ende vor Schritt", "1\n0 0\n2\n0",
      "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde der Schritt des Knotens 0."},
     {"Ende vor Nachfolgerzahl", "1\n0 0\n2\n1 2\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde die Anzahl der Nachfolger des Knotens 1."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde die Anzahl der Nachfolger des "
+     "Knotens 1."},
     {"Ende in Nachfolgern", "1\n0 0\n2\n0 1 2 1\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des "
+     "Knotens 0."},
     {"Vorzeichen am Ende", "1\n0 0\n1\n0 1 1 -",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des Knotens 0."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde eine Nachfolgernummer des "
+     "Knotens 0."},
     {"Buchstabe", "1\n0 x\n",
-     "Fehler in \"graphendatei.txt\", Zeile 2: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde der intervallische Abstand der Stimme 1."},
+     "Fehler in \"graphendatei.txt\", Zeile 2: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet "
+     "wurde der intervallische Abstand der Stimme 1."},
     {"Zahl mit Vorzeichen dahinter", "1-\n",
-     "Fehler in \"graphendatei.txt\", Zeile 1: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde die Anzahl der Stimmen."},
+     "Fehler in \"graphendatei.txt\", Zeile 1: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet "
+     "wurde die Anzahl der Stimmen."},
     {"zu grosse Zahl", "1\n0 0\n\n2147483648\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde die Anzahl der Knoten."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet "
+     "wurde die Anzahl der Knoten."},
     {"zu kleine Zahl", "1\n0 -2147483649\n",
-     "Fehler in \"graphendatei.txt\", Zeile 2: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet wurde der intervallische Abstand der Stimme 1."},
+     "Fehler in \"graphendatei.txt\", Zeile 2: Keine gueltige ganze Zahl von -2147483648 bis 2147483647; erwartet "
+     "wurde der intervallische Abstand der Stimme 1."},
     {"mehr Knoten angekuendigt als da", "1\n0 0\n2147483647\n0 0 0\n",
      "Fehler in \"graphendatei.txt\", Zeile 4: Die Datei endet vorzeitig; erwartet wurde die Knotennummer."},
     {"groesste Knotennummer", "1\n0 0\n2147483647\n2147483646 0 1 2147483647\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Eine Nachfolgernummer des Knotens 2147483646 ist 2147483647; erlaubt sind 0 bis 2147483646."},
-    {"Stimmenzahl 0", "0\n", "Fehler in \"graphendatei.txt\", Zeile 1: Die Anzahl der Stimmen ist 0; erlaubt sind 1 bis 5."},
-    {"Stimmenzahl 6", "6 #\n", "Fehler in \"graphendatei.txt\", Zeile 1: Die Anzahl der Stimmen ist 6; erlaubt sind 1 bis 5."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Eine Nachfolgernummer des Knotens 2147483646 ist 2147483647; erlaubt "
+     "sind 0 bis 2147483646."},
+    {"Stimmenzahl 0", "0\n",
+     "Fehler in \"graphendatei.txt\", Zeile 1: Die Anzahl der Stimmen ist 0; erlaubt sind 1 bis 5."},
+    {"Stimmenzahl 6", "6 #\n",
+     "Fehler in \"graphendatei.txt\", Zeile 1: Die Anzahl der Stimmen ist 6; erlaubt sind 1 bis 5."},
     {"rhythmisch 10", "2\n0 0\n10 4\n",
      "Fehler in \"graphendatei.txt\", Zeile 3: Der rhythmische Abstand der Stimme 2 ist 10; erlaubt sind 0 bis 9."},
     {"rhythmisch -1", "2\n-1 0\n",
      "Fehler in \"graphendatei.txt\", Zeile 2: Der rhythmische Abstand der Stimme 1 ist -1; erlaubt sind 0 bis 9."},
     {"intervallisch 36", "2\n0 0\n1 36\n",
-     "Fehler in \"graphendatei.txt\", Zeile 3: Der intervallische Abstand der Stimme 2 ist 36; erlaubt sind -35 bis 35."},
+     "Fehler in \"graphendatei.txt\", Zeile 3: Der intervallische Abstand der Stimme 2 ist 36; erlaubt sind -35 bis "
+     "35."},
     {"intervallisch -36", "2\n0 0\n1 -36\n",
-     "Fehler in \"graphendatei.txt\", Zeile 3: Der intervallische Abstand der Stimme 2 ist -36; erlaubt sind -35 bis 35."},
+     "Fehler in \"graphendatei.txt\", Zeile 3: Der intervallische Abstand der Stimme 2 ist -36; erlaubt sind -35 bis "
+     "35."},
     {"keine Knoten", "2\n0 0\n2 4\n#Insgesamt 0 Knoten\n0 #Anzahl der Knoten\n#Nummer\n",
-     "Fehler in \"graphendatei.txt\", Zeile 5: Der Graph hat keine Knoten (Anzahl 0); das Einsatzschema ergibt keinen Kanon."},
+     "Fehler in \"graphendatei.txt\", Zeile 5: Der Graph hat keine Knoten (Anzahl 0); das Einsatzschema ergibt keinen "
+     "Kanon."},
     {"negative Knotenzahl", "1\n0 0\n-3\n",
-     "Fehler in \"graphendatei.txt\", Zeile 3: Der Graph hat keine Knoten (Anzahl -3); das Einsatzschema ergibt keinen Kanon."},
+     "Fehler in \"graphendatei.txt\", Zeile 3: Der Graph hat keine Knoten (Anzahl -3); das Einsatzschema ergibt keinen "
+     "Kanon."},
     {"Knotennummer N", "1\n0 0\n2\n2 1 0\n",
      "Fehler in \"graphendatei.txt\", Zeile 4: Die Knotennummer ist 2; erlaubt sind 0 bis 1."},
     {"Knotennummer -1", "1\n0 0\n2\n0 1 0\n-1 1 0\n",
@@ -197,7 +211,8 @@ const ablehnung ablehnungen[] = {
     {"Schritt -8", "1\n0 0\n1\n0 -8 0\n",
      "Fehler in \"graphendatei.txt\", Zeile 4: Der Schritt des Knotens 0 ist -8; erlaubt sind -7 bis 7."},
     {"negative Nachfolgerzahl", "1\n0 0\n1\n0 1 -1\n",
-     "Fehler in \"graphendatei.txt\", Zeile 4: Die Anzahl der Nachfolger des Knotens 0 ist -1; erlaubt sind 0 bis 2147483647."},
+     "Fehler in \"graphendatei.txt\", Zeile 4: Die Anzahl der Nachfolger des Knotens 0 ist -1; erlaubt sind 0 bis "
+     "2147483647."},
     {"Nachfolger N", "1\n0 0\n1\n0 1 2 0\n1\n",
      "Fehler in \"graphendatei.txt\", Zeile 5: Eine Nachfolgernummer des Knotens 0 ist 1; erlaubt sind 0 bis 0."},
     {"Nachfolger -1", "1\n0 0\n2\n1 1 1 -1\n",
@@ -237,7 +252,8 @@ TEST_F(Treiber, GraphendateiAlsVerzeichnisWirdAbgelehnt)
     const ergebnis lauf = ausfuehren();
     EXPECT_EQ(lauf.ausgabe, "");
     ablehnung_pruefen(lauf,
-                      "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei kann nicht gelesen werden; erwartet wurde die Anzahl der Stimmen.",
+                      "Fehler in \"graphendatei.txt\", Zeile 1: Die Datei kann nicht gelesen werden; erwartet wurde "
+                      "die Anzahl der Stimmen.",
                       im_arbeitsordner("kanon.ly"), gesehen_von_lilypond());
 }
 
@@ -346,8 +362,8 @@ TEST_F(Treiber, LaengeGraphUndAusgabe)
     datei_schreiben(im_arbeitsordner("unter/prim.txt"), vorlage("graph_prim.txt"));
     for (int laenge : {1, 2, 200, 100000}) {
         SCOPED_TRACE(laenge);
-        const ergebnis lauf = ausfuehren({"--laenge", std::to_string(laenge), "--graph", "unter/prim.txt",
-                                          "--ausgabe", "unter/lang.ly", "--ohne-lilypond", "--startwert", "5"});
+        const ergebnis lauf = ausfuehren({"--laenge", std::to_string(laenge), "--graph", "unter/prim.txt", "--ausgabe",
+                                          "unter/lang.ly", "--ohne-lilypond", "--startwert", "5"});
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"unter/lang.ly\" wird erstellt\n");
         EXPECT_EQ(lauf.meldungen, "");
@@ -388,9 +404,9 @@ TEST_F(Treiber, LilypondDirektImOrdnerDerPartitur)
     fs::create_directory(im_arbeitsordner("unter"));
     const struct {
         std::vector<std::string> argumente;
-        const char* partitur;  // in the working folder
-        const char* ordner;    // lilypond's working folder below it
-        const char* argument;  // what lilypond gets
+        const char* partitur; // in the working folder
+        const char* ordner;   // lilypond's working folder below it
+        const char* argument; // what lilypond gets
     } faelle[] = {
         {{"--startwert", "3"}, "kanon.ly", "", "./kanon.ly"},
         {{"--ausgabe", "unter/-x y.ly"}, "unter/-x y.ly", "/unter", "./-x y.ly"},
@@ -401,7 +417,7 @@ TEST_F(Treiber, LilypondDirektImOrdnerDerPartitur)
         const ergebnis lauf = ausfuehren(fall.argumente);
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"" + std::string(fall.partitur) +
-                                        "\" wird erstellt\nKonvertierung durch Lilypond\n");
+                                    "\" wird erstellt\nKonvertierung durch Lilypond\n");
         EXPECT_EQ(argumente_von_lilypond(), std::string(fall.argument) + "\n");
         EXPECT_EQ(ordner_von_lilypond(), fs::canonical(m_arbeit).string() + fall.ordner + "\n");
         EXPECT_EQ(datei_lesen(gesehen_von_lilypond()), vorlage("einstimmig_tonleiter.ly"));
@@ -414,7 +430,7 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
 {
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
     const struct {
-        const char* schluss;  // nullptr: no lilypond on the search path
+        const char* schluss; // nullptr: no lilypond on the search path
         const char* meldung;
     } faelle[] = {
         {nullptr, "Notensatz durch Lilypond fehlgeschlagen: Befehl \"lilypond\" kann nicht gestartet werden.\n"},
@@ -448,7 +464,7 @@ TEST_F(Treiber, MusicxmlNebenDerPartitur)
     const ergebnis lauf = ausfuehren({"--musicxml", "kanon.musicxml"});
     EXPECT_EQ(lauf.status, 0);
     EXPECT_EQ(lauf.ausgabe, "Zufaellige Folge wird konstruiert\nNotensatzdatei \"kanon.ly\" wird erstellt\n"
-                                "MusicXML-Datei \"kanon.musicxml\" wird erstellt\nKonvertierung durch Lilypond\n");
+                            "MusicXML-Datei \"kanon.musicxml\" wird erstellt\nKonvertierung durch Lilypond\n");
     EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "");
     EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.musicxml")), vorlage("einstimmig_tonleiter.musicxml"));
@@ -480,7 +496,7 @@ TEST_F(Treiber, InstrumentenzahlPasstNichtZumGraphen)
     const struct {
         const char* graph;
         const char* instrumente;
-        const char* meldung;  // nullptr: accepted
+        const char* meldung; // nullptr: accepted
     } faelle[] = {
         {"graph_strasse.txt", "flute,oboe", "--instrumente nennt 2 Instrumente fuer 3 Notensysteme"},
         {"graph_strasse.txt", "flute,oboe,cello,viola", "--instrumente nennt 4 Instrumente fuer 3 Notensysteme"},
@@ -505,7 +521,7 @@ TEST_F(Treiber, InstrumentenzahlPasstNichtZumGraphen)
         EXPECT_EQ(lauf.status, 2);
         EXPECT_EQ(lauf.ausgabe, "");
         EXPECT_EQ(lauf.meldungen, "kanonsatz: " + std::string(fall.meldung) +
-                                       " (erlaubt: eines fuer alle oder eines je Notensystem).\n" + aufruf_zeile);
+                                      " (erlaubt: eines fuer alle oder eines je Notensystem).\n" + aufruf_zeile);
         EXPECT_EQ(namen_im_arbeitsordner(), std::set<std::string>{"graphendatei.txt"});
         EXPECT_FALSE(existiert(gesehen_von_lilypond()));
     }
@@ -547,7 +563,8 @@ std::string erwartete_warnungen(const std::string& partitur, const std::vector<i
         const std::string kopf = "Warnung: Stimme " + std::to_string(stimme);
         const std::string schluss = ", ausserhalb des MIDI-Bereichs 0 bis 127.\n";
         if (zu_tief && zu_hoch)
-            warnungen += kopf + " reicht bis zu den Toenen " + benennen(tiefster) + " und " + benennen(hoechster) + schluss;
+            warnungen +=
+                kopf + " reicht bis zu den Toenen " + benennen(tiefster) + " und " + benennen(hoechster) + schluss;
         else if (zu_tief || zu_hoch)
             warnungen += kopf + " reicht bis zum Ton " + benennen(zu_tief ? tiefster : hoechster) + schluss;
         anfang = partitur.find("\\new Staff", ende);
@@ -560,16 +577,19 @@ std::string erwartete_warnungen(const std::string& partitur, const std::vector<i
 // c,,,, and c (MIDI 0 and 120), inside MIDI, but the lower is below MusicXML's octave 0.
 TEST_F(Treiber, TonumfangAusserhalbDesMidiBereichs)
 {
-    const std::vector<int> stimmen_35 = {2, 1, 3};  // staves of 0 0, 1 35, 3 -35 from the top
+    const std::vector<int> stimmen_35 = {2, 1, 3}; // staves of 0 0, 1 35, 3 -35 from the top
     const struct {
         const char* graph;
         std::vector<std::string> argumente;
         std::vector<int> stimmen;
-        const char* genau;  // the warnings as they must read, or nullptr: as the score calls for
+        const char* genau; // the warnings as they must read, or nullptr: as the score calls for
     } faelle[] = {
         {"graph_plusminus35.txt", {"--umfang", "0"}, stimmen_35, ""},
-        {"graph_plusminus35.txt", {"--umfang", "0", "--musicxml", "k.musicxml"}, stimmen_35,
-         "Warnung: Stimme 3 reicht bis zum Ton c,,,, (MIDI 0), unter den Oktaven 0 bis 9 von MusicXML (ab C0, MIDI 12).\n"},
+        {"graph_plusminus35.txt",
+         {"--umfang", "0", "--musicxml", "k.musicxml"},
+         stimmen_35,
+         "Warnung: Stimme 3 reicht bis zum Ton c,,,, (MIDI 0), unter den Oktaven 0 bis 9 von MusicXML (ab C0, MIDI "
+         "12).\n"},
         {"graph_plusminus35.txt", {"--startwert", "1"}, stimmen_35, nullptr},
         {"graph_plusminus35.txt", {"--startwert", "2", "--umfang", "4"}, stimmen_35, nullptr},
         {"graph_plusminus35.txt", {"--startwert", "3", "--laenge", "64"}, stimmen_35, nullptr},
@@ -588,8 +608,8 @@ TEST_F(Treiber, TonumfangAusserhalbDesMidiBereichs)
         EXPECT_EQ(lauf.ausgabe.compare(0, zwei_meldungen.size(), zwei_meldungen), 0) << lauf.ausgabe;
         const std::string partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
         ASSERT_EQ(partitur.substr(partitur.size() - 2), "}\n");
-        const std::string meldungen = lauf.meldungen.find("Startwert ") == 0 ? ohne_startwertzeile(lauf.meldungen)
-                                                                               : lauf.meldungen;
+        const std::string meldungen =
+            lauf.meldungen.find("Startwert ") == 0 ? ohne_startwertzeile(lauf.meldungen) : lauf.meldungen;
         EXPECT_EQ(meldungen, fall.genau != nullptr ? fall.genau : erwartete_warnungen(partitur, fall.stimmen));
         if (fall.genau == nullptr) {
             EXPECT_NE(meldungen, "");
@@ -616,7 +636,8 @@ TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
         {{"--laenge", "-5"}, "Ungueltiger Wert \"-5\" fuer --laenge (erlaubt: 1 bis 100000)."},
         {{"--laenge", " 5"}, "Ungueltiger Wert \" 5\" fuer --laenge (erlaubt: 1 bis 100000)."},
         {{"--startwert", "-1"}, "Ungueltiger Wert \"-1\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
-        {{"--startwert", "4294967296"}, "Ungueltiger Wert \"4294967296\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
+        {{"--startwert", "4294967296"},
+         "Ungueltiger Wert \"4294967296\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
         {{"--startwert", "99999999999999999999999"},
          "Ungueltiger Wert \"99999999999999999999999\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
         {{"--startwert", ""}, "Ungueltiger Wert \"\" fuer --startwert (erlaubt: 0 bis 4294967295)."},
@@ -650,14 +671,16 @@ TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
         {{"--musicxml", ""}, "Ungueltiger Wert \"\" fuer --musicxml (erwartet: ein Dateiname)."},
         {{"--musicxml", "unter/."}, "Ungueltiger Wert \"unter/.\" fuer --musicxml (erwartet: ein Dateiname)."},
         {{"--musicxml", "kanon.ly"}, "--musicxml und --ausgabe nennen dieselbe Datei \"kanon.ly\"."},
-        {{"--ausgabe", "a/k.ly", "--musicxml", "a//./k.ly"}, "--musicxml und --ausgabe nennen dieselbe Datei \"a//./k.ly\"."},
+        {{"--ausgabe", "a/k.ly", "--musicxml", "a//./k.ly"},
+         "--musicxml und --ausgabe nennen dieselbe Datei \"a//./k.ly\"."},
         {{"--schluessel-nach-lage=ja"}, "Die Option --schluessel-nach-lage nimmt keinen Wert (\"ja\")."},
         {{"--ausgabe", ""}, "Ungueltiger Wert \"\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--ausgabe", "unter/"}, "Ungueltiger Wert \"unter/\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--ausgabe", ".."}, "Ungueltiger Wert \"..\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--startwert"}, "Fehlender Wert fuer --startwert."},
         {{"--ohne-lilypond", "--laenge"}, "Fehlender Wert fuer --laenge."},
-        {{"--laenge", "--ohne-lilypond"}, "Ungueltiger Wert \"--ohne-lilypond\" fuer --laenge (erlaubt: 1 bis 100000)."},
+        {{"--laenge", "--ohne-lilypond"},
+         "Ungueltiger Wert \"--ohne-lilypond\" fuer --laenge (erlaubt: 1 bis 100000)."},
         {{"--ohne-lilypond=ja"}, "Die Option --ohne-lilypond nimmt keinen Wert (\"ja\")."},
         {{"--version=1"}, "Die Option --version nimmt keinen Wert (\"1\")."},
         {{"--help=1"}, "Die Option --help nimmt keinen Wert (\"1\")."},
@@ -694,10 +717,10 @@ TEST_F(Treiber, HilfeUndVersion)
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.meldungen, "");
         EXPECT_EQ(lauf.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << lauf.ausgabe;
-        for (const char* option : {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond",
-                                   "--gleichverteilt", "--umfang N", "--wiederholungen N", "--schluss-auf-anfang",
-                                   "--schluessel-nach-lage", "--titel TEXT", "--tempo N", "--instrumente A,B,...",
-                                   "--musicxml DATEI", "-h, --help", "--version"})
+        for (const char* option :
+             {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond", "--gleichverteilt",
+              "--umfang N", "--wiederholungen N", "--schluss-auf-anfang", "--schluessel-nach-lage", "--titel TEXT",
+              "--tempo N", "--instrumente A,B,...", "--musicxml DATEI", "-h, --help", "--version"})
             EXPECT_NE(lauf.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         if (!hilfe.empty()) {
             EXPECT_EQ(lauf.ausgabe, hilfe);
@@ -743,10 +766,10 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_strasse.txt"));
     const int anzahl = 20;
     auto lang = [&](int startwert, const std::string& ausgabe) {
-        return satzaufruf(m_arbeit,
-                          {"--startwert", std::to_string(startwert), "--laenge", "2000", "--ohne-lilypond", "--ausgabe",
-                           ausgabe},
-                          m_suchpfad);
+        return satzaufruf(
+            m_arbeit,
+            {"--startwert", std::to_string(startwert), "--laenge", "2000", "--ohne-lilypond", "--ausgabe", ausgabe},
+            m_suchpfad);
     };
     std::set<std::string> einzeln;
     // Melodies of 2000 notes wander beyond MIDI's range: the single runs say nothing but the
@@ -787,4 +810,4 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
     EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly"}));
 }
 
-}  // namespace
+} // namespace

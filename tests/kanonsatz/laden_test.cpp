@@ -11,8 +11,7 @@ using namespace kanonsatz;
 
 namespace {
 
-struct knoteninhalt
-{
+struct knoteninhalt {
     int schritt;
     std::vector<int> nachfolger;
     bool operator==(const knoteninhalt& anderer) const
@@ -38,14 +37,13 @@ std::vector<knoteninhalt> knoten_von(const graph& g)
 // number without a record stays a blank node.
 TEST(Laden, DatensaetzeUnterIhrerNummer)
 {
-    std::istringstream datei(
-        "3\n0 0\n2 4\n4 -7\n"
-        "4 #Anzahl der Knoten\n"
-        "2 -1 2 0 1\n"
-        "0 3 1 2\n"
-        "2 1 1 0 # ersetzt Knoten 2\n"
-        "1 0 0\n"
-        "99 kein Datensatz mehr");
+    std::istringstream datei("3\n0 0\n2 4\n4 -7\n"
+                             "4 #Anzahl der Knoten\n"
+                             "2 -1 2 0 1\n"
+                             "0 3 1 2\n"
+                             "2 1 1 0 # ersetzt Knoten 2\n"
+                             "1 0 0\n"
+                             "99 kein Datensatz mehr");
     kanondaten daten;
     std::ostringstream meldungen;
     ASSERT_TRUE(graphendatei_laden(datei, "graphendatei.txt", daten, meldungen));
@@ -67,4 +65,4 @@ TEST(Laden, ErstesProblemMitDateinameUndZeile)
               "Fehler in \"meine.txt\", Zeile 5: Eine Nachfolgernummer des Knotens 1 ist 5; erlaubt sind 0 bis 1.\n");
 }
 
-}  // namespace
+} // namespace

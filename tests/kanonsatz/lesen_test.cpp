@@ -14,13 +14,12 @@ namespace {
 const int unberuehrt = -99999;
 
 // One operator>>(int&) on eingabe (a blank follows unless the row says otherwise), then a second one.
-struct zahlfall
-{
+struct zahlfall {
     const char* eingabe;
     int gespeichert;
     bool fehler;
     char vorschau;
-    int zweiter_wert;  // unberuehrt when the second read stores nothing
+    int zweiter_wert; // unberuehrt when the second read stores nothing
 };
 
 const zahlfall zahlfaelle[] = {
@@ -82,8 +81,7 @@ std::string alle_zahlen(lesen& leser)
     }
 }
 
-struct dateifall
-{
+struct dateifall {
     const char* name;
     const char* inhalt;
     const char* zahlen;
@@ -182,4 +180,4 @@ TEST(Leser, ZeileDesVorschauzeichens)
     EXPECT_EQ(am_ende.zeile(), 2);
 }
 
-}  // namespace
+} // namespace

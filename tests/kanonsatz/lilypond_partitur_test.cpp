@@ -52,4 +52,4 @@ TEST(LilypondPartitur, ZeichenketteFuerLilypond)
         EXPECT_EQ(lilypond_zeichenkette(fall.text), fall.zeichenkette) << fall.text;
 }
 
-}  // namespace
+} // namespace

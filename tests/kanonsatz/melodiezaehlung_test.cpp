@@ -20,8 +20,7 @@ using namespace kanonsatz;
 namespace {
 
 // A graph from (step, successors) per node.
-struct knotenbeschreibung
-{
+struct knotenbeschreibung {
     int schritt;
     std::vector<int> nachfolger;
 };
@@ -30,8 +29,9 @@ std::unique_ptr<graph> graph_aus(const std::vector<knotenbeschreibung>& knoten_l
 {
     auto g = std::make_unique<graph>(static_cast<int>(knoten_liste.size()));
     for (std::size_t k = 0; k < knoten_liste.size(); ++k)
-        g->einfuegen(static_cast<int>(k), knoten(knoten_liste[k].schritt, static_cast<int>(knoten_liste[k].nachfolger.size()),
-                                                 knoten_liste[k].nachfolger.data()));
+        g->einfuegen(static_cast<int>(k),
+                     knoten(knoten_liste[k].schritt, static_cast<int>(knoten_liste[k].nachfolger.size()),
+                            knoten_liste[k].nachfolger.data()));
     return g;
 }
 
@@ -97,8 +97,7 @@ std::vector<int> werte(const folge& f)
     return w;
 }
 
-struct vorgabensatz
-{
+struct vorgabensatz {
     int umfang;
     int wiederholungen;
     bool schluss;
@@ -168,7 +167,8 @@ TEST(Melodiezaehlung, GleichverteiltGegenDieGenaueVerteilung)
     const auto g = graph_aus(ungleicher_graph);
     for (const vorgabensatz& v : {vorgabensatz{-1, -1, false}, vorgabensatz{3, 2, false}, vorgabensatz{-1, -1, true}}) {
         SCOPED_TRACE(v.umfang);
-        const std::set<std::vector<int>> alle = alle_melodien(ungleicher_graph, 7, v.umfang, v.wiederholungen, v.schluss);
+        const std::set<std::vector<int>> alle =
+            alle_melodien(ungleicher_graph, 7, v.umfang, v.wiederholungen, v.schluss);
         ASSERT_GT(alle.size(), 20u);
         gleichverteilt_pruefen(*g, melodievorgaben(v.umfang, v.wiederholungen, v.schluss), 7, alle.size());
     }
@@ -198,10 +198,12 @@ TEST(Melodiezaehlung, ZuGrossWirdAbgelehnt)
 {
     // Two nodes of step 0 and two of step 1, each leading to all four: the node sets stay few,
     // but the states of the levels grow with the length.
-    const std::vector<knotenbeschreibung> k = {{0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}};
+    const std::vector<knotenbeschreibung> k = {
+        {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}};
     zaehlgrenzen eng;
     eng.zustaende = 50;
-    const melodiezaehlung auswahl(*graph_aus(k), melodievorgaben(-1, -1, true), 40, melodiezaehlung::art::melodien, eng);
+    const melodiezaehlung auswahl(*graph_aus(k), melodievorgaben(-1, -1, true), 40, melodiezaehlung::art::melodien,
+                                  eng);
     EXPECT_FALSE(auswahl.vollstaendig());
     EXPECT_EQ(auswahl.grund(), "mehr als 50 Zustaende");
     zaehlgrenzen wenig_speicher;
@@ -211,4 +213,4 @@ TEST(Melodiezaehlung, ZuGrossWirdAbgelehnt)
     EXPECT_EQ(lang.grund(), "die Zahlen brauchen mehr als 0 MiB");
 }
 
-}  // namespace
+} // namespace

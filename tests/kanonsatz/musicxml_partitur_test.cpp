@@ -87,4 +87,4 @@ TEST(MusicxmlPartitur, TextFuerXml)
         EXPECT_EQ(xml_text(fall.text), fall.xml) << fall.text;
 }
 
-}  // namespace
+} // namespace

@@ -11,8 +11,7 @@ using namespace kanonsatz;
 
 namespace {
 
-struct ergebnis
-{
+struct ergebnis {
     optionen_ergebnis art;
     satz_einstellungen einstellungen;
     std::string meldung;
@@ -47,8 +46,13 @@ TEST(Optionen, WerteGelangenInDieEinstellungen)
         {{"--startwert=4294967295", "--laenge", "1"}, "graphendatei.txt", "kanon.ly", 1, true, 4294967295u, false},
         {{"--laenge", "100000", "--ohne-lilypond"}, "graphendatei.txt", "kanon.ly", 100000, false, 0, true},
         {{"--laenge", "007", "--laenge", "32"}, "graphendatei.txt", "kanon.ly", 32, false, 0, false},
-        {{"--graph", "-g.txt", "--ausgabe", "a b\"c;$(touch boese).ly"}, "-g.txt", "a b\"c;$(touch boese).ly", 16,
-         false, 0, false},
+        {{"--graph", "-g.txt", "--ausgabe", "a b\"c;$(touch boese).ly"},
+         "-g.txt",
+         "a b\"c;$(touch boese).ly",
+         16,
+         false,
+         0,
+         false},
         {{"--start", "12", "--ohne", "--aus=x/y.ly"}, "graphendatei.txt", "x/y.ly", 16, true, 12, true},
     };
     for (const auto& fall : faelle) {
@@ -79,14 +83,26 @@ TEST(Optionen, PartiturvorgabenGelangenInDieEinstellungen)
     } faelle[] = {
         {{}, "Kanon", 69, {}, false, ""},
         {{"--titel", "Ein \"Kanon\"\n{\\} f\xc3\xbcr $(alle)", "--tempo", "10"},
-         "Ein \"Kanon\"\n{\\} f\xc3\xbcr $(alle)", 10, {}, false, ""},
+         "Ein \"Kanon\"\n{\\} f\xc3\xbcr $(alle)",
+         10,
+         {},
+         false,
+         ""},
         {{"--tempo=300", "--schluessel-nach-lage"}, "Kanon", 300, {}, true, ""},
         {{"--titel="}, "", 69, {}, false, ""},
         {{"--instrumente", "flute"}, "Kanon", 69, {"flute"}, false, ""},
-        {{"--instrumente", "string ensemble 1, acoustic guitar (nylon) ,lead 8 (bass+lead)"}, "Kanon", 69,
-         {"string ensemble 1", "acoustic guitar (nylon)", "lead 8 (bass+lead)"}, false, ""},
-        {{"--instrumente", "flute", "--instrumente=oboe,gunshot", "--titel", "a", "--titel", "b"}, "b", 69,
-         {"oboe", "gunshot"}, false, ""},
+        {{"--instrumente", "string ensemble 1, acoustic guitar (nylon) ,lead 8 (bass+lead)"},
+         "Kanon",
+         69,
+         {"string ensemble 1", "acoustic guitar (nylon)", "lead 8 (bass+lead)"},
+         false,
+         ""},
+        {{"--instrumente", "flute", "--instrumente=oboe,gunshot", "--titel", "a", "--titel", "b"},
+         "b",
+         69,
+         {"oboe", "gunshot"},
+         false,
+         ""},
         {{"--musicxml", "a b.musicxml", "--tempo", "069"}, "Kanon", 69, {}, false, "a b.musicxml"},
         {{"--ausgabe", "x/kanon.ly", "--musicxml", "kanon.ly"}, "Kanon", 69, {}, false, "kanon.ly"},
         {{"--schluessel", "--musicxml=-k.xml"}, "Kanon", 69, {}, true, "-k.xml"},
@@ -138,4 +154,4 @@ TEST(Optionen, JederAufrufBeginntVonVorn)
     }
 }
 
-}  // namespace
+} // namespace

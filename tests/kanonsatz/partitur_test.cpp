@@ -79,9 +79,10 @@ TEST(Partitur, SchluesselgrenzeUndZentrierung)
         std::string erster_rumpf;
         std::string zweites_system;
     } faelle[] = {
-        {{{0, 0}, {1, -1}}, {0, 1}, "c'1 d'1 R1 \\bar \"||\" }",
-         "\\clef bass \\time 2/2 R1 b1 c'1 \\bar \"||\" }"},
-        {{{0, 0}, {1, -7}}, {0, -1, -3, -2}, "g'1 f'1 d'1 e'1 R1 \\bar \"||\" }",
+        {{{0, 0}, {1, -1}}, {0, 1}, "c'1 d'1 R1 \\bar \"||\" }", "\\clef bass \\time 2/2 R1 b1 c'1 \\bar \"||\" }"},
+        {{{0, 0}, {1, -7}},
+         {0, -1, -3, -2},
+         "g'1 f'1 d'1 e'1 R1 \\bar \"||\" }",
          "\\clef bass \\time 2/2 R1 g1 f1 d1 e1 \\bar \"||\" }"},
     };
     for (const auto& fall : faelle) {
@@ -143,4 +144,4 @@ TEST(Partitur, JedePartiturEinesProzessesTraegtDasTempo)
     }
 }
 
-}  // namespace
+} // namespace

@@ -46,8 +46,7 @@ std::vector<std::vector<int>> systeme(const std::string& partitur)
     return ergebnis;
 }
 
-struct vorgaben
-{
+struct vorgaben {
     int umfang;
     int wiederholungen;
     bool schluss;
@@ -95,7 +94,8 @@ TEST_F(Vorgaben, JederGezogeneKanonHaeltSie)
     for (const auto& fall : faelle) {
         for (int startwert = 1; startwert <= 12; ++startwert) {
             std::vector<std::string> argumente = fall.optionen;
-            argumente.insert(argumente.end(), {"--startwert", std::to_string(startwert), "--laenge", "24", "--ohne-lilypond"});
+            argumente.insert(argumente.end(),
+                             {"--startwert", std::to_string(startwert), "--laenge", "24", "--ohne-lilypond"});
             SCOPED_TRACE(testing::PrintToString(argumente));
             const ergebnis lauf = ausfuehren(argumente);
             ASSERT_EQ(lauf.status, 0) << lauf.meldungen;
@@ -140,10 +140,10 @@ TEST_F(Vorgaben, GleichverteiltNenntDieAnzahlDerMelodien)
     std::ostringstream meldungen;
     ASSERT_TRUE(graphendatei_laden(datei, "graphendatei.txt", daten, meldungen));
     const graph& g = *daten.kanongraph;
-    for (const auto& fall :
-         {std::make_tuple(6, vorgaben{-1, -1, false}, std::vector<std::string>{}),
-          std::make_tuple(9, vorgaben{7, 2, true}, std::vector<std::string>{"--umfang", "7", "--wiederholungen", "2",
-                                                                           "--schluss-auf-anfang"})}) {
+    for (const auto& fall : {std::make_tuple(6, vorgaben{-1, -1, false}, std::vector<std::string>{}),
+                             std::make_tuple(9, vorgaben{7, 2, true},
+                                             std::vector<std::string>{"--umfang", "7", "--wiederholungen", "2",
+                                                                      "--schluss-auf-anfang"})}) {
         const int laenge = std::get<0>(fall);
         const vorgaben v = std::get<1>(fall);
         const std::vector<std::string>& optionen = std::get<2>(fall);
@@ -163,15 +163,17 @@ TEST_F(Vorgaben, GleichverteiltNenntDieAnzahlDerMelodien)
         for (int k = 0; k < g.get_anzahl_knoten(); ++k)
             gehe(k);
         std::vector<std::string> argumente = optionen;
-        argumente.insert(argumente.end(),
-                         {"--gleichverteilt", "--laenge", std::to_string(laenge), "--startwert", "1", "--ohne-lilypond"});
+        argumente.insert(argumente.end(), {"--gleichverteilt", "--laenge", std::to_string(laenge), "--startwert", "1",
+                                           "--ohne-lilypond"});
         const ergebnis lauf = ausfuehren(argumente);
         EXPECT_EQ(lauf.status, 0);
-        const std::string zusatz = optionen.empty() ? "" : " unter den Vorgaben --umfang 7 --wiederholungen 2 --schluss-auf-anfang";
-        EXPECT_EQ(lauf.meldungen, "Der Graph erlaubt " + std::to_string(melodien.size()) + " verschiedene Melodien mit " +
-                                       std::to_string(laenge) + " Noten" + zusatz + ".\n");
+        const std::string zusatz =
+            optionen.empty() ? "" : " unter den Vorgaben --umfang 7 --wiederholungen 2 --schluss-auf-anfang";
+        EXPECT_EQ(lauf.meldungen, "Der Graph erlaubt " + std::to_string(melodien.size()) +
+                                      " verschiedene Melodien mit " + std::to_string(laenge) + " Noten" + zusatz +
+                                      ".\n");
         EXPECT_GT(melodien.size(), 50u);
     }
 }
 
-}  // namespace
+} // namespace
