@@ -119,6 +119,29 @@ TEST_P(EndeZuEnde, JederKomponierteKanonHaeltAlleRegeln)
     }
 }
 
+// Three notes later an octave higher needs 27,648 tree nodes: beyond the default pool, built
+// with --knoten, read by the composer, and its canon a walk of the graph that keeps every rule.
+TEST(EndeZuEndeGross, SchemaJenseitsDesStandardpools)
+{
+    const kanon_vorgabe vorgabe = {{{0, 0}, {3, 7}}, false, 7, 16};
+    ASSERT_TRUE(ungepruefte_stellen(vorgabe.schema, vorgabe.laenge).empty());
+    werkstatt ort;
+    const ergebnis eng = ort.fuehre_aus({KANONGRAPH, "--stimme", "3:7", "--sprung", "7", "--ohne-liste"});
+    EXPECT_EQ(eng.status, 1);
+    EXPECT_NE(eng.ausgabe.find("Arbeitsspeicher reicht nicht!"), std::string::npos);
+    EXPECT_FALSE(ort.gibt_es("graphendatei.txt"));
+    const ergebnis weit =
+        ort.fuehre_aus({KANONGRAPH, "--stimme", "3:7", "--sprung", "7", "--ohne-liste", "--knoten", "100000"});
+    ASSERT_EQ(weit.status, 0) << weit.meldungen;
+    const std::string graphendatei = ort.lies("graphendatei.txt");
+    ASSERT_NE(graphendatei.find("#Fuer die Berechnung: 27648 Knoten"), std::string::npos);
+    const pruef_bericht bericht = komponiere_und_pruefe(graphendatei, vorgabe);
+    EXPECT_TRUE(bericht.verstoesse.empty()) << ::testing::PrintToString(bericht.verstoesse);
+    EXPECT_EQ(bericht.melodie.size(), 16u);
+    EXPECT_TRUE(ist_weg_im_graphen(bericht.melodie, lies_graphendatei(graphendatei)))
+        << ::testing::PrintToString(bericht.melodie);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kanons, EndeZuEnde, ::testing::ValuesIn(faelle),
                          [](const ::testing::TestParamInfo<kanonfall>& info) { return std::string(info.param.name); });
 
