@@ -119,7 +119,7 @@ bool kanon_schema(einstellungen& e)
         return false;
     }
     e.anz_stim = 2;
-    for (int k = 3; k <= max_stimmen; ++k) {
+    for (int k = 3; k <= hoechste_stimmenzahl; ++k) {
         bool ja = false;
         if (!ja_nein("Eingabe " + std::to_string(k) + ". Stimme? (j/n)", &ja)) {
             return false;

@@ -6,16 +6,14 @@
 
 namespace kanongraph {
 
-constexpr int max_stimmen = hoechste_stimmenzahl;
-
 struct einstellungen {
     int anz_stim = 2; // number of voices, 2 to 5
     // Rhythmic entry distance of each voice in time slots. Index 0 is the leader (always 0),
     // index k-1 voice k (0 to 9). Entries at anz_stim and above are never read.
-    int r_abs[max_stimmen] = {0, 0, 0, 0, 0};
+    int r_abs[hoechste_stimmenzahl] = {0, 0, 0, 0, 0};
     // Intervallic entry distance of each voice in diatonic steps, positive upwards.
     // Index 0 is always 0, index k-1 voice k (-35 to 35).
-    int i_abs[max_stimmen] = {0, 0, 0, 0, 0};
+    int i_abs[hoechste_stimmenzahl] = {0, 0, 0, 0, 0};
     int maxsprung = 1;    // largest leap of the leader melody in diatonic steps, 1 to 7
     int maxabst = 0;      // largest rhythmic distance of this canon, 0 to 9
     int kanon_tiefe = 1;  // maxabst + 1: steps of one window, depth of the opening tree

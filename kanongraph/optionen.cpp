@@ -142,7 +142,7 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
         const std::string wert = optarg != nullptr ? optarg : "";
         switch (kennung) {
         case opt_stimme:
-            if (opt.schema.anz_stim == max_stimmen) {
+            if (opt.schema.anz_stim == hoechste_stimmenzahl) {
                 return fehlerhaft(fehler, "Hoechstens vier Stimmen nach der ersten (--stimme \"" + wert + "\").");
             }
             if (!stimme_lesen(wert, opt.schema)) {

@@ -252,15 +252,15 @@ struct klang_regel {
     bool mit_quarte;
     int anzahl;      // distinct notes sung
     int zweitletzte; // the second latest of them, -1 when there is one
-    int note[max_stimmen];
-    int tiefste[max_stimmen];                // lowest transposition among the voices of the note
-    bool selbst_quarte[max_stimmen];         // the note's own voices hold a fourth above its lowest one
-    int quart_versatz[max_stimmen];          // classes 3 - i (mod 7) over its transpositions i
-    std::uint8_t erlaubt[max_stimmen][7];    // triads allowed by all voices of the note at class c
-    std::uint8_t klingt[max_stimmen][7];     // classes sounded by its voices at class c
-    std::uint8_t moeglich[max_stimmen][128]; // triads allowed by some class of a class set
-    std::uint8_t passend[max_stimmen][128];  // classes of the note that allow some triad of a triad set
-    int maske;                               // bit m for each note m sung
+    int note[hoechste_stimmenzahl];
+    int tiefste[hoechste_stimmenzahl];                // lowest transposition among the voices of the note
+    bool selbst_quarte[hoechste_stimmenzahl];         // the note's own voices hold a fourth above its lowest one
+    int quart_versatz[hoechste_stimmenzahl];          // classes 3 - i (mod 7) over its transpositions i
+    std::uint8_t erlaubt[hoechste_stimmenzahl][7];    // triads allowed by all voices of the note at class c
+    std::uint8_t klingt[hoechste_stimmenzahl][7];     // classes sounded by its voices at class c
+    std::uint8_t moeglich[hoechste_stimmenzahl][128]; // triads allowed by some class of a class set
+    std::uint8_t passend[hoechste_stimmenzahl][128];  // classes of the note that allow some triad of a triad set
+    int maske;                                        // bit m for each note m sung
 };
 
 // The parallel rule between two voices from one slot into the next: voice i sings notes a then
@@ -322,7 +322,7 @@ static void klang_anlegen(int t)
     k.maske = 0;
     for (int m = 0; m <= es.kanon_tiefe; ++m) {
         int stimmen = 0;
-        int trans[max_stimmen];
+        int trans[hoechste_stimmenzahl];
         for (int v = 0; v < es.anz_stim; ++v) {
             if (gesungene_note(v, t) == m) {
                 trans[stimmen++] = es.i_abs[v];
@@ -526,7 +526,7 @@ static bool ersetzen(tonmenge& m, const tonmenge& neu, int note, int& geaendert)
 // value of its set; each value keeps its place only if it fits such a triad.
 static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklang& f, notenbereiche& b, int& geaendert)
 {
-    int moeglich[max_stimmen];
+    int moeglich[hoechste_stimmenzahl];
     for (int o = erste; o < k.anzahl; ++o) {
         moeglich[o] = k.moeglich[o][klassen_von(b.note[k.note[o]])];
     }
