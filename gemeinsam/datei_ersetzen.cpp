@@ -1,6 +1,9 @@
-// Replacing a file through a unique temporary file: a stream buffer over the file descriptor,
-// the permission bits, fsync and rename.
+// Replacing a file through a unique temporary file (permission bits, fsync and rename), or
+// writing a device directly.
 #include "datei_ersetzen.h"
+
+#include "dateipuffer.h"
+#include "dateiziel.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,75 +11,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <streambuf>
 #include <vector>
 
 namespace {
-
-// A write-only stream buffer over a file descriptor it does not own. It remembers the errno of
-// the first write that failed; from then on every flush fails.
-class dateipuffer : public std::streambuf
-{
-public:
-    explicit dateipuffer(int fd) : m_fd(fd), m_fehlernummer(0), m_puffer(1 << 16)
-    {
-        setp(m_puffer.data(), m_puffer.data() + m_puffer.size());
-    }
-
-    int fehlernummer() const { return m_fehlernummer; }
-
-protected:
-    int_type overflow(int_type zeichen) override
-    {
-        if (!leeren())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(zeichen, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(zeichen);
-            pbump(1);
-        }
-        return traits_type::not_eof(zeichen);
-    }
-
-    int sync() override { return leeren() ? 0 : -1; }
-
-private:
-    // Writes the buffered characters out; a short write is continued, EINTR retried.
-    bool leeren()
-    {
-        if (m_fehlernummer != 0)
-            return false;
-        const char* anfang = pbase();
-        std::size_t rest = static_cast<std::size_t>(pptr() - pbase());
-        while (rest > 0) {
-            const ssize_t geschrieben = ::write(m_fd, anfang, rest);
-            if (geschrieben < 0) {
-                if (errno == EINTR)
-                    continue;
-                m_fehlernummer = errno;
-                return false;
-            }
-            anfang += geschrieben;
-            rest -= static_cast<std::size_t>(geschrieben);
-        }
-        setp(m_puffer.data(), m_puffer.data() + m_puffer.size());
-        return true;
-    }
-
-    int m_fd;
-    int m_fehlernummer;
-    std::vector<char> m_puffer;
-};
-
-// The folder that holds `pfad`, as a name that open() accepts.
-std::string ordner_von(const std::string& pfad)
-{
-    const std::string::size_type schraegstrich = pfad.rfind('/');
-    if (schraegstrich == std::string::npos)
-        return ".";
-    if (schraegstrich == 0)
-        return "/";
-    return pfad.substr(0, schraegstrich);
-}
 
 // The permission bits the new file gets: those of the file it replaces, else what an ordinary
 // open with mode 0666 would give under the current umask.
@@ -124,12 +61,49 @@ bool inhalt_schreiben(int fd, const std::string& ziel, const std::function<bool(
     return true;
 }
 
+// A device, FIFO or a name in /dev is opened and written as it is; a regular file behind such a
+// name (/dev/stdout into a file) is appended to, so that nothing written before is lost.
+bool direkt_ersetzen(const std::string& ziel, const std::function<bool(std::ostream&)>& schreiben,
+                     ersetzungsfehler& fehler)
+{
+    struct stat angaben;
+    const bool regulaer = ::stat(ziel.c_str(), &angaben) == 0 && S_ISREG(angaben.st_mode);
+    const int fd = ::open(ziel.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regulaer ? O_APPEND : 0));
+    if (fd < 0)
+        return gescheitert(fehler, ersetzungsfehler::schreiben, errno);
+    bool gewollt = false;
+    int fehlernummer = 0;
+    try {
+        dateipuffer puffer(fd);
+        std::ostream strom(&puffer);
+        gewollt = schreiben(strom);
+        strom.flush();
+        gewollt = gewollt && strom.good();
+        fehlernummer = puffer.fehlernummer();
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && gewollt && errno != EINTR) {
+        gewollt = false;
+        fehlernummer = errno;
+    }
+    if (!gewollt)
+        return gescheitert(fehler, ersetzungsfehler::schreiben, fehlernummer);
+    fehler.stufe = ersetzungsfehler::keiner;
+    return true;
+}
+
 } // namespace
 
 bool datei_ersetzen(const std::string& ziel, const std::function<bool(std::ostream&)>& schreiben,
                     ersetzungsfehler& fehler)
 {
     fehler = ersetzungsfehler();
+    if (direkt_schreiben(ziel)) {
+        fehler.zwischendatei = ziel;
+        return direkt_ersetzen(ziel, schreiben, fehler);
+    }
     fehler.zwischendatei = ziel + ".XXXXXX";
     std::vector<char> name(fehler.zwischendatei.begin(), fehler.zwischendatei.end());
     name.push_back('\0');
@@ -161,4 +135,9 @@ bool datei_ersetzen(const std::string& ziel, const std::function<bool(std::ostre
     ordner_sichern(ordner_von(ziel));
     fehler.stufe = ersetzungsfehler::keiner;
     return true;
+}
+
+std::string ersetzungsfehler::grund() const
+{
+    return fehlergrund(fehlernummer);
 }

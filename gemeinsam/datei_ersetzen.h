@@ -1,8 +1,7 @@
 // Replaces a file as a whole: the new content goes into a temporary file of a unique name beside
 // the target, is flushed to disk and then renamed over the target, so that a reader sees either
 // the old file or the complete new one, and parallel writers into one folder never meet.
-#ifndef KANON_GEMEINSAM_DATEI_ERSETZEN_H
-#define KANON_GEMEINSAM_DATEI_ERSETZEN_H
+#pragma once
 
 #include <functional>
 #include <ostream>
@@ -23,9 +22,14 @@ struct ersetzungsfehler {
     // errno of the failing system call; 0 when the writer returned false or its stream failed
     // without a system call to blame.
     int fehlernummer = 0;
+
+    // Why it failed, in German (fehlergrund).
+    std::string grund() const;
 };
 
-// Writes a new `ziel` through a temporary file `ziel` + "." + six unique characters (mkstemp),
+// A target that is written directly (direkt_schreiben: a device, a FIFO, /dev/stdout) is opened
+// and written as it is, never replaced; a folder at `ziel` fails with EISDIR. Anything else:
+// writes a new `ziel` through a temporary file `ziel` + "." + six unique characters (mkstemp),
 // created in the target's folder, so that no existing file is ever opened or truncated (a file
 // of the user's called "kanon.ly.neu", say, is never touched). Steps:
 //   1. create the temporary file;
@@ -42,5 +46,3 @@ struct ersetzungsfehler {
 // so it is not for use while other threads create files.
 bool datei_ersetzen(const std::string& ziel, const std::function<bool(std::ostream&)>& schreiben,
                     ersetzungsfehler& fehler);
-
-#endif
