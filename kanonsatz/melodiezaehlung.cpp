@@ -89,6 +89,23 @@ melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben&
     m_moeglich.clear();
 }
 
+// A shorter melody never needs more states or larger counts, so the lengths that fit form a
+// prefix, found by halving.
+int melodiezaehlung::hoechste_laenge(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
+                                     const zaehlgrenzen& bis)
+{
+    int unten = 0;
+    int oben = laenge - 1;
+    while (unten < oben) {
+        const int mitte = unten + (oben - unten + 1) / 2;
+        if (melodiezaehlung(kanongraph, vorgaben, mitte, wie, bis).vollstaendig())
+            unten = mitte;
+        else
+            oben = mitte - 1;
+    }
+    return unten;
+}
+
 // ---- The graph as an automaton over steps ----
 
 int melodiezaehlung::menge_eintragen(std::vector<int>& menge)

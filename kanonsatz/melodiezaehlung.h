@@ -43,6 +43,11 @@ public:
     melodiezaehlung(const melodiezaehlung&) = delete;
     melodiezaehlung& operator=(const melodiezaehlung&) = delete;
 
+    // The largest length below `laenge` whose melodies fit within `bis`, for a melodiezaehlung of
+    // `laenge` that did not (0 when none does).
+    static int hoechste_laenge(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
+                               const zaehlgrenzen& bis = zaehlgrenzen());
+
     // False when the exploration grew too large; grund() then says why, in German.
     bool vollstaendig() const { return m_grund.empty(); }
     const std::string& grund() const { return m_grund; }
