@@ -283,8 +283,7 @@ bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorga
 {
     const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien);
     if (!auswahl.vollstaendig()) {
-        const int hoechstens =
-            melodiezaehlung::hoechste_laenge(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien);
+        const int hoechstens = auswahl.hoechste_laenge(kanongraph, vorgaben);
         if (hoechstens < 2)
             std::cerr << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl.grund() << ")."
                       << std::endl;

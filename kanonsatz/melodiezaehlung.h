@@ -43,10 +43,9 @@ public:
     melodiezaehlung(const melodiezaehlung&) = delete;
     melodiezaehlung& operator=(const melodiezaehlung&) = delete;
 
-    // The largest length below `laenge` whose melodies fit within `bis`, for a melodiezaehlung of
-    // `laenge` that did not (0 when none does).
-    static int hoechste_laenge(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
-                               const zaehlgrenzen& bis = zaehlgrenzen());
+    // For a melodiezaehlung that did not fit: the largest shorter length whose melodies fit within
+    // the same limits (0 when none does). kanongraph and vorgaben are those it was made with.
+    int hoechste_laenge(const graph& kanongraph, const melodievorgaben& vorgaben) const;
 
     // False when the exploration grew too large; grund() then says why, in German.
     bool vollstaendig() const { return m_grund.empty(); }
@@ -97,6 +96,8 @@ private:
     std::vector<std::vector<char>> m_moeglich;      // art::wege: whether an allowed ending exists
     mpz_class m_anzahl;
     std::string m_grund;
+    int m_laenge;
+    int m_passende_ebenen; // the levels built before the states or node sets outgrew their limit
 };
 
 } // namespace kanonsatz
