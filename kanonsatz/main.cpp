@@ -18,6 +18,7 @@
 
 #include "anordnung.h"
 #include "datei_ersetzen.h"
+#include "erreichbarkeit.h"
 #include "grenzen.h"
 #include "lesen.h"
 #include "lilypond_partitur.h"
@@ -264,39 +265,94 @@ int lilypond_direkt(const std::string& partitur, int& fehlernummer)
     return status;
 }
 
-// Draws the melody: without limits and without --gleichverteilt the ordinary walk, draws and
-// all; otherwise from every melody of the asked length that the limits allow, so the walk never
-// runs into a state it cannot finish. False after a message when there is no such melody or
-// the graph is too large for the choice.
-bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanongraph, zufall& quelle, folge& melodie)
+// Why a melody of the asked length cannot be had: beyond the graph or beyond the limits.
+void keine_melodie(const melodievorgaben& vorgaben, int laenge)
 {
-    const melodievorgaben vorgaben(einstellungen.umfang, einstellungen.wiederholungen,
-                                   einstellungen.schluss_auf_anfang);
-    if (vorgaben.keine() && !einstellungen.gleichverteilt) {
-        melodie = kanongraph.zufallsfolge(einstellungen.laenge, quelle);
-        return true;
-    }
-    const melodiezaehlung auswahl(kanongraph, vorgaben, einstellungen.laenge,
-                                  einstellungen.gleichverteilt ? melodiezaehlung::art::melodien
-                                                               : melodiezaehlung::art::wege);
+    const std::string noten = std::to_string(laenge) + " Noten";
+    if (vorgaben.keine())
+        std::cerr << "Keine Melodie mit " << noten << " laesst sich im Graphen gehen; jeder Weg endet vorher in einer "
+                  << "Sackgasse." << std::endl;
+    else
+        std::cerr << "Keine Melodie mit " << noten << " erfuellt die Vorgaben (" << vorgaben.beschreibung() << ")."
+                  << std::endl;
+}
+
+// The fair walk over exact counts; when they do not fit, names the longest length that does.
+bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle,
+                           folge& melodie)
+{
+    const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien);
     if (!auswahl.vollstaendig()) {
-        std::cerr << "Der Graph ist fuer diese Auswahl zu gross (" << auswahl.grund() << ")." << std::endl;
+        const int hoechstens = auswahl.hoechste_laenge(kanongraph, vorgaben);
+        if (hoechstens < 2)
+            std::cerr << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl.grund() << ")."
+                      << std::endl;
+        else
+            std::cerr << "Die Laenge " << laenge << " ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross "
+                      << "(hoechstens " << hoechstens << " Noten)." << std::endl;
         return false;
     }
-    const std::string noten = std::to_string(einstellungen.laenge) + " Noten";
+    const std::string noten = std::to_string(laenge) + " Noten";
     if (sgn(auswahl.anzahl()) == 0) {
         if (vorgaben.keine())
             std::cerr << "Der Graph erlaubt keine Melodie mit " << noten << "." << std::endl;
         else
-            std::cerr << "Keine Melodie mit " << noten << " erfuellt die Vorgaben (" << vorgaben.beschreibung() << ")."
+            keine_melodie(vorgaben, laenge);
+        return false;
+    }
+    std::cerr << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << noten
+              << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
+    melodie = auswahl.ziehen(quelle);
+    return true;
+}
+
+// The ordinary walk with options, over the tables of which successors can still finish.
+bool weg_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle, folge& melodie)
+{
+    const erreichbarkeit weg(kanongraph, vorgaben, laenge);
+    if (!weg.vollstaendig()) {
+        const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
+        if (weg.hoechste_laenge() < 2)
+            std::cerr << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
+        else
+            std::cerr << "Die Laenge " << laenge << " ist fuer " << welche
+                      << " auf diesem Graphen zu gross (hoechstens " << weg.hoechste_laenge() << " Noten)."
                       << std::endl;
         return false;
     }
-    if (einstellungen.gleichverteilt)
-        std::cerr << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << noten
-                  << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
-    melodie = auswahl.ziehen(quelle);
+    if (!weg.moeglich()) {
+        keine_melodie(vorgaben, laenge);
+        return false;
+    }
+    melodie = weg.ziehen(quelle);
     return true;
+}
+
+// Draws the melody. Without options the walk of old, which may end early in a dead end, and
+// then says so. With options the walk takes only successors from which a melody of the asked
+// length within the limits can still be finished, so it gives exactly that many notes, or a
+// message when there is no such melody; --gleichverteilt draws every melody equally likely.
+// False after a message when there is no melody or the tables do not fit.
+bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanongraph, zufall& quelle, folge& melodie)
+{
+    const melodievorgaben vorgaben(einstellungen.umfang, einstellungen.wiederholungen,
+                                   einstellungen.schluss_auf_anfang);
+    const int laenge = einstellungen.laenge;
+    if (!einstellungen.mit_optionen) {
+        melodie = kanongraph.zufallsfolge(laenge, quelle);
+        if (melodie.get_laenge() < laenge)
+            std::cerr << "Die Melodie endet nach " << melodie.get_laenge() << " von " << laenge
+                      << " Noten in einer Sackgasse des Graphen." << std::endl;
+        return true;
+    }
+    const bool gezogen = einstellungen.gleichverteilt
+                             ? gleichverteilt_ziehen(kanongraph, vorgaben, laenge, quelle, melodie)
+                             : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie);
+    if (gezogen && laenge > 2000 && !einstellungen.ohne_lilypond)
+        std::cerr << "Hinweis: Der Notensatz von " << laenge << " Noten durch Lilypond dauert lange; mit "
+                  << "--ohne-lilypond entfaellt er, mit --musicxml laesst sich der Kanon in einem Notenprogramm "
+                  << "oeffnen." << std::endl;
+    return gezogen;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "erreichbarkeit.h"
 #include "graph.h"
 #include "melodiezaehlung.h"
 
@@ -37,13 +38,14 @@ std::unique_ptr<graph> graph_aus(const std::vector<knotenbeschreibung>& knoten_l
 
 // A random graph whose nodes often share steps, also among the successors of one node, so that
 // different walks spell the same melody.
-std::vector<knotenbeschreibung> zufallsgraph(std::mt19937& erzeuger)
+// With mindestens 1 no node is a dead end.
+std::vector<knotenbeschreibung> zufallsgraph(std::mt19937& erzeuger, int knoten_hoechstens = 6, int mindestens = 0)
 {
     auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(erzeuger); };
-    std::vector<knotenbeschreibung> k(static_cast<std::size_t>(wuerfel(1, 6)));
+    std::vector<knotenbeschreibung> k(static_cast<std::size_t>(wuerfel(1, knoten_hoechstens)));
     for (auto& kn : k) {
         kn.schritt = wuerfel(-2, 2);
-        const int anzahl = wuerfel(0, 3);
+        const int anzahl = wuerfel(mindestens, 3);
         for (int i = 0; i < anzahl; ++i)
             kn.nachfolger.push_back(wuerfel(0, static_cast<int>(k.size()) - 1));
     }
@@ -211,6 +213,104 @@ TEST(Melodiezaehlung, ZuGrossWirdAbgelehnt)
     const melodiezaehlung lang(*graph_aus(k), melodievorgaben(), 2000, melodiezaehlung::art::melodien, wenig_speicher);
     EXPECT_FALSE(lang.vollstaendig());
     EXPECT_EQ(lang.grund(), "die Zahlen brauchen mehr als 0 MiB");
+}
+
+// The walk over per-level bitsets against the level-by-level walk of melodiezaehlung: the same
+// feasibility, the same melody and the same number of draws for every seed, on graphs with
+// dead ends and lengths long enough for the levels to repeat.
+TEST(Erreichbarkeit, WieDieEbenenweiseZaehlung)
+{
+    std::mt19937 erzeuger(20260105);
+    int moegliche = 0;
+    for (int versuch = 0; versuch < 200; ++versuch) {
+        const std::vector<knotenbeschreibung> k = zufallsgraph(erzeuger, versuch % 2 == 0 ? 6 : 30);
+        const auto g = graph_aus(k);
+        const int laenge = std::uniform_int_distribution<int>(1, versuch % 2 == 0 ? 10 : 80)(erzeuger);
+        for (const vorgabensatz& v : vorgabensaetze) {
+            SCOPED_TRACE("Versuch " + std::to_string(versuch) + ", Laenge " + std::to_string(laenge) + ", Umfang " +
+                         std::to_string(v.umfang) + ", Wiederholungen " + std::to_string(v.wiederholungen));
+            const melodievorgaben vorgaben(v.umfang, v.wiederholungen, v.schluss);
+            const melodiezaehlung orakel(*g, vorgaben, laenge, melodiezaehlung::art::wege);
+            ASSERT_TRUE(orakel.vollstaendig());
+            const erreichbarkeit weg(*g, vorgaben, laenge);
+            ASSERT_TRUE(weg.vollstaendig());
+            ASSERT_EQ(weg.moeglich(), orakel.anzahl() == 1);
+            if (!weg.moeglich())
+                continue;
+            ++moegliche;
+            for (std::uint32_t startwert = 1; startwert <= 3; ++startwert) {
+                zufall quelle(startwert);
+                const std::vector<int> gezogen = werte(weg.ziehen(quelle));
+                const int danach = quelle.zufallszahl();
+                zufall orakelquelle(startwert);
+                EXPECT_EQ(gezogen, werte(orakel.ziehen(orakelquelle)));
+                EXPECT_EQ(danach, orakelquelle.zufallszahl()) << "as many draws";
+                EXPECT_EQ(static_cast<int>(gezogen.size()), laenge);
+            }
+        }
+    }
+    EXPECT_GT(moegliche, 300);
+}
+
+// Where no node is a dead end and nothing is limited, the walk draws what the old walk draws.
+TEST(Erreichbarkeit, OhneSackgassenWieDerAlteWeg)
+{
+    std::mt19937 erzeuger(77);
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const auto g = graph_aus(zufallsgraph(erzeuger, 20, 1));
+        const int laenge = std::uniform_int_distribution<int>(1, 60)(erzeuger);
+        const erreichbarkeit weg(*g, melodievorgaben(), laenge);
+        ASSERT_TRUE(weg.vollstaendig() && weg.moeglich());
+        for (std::uint32_t startwert = 1; startwert <= 5; ++startwert) {
+            zufall quelle(startwert);
+            const std::vector<int> gezogen = werte(weg.ziehen(quelle));
+            zufall alte_quelle(startwert);
+            EXPECT_EQ(gezogen, werte(g->zufallsfolge(laenge, alte_quelle))) << versuch << " " << startwert;
+        }
+    }
+}
+
+// Levels repeat, so a long walk stores few of them; a pitch without a range makes the keys grow
+// with the length, and beyond the memory given the walk names the longest length that fits.
+TEST(Erreichbarkeit, SpeicherUndWiederkehr)
+{
+    const std::vector<knotenbeschreibung> k = {
+        {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {-1, {0, 1, 2, 3}}};
+    const auto g = graph_aus(k);
+    const erreichbarkeit lang(*g, melodievorgaben(3, 2, true), 100000);
+    ASSERT_TRUE(lang.vollstaendig() && lang.moeglich());
+    EXPECT_LT(lang.gespeicherte_ebenen(), 20);
+    zufall quelle(3);
+    const std::vector<int> melodie = werte(lang.ziehen(quelle));
+    EXPECT_EQ(melodie.size(), 100000u);
+    EXPECT_TRUE(haelt_vorgaben(melodie, 3, 2, true));
+
+    const long speicher = 200000;
+    const erreichbarkeit zu_lang(*g, melodievorgaben(-1, -1, true), 3000, speicher);
+    ASSERT_FALSE(zu_lang.vollstaendig());
+    const int hoechstens = zu_lang.hoechste_laenge();
+    ASSERT_GT(hoechstens, 10);
+    const erreichbarkeit passend(*g, melodievorgaben(-1, -1, true), hoechstens, speicher);
+    EXPECT_TRUE(passend.vollstaendig() && passend.moeglich());
+}
+
+// The longest length that fits the limits of a fair walk: it fits, one more does not.
+TEST(Melodiezaehlung, HoechsteLaengeDieNochPasst)
+{
+    const std::vector<knotenbeschreibung> k = {
+        {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {-1, {0, 1, 2, 3}}};
+    const auto g = graph_aus(k);
+    for (const vorgabensatz& v : {vorgabensatz{-1, -1, false}, vorgabensatz{2, 2, false}}) {
+        zaehlgrenzen eng;
+        eng.zustaende = 50;
+        SCOPED_TRACE(v.umfang);
+        const melodievorgaben vorgaben(v.umfang, v.wiederholungen, v.schluss);
+        const melodiezaehlung zu_lang(*g, vorgaben, 400, melodiezaehlung::art::melodien, eng);
+        ASSERT_FALSE(zu_lang.vollstaendig());
+        const int hoechstens = zu_lang.hoechste_laenge(*g, vorgaben);
+        EXPECT_TRUE(melodiezaehlung(*g, vorgaben, hoechstens, melodiezaehlung::art::melodien, eng).vollstaendig());
+        EXPECT_FALSE(melodiezaehlung(*g, vorgaben, hoechstens + 1, melodiezaehlung::art::melodien, eng).vollstaendig());
+    }
 }
 
 } // namespace
