@@ -25,11 +25,12 @@ const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1
 const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
 const std::string speichernder_dialog = "1 2 n j 2 n j n\n"; // one canon, saved, no second one
 const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
-// The message of a failed score: the temporary file's name ends in six characters of mkstemp's
-// choosing (its pattern when none could be created).
-bool partitur_misslungen(const std::string& meldung)
+// The message of a score that failed for `grund`: the temporary file's name ends in six
+// characters of mkstemp's choosing (its pattern when none could be created).
+bool partitur_misslungen(const std::string& meldung, const std::string& grund)
 {
-    const std::string vorn = "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (Zwischendatei \"kanon.ly.";
+    const std::string vorn =
+        "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (" + grund + ", Zwischendatei \"kanon.ly.";
     const std::string hinten = "\").\n";
     if (meldung.size() != vorn.size() + 6 + hinten.size() || meldung.compare(0, vorn.size(), vorn) != 0 ||
         meldung.compare(vorn.size() + 6, hinten.size(), hinten) != 0)
@@ -121,12 +122,13 @@ protected:
         return true;
     }
 
-    // The score fails: status 2, lilypond does not start, the old score stays whole.
-    void partitur_scheitert(const ergebnis& e) const
+    // The score fails while it is written, for `grund`: status 2, lilypond does not start, the
+    // old score stays whole.
+    void partitur_scheitert(const ergebnis& e, const std::string& grund) const
     {
         EXPECT_EQ(e.status, 2);
         EXPECT_EQ(e.ausgabe, zwei_meldungen);
-        EXPECT_TRUE(partitur_misslungen(ohne_startwertzeile(e.meldungen))) << e.meldungen;
+        EXPECT_TRUE(partitur_misslungen(ohne_startwertzeile(e.meldungen), grund)) << e.meldungen;
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
         EXPECT_TRUE(ohne_zwischendatei());
     }
@@ -145,7 +147,14 @@ TEST_F(Dateifehler, SchreibgeschuetzterOrdner)
     ohne_rechte.ohne_rechte = true;
     speichern_scheitert(baumeister(ohne_rechte));
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
-    partitur_scheitert(komponist(ohne_rechte));
+    // The composer finds out before it walks the graph.
+    const ergebnis e = komponist(ohne_rechte);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.ausgabe, "");
+    EXPECT_EQ(e.meldungen,
+              "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (keine Schreibberechtigung).\n");
+    EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
+    EXPECT_TRUE(ohne_zwischendatei());
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
 }
 
@@ -180,7 +189,7 @@ TEST_F(Dateifehler, VollePlatte)
 
         datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
         if (!weg.nach_dev_full) {
-            partitur_scheitert(komponist(wie));
+            partitur_scheitert(komponist(wie), "Dateigroessengrenze erreicht");
             continue;
         }
         fs::create_symlink("/dev/full", datei("kanon.ly.neu"));
@@ -221,7 +230,7 @@ TEST_F(Dateifehler, VolleKleinePlatte)
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
     fs::rename(datei("tonleiter.txt"), datei("graphendatei.txt"));
     platte_fuellen(datei("fueller2"));
-    partitur_scheitert(komponist({}));
+    partitur_scheitert(komponist({}), "Datentraeger voll");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
 }
 
@@ -304,11 +313,11 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
         const char* meldung;
         const char* oder; // the shell reports a signal of its child as 128 + signal
     } faelle[] = {
-        {"fehlt", nullptr, "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n", nullptr},
+        {"fehlt", nullptr, "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.", nullptr},
         {"scheitert", "/usr/bin/head -c 100 kanon.ly > /dev/null; exit 4",
-         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 4.\n", nullptr},
-        {"beendet", "kill -KILL $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.\n",
-         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 137.\n"},
+         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 4.", nullptr},
+        {"beendet", "kill -KILL $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.",
+         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 137."},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -321,7 +330,9 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
         const ergebnis e = komponist({});
         EXPECT_EQ(e.status, 0);
         EXPECT_EQ(e.ausgabe, drei_meldungen);
-        EXPECT_TRUE(endet_mit(e.meldungen, fall.meldung) || (fall.oder != nullptr && endet_mit(e.meldungen, fall.oder)))
+        const std::string ohne_notensatz = " Es wurden keine PDF- und MIDI-Datei erzeugt.\n";
+        EXPECT_TRUE(endet_mit(e.meldungen, fall.meldung + ohne_notensatz) ||
+                    (fall.oder != nullptr && endet_mit(e.meldungen, fall.oder + ohne_notensatz)))
             << e.meldungen;
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
         EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
