@@ -52,13 +52,29 @@ bool woerter_lesen(const std::string& befehl, std::vector<std::string>& woerter)
     return true;
 }
 
+// The end of the first line, a line end inside single quotes (a quoted word may hold one) not
+// counted; npos when there is none.
+std::string::size_type zeilenende(const std::string& text)
+{
+    bool zitiert = false;
+    for (std::string::size_type i = 0; i < text.size(); ++i) {
+        if (text[i] == '\'')
+            zitiert = !zitiert;
+        else if (text[i] == '\\' && !zitiert)
+            ++i;
+        else if (text[i] == '\n' && !zitiert)
+            return i;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 std::string ohne_startwertzeile(const std::string& meldungen, std::uint32_t* startwert,
                                 std::vector<std::string>* wiederholung)
 {
     const std::string fehlt = "<keine Startwertzeile>" + meldungen;
-    const std::string::size_type ende = meldungen.find('\n');
+    const std::string::size_type ende = zeilenende(meldungen);
     const std::string anfang = "Startwert ";
     if (ende == std::string::npos || meldungen.compare(0, anfang.size(), anfang) != 0)
         return fehlt;

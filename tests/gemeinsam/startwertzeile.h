@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// The messages behind the seed line. The first line must read exactly
+// The messages behind the seed line. The first line (a line end inside a quoted word does not
+// end it) must read exactly
 // "Startwert N (wiederholen mit: kanonsatz W1 W2 ... --startwert N)" with one decimal N from 0 to
 // 4294967295, written twice alike, and between "kanonsatz" and "--startwert" the words of the
 // command line (none for a run without options), each as a POSIX shell reads it: a word of only
