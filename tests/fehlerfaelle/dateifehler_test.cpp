@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,155 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
             << e.meldungen;
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
         EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
+    }
+}
+
+// A reader of standard output that goes away (as "| head -1" does after its line, or before the
+// first) is no failure: the score is complete, lilypond runs and the status is that of the work.
+TEST_F(Dateifehler, GeschlosseneStandardausgabe)
+{
+    for (const long zeilen : {1L, 0L}) {
+        for (const bool mit_optionen : {true, false}) {
+            SCOPED_TRACE(std::to_string(zeilen) + (mit_optionen ? " Zeilen, mit Optionen" : " Zeilen, ohne Optionen"));
+            alte_dateien_anlegen();
+            // With options a long melody on middle c, so that the run writes long after the reader left.
+            datei_schreiben(datei("graphendatei.txt"),
+                            mit_optionen ? "1\n0 0\n1\n0 0 1 0\n" : vorlage("tonleiter.txt"));
+            aufruf wie;
+            wie.ausgabe_zeilen = zeilen;
+            if (mit_optionen)
+                wie.argumente = {"--startwert", "3", "--laenge", "100000", "--ausgabe", "lang.ly"};
+            const ergebnis e = komponist(wie);
+            EXPECT_EQ(e.status, 0);
+            EXPECT_EQ(e.ausgabe, zeilen == 0 ? "" : "Zufaellige Folge wird konstruiert\n");
+            const std::string partitur = datei_lesen(datei(mit_optionen ? "lang.ly" : "kanon.ly"));
+            if (mit_optionen) {
+                EXPECT_EQ(e.meldungen, "lilypond gestartet\n");
+                EXPECT_TRUE(endet_mit(partitur, " c'1 \\bar \"||\" }\n    >>\n  }\n  \\layout { }\n  \\midi { }\n"
+                                                "  \\header { }\n}\n"));
+                EXPECT_GT(partitur.size(), 400000u);
+            } else {
+                EXPECT_EQ(ohne_startwertzeile(e.meldungen), "lilypond gestartet\n");
+                EXPECT_EQ(partitur, vorlage("tonleiter.ly"));
+            }
+        }
+    }
+}
+
+// A standard output that cannot be written for another reason: a message, status 1, and the
+// work is still done.
+TEST_F(Dateifehler, VolleStandardausgabe)
+{
+    alte_dateien_anlegen();
+    datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+    aufruf wie;
+    wie.ausgabedatei = "/dev/full";
+    wie.argumente = {"--startwert", "3"};
+    const ergebnis e = komponist(wie);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(
+        e.meldungen,
+        "lilypond gestartet\nkanonsatz: Die Standardausgabe kann nicht geschrieben werden (Datentraeger voll).\n");
+    EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
+
+    wie.argumente = {"--help"};
+    const ergebnis hilfe = komponist(wie);
+    EXPECT_EQ(hilfe.status, 1);
+    EXPECT_EQ(hilfe.meldungen, "kanonsatz: Die Standardausgabe kann nicht geschrieben werden (Datentraeger voll).\n");
+}
+
+// lilypond starts with the default actions of SIGPIPE and SIGXFSZ, which the composer itself
+// ignores: neither is in the set of ignored signals of the lilypond process, with options or
+// without (through the command interpreter).
+TEST_F(Dateifehler, LilypondOhneIgnorierteSignale)
+{
+    lilypond_vortaeuschen(
+        "while read -r zeile; do case $zeile in SigIgn*) echo \"$zeile\";; esac; done < /proc/$$/status > '" +
+        m_ordner.datei("signale") + "'");
+    datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+    for (const bool mit_optionen : {true, false}) {
+        SCOPED_TRACE(mit_optionen);
+        fs::remove(m_ordner.datei("signale"));
+        aufruf wie;
+        if (mit_optionen)
+            wie.argumente = {"--startwert", "3"};
+        ASSERT_EQ(komponist(wie).status, 0);
+        const std::string zeile = datei_lesen(m_ordner.datei("signale"));
+        ASSERT_EQ(zeile.compare(0, 7, "SigIgn:"), 0) << zeile;
+        const unsigned long long ignoriert = std::stoull(zeile.substr(7), nullptr, 16);
+        EXPECT_EQ(ignoriert & (1ULL << (SIGPIPE - 1)), 0u) << zeile;
+        EXPECT_EQ(ignoriert & (1ULL << (SIGXFSZ - 1)), 0u) << zeile;
+    }
+}
+
+// The fair walk of a long melody on a graph of two nodes that follow each other needs far more
+// memory than the limit allows: a German message and status 1, never an abort, whether new or
+// GMP runs out first. The limit cannot bind a build with AddressSanitizer, which reserves more.
+TEST_F(Dateifehler, ArbeitsspeicherReichtNicht)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer braucht mehr Adressraum als die Grenze erlaubt";
+#endif
+    datei_schreiben(datei("graphendatei.txt"), "1\n0 0\n2\n0 1 2 0 1\n1 -1 2 0 1\n");
+    for (const long mib : {48L, 96L, 192L}) {
+        SCOPED_TRACE(mib);
+        aufruf wie;
+        wie.groesster_speicher = mib << 20;
+        wie.argumente = {"--gleichverteilt", "--laenge", "100000", "--startwert", "1"};
+        const ergebnis e = komponist(wie);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.ausgabe, "Zufaellige Folge wird konstruiert\n");
+        EXPECT_EQ(e.meldungen, "kanonsatz: Arbeitsspeicher reicht nicht.\n");
+        EXPECT_FALSE(existiert(datei("kanon.ly")));
+    }
+}
+
+// When lilypond is missing or fails, the PDF and MIDI files of the score's name that are older
+// than the new score are removed, so that no engraving of an earlier score passes for this one;
+// what lilypond made of the new score, other names, and links stay.
+TEST_F(Dateifehler, AlterNotensatzWirdEntfernt)
+{
+    const auto alt = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct {
+        const char* name;
+        const char* rumpf; // nullptr: no lilypond on the search path
+        std::vector<std::string> argumente;
+        const char* partitur;
+        bool macht_midi; // lilypond writes a new MIDI file before it fails
+    } faelle[] = {
+        {"fehlt, ohne Optionen", nullptr, {}, "kanon", false},
+        {"fehlt, mit Optionen", nullptr, {"--startwert", "1", "--ausgabe", "k.ly"}, "k", false},
+        {"scheitert nach der MIDI-Datei", "echo neu > k.midi; exit 1", {"--ausgabe", "k.ly"}, "k", true},
+        {"scheitert, Partitur ohne .ly", "exit 1", {"--ausgabe", "k.txt"}, "k", false},
+        {"gelingt", "exit 0", {"--ausgabe", "k.ly"}, "k", false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove_all(m_arbeit);
+        fs::create_directory(m_arbeit);
+        datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+        if (fall.rumpf == nullptr)
+            fs::remove(m_suchpfad + "/lilypond");
+        else
+            lilypond_vortaeuschen(fall.rumpf);
+        const std::string stamm = fall.partitur;
+        for (const std::string& name : {stamm + ".pdf", stamm + ".midi", stamm + ".mid", std::string("anders.pdf")}) {
+            datei_schreiben(datei(name), "alt\n");
+            fs::last_write_time(datei(name), alt);
+        }
+        fs::create_symlink("anders.pdf", datei(stamm == "k" ? "kanon.pdf" : "k.pdf"));
+        aufruf wie;
+        wie.argumente = fall.argumente;
+        const ergebnis e = komponist(wie);
+        EXPECT_EQ(e.status, 0);
+        const bool gescheitert = std::string(fall.name) != "gelingt";
+        EXPECT_EQ(endet_mit(e.meldungen, " Es wurden keine PDF- und MIDI-Datei erzeugt.\n"), gescheitert)
+            << e.meldungen;
+        EXPECT_EQ(datei_lesen(datei(stamm + ".pdf")), gescheitert ? "<fehlt>" : "alt\n");
+        EXPECT_EQ(datei_lesen(datei(stamm + ".midi")), !gescheitert ? "alt\n" : fall.macht_midi ? "neu\n" : "<fehlt>");
+        EXPECT_EQ(datei_lesen(datei(stamm + ".mid")), gescheitert ? "<fehlt>" : "alt\n");
+        EXPECT_EQ(datei_lesen(datei("anders.pdf")), "alt\n");
+        EXPECT_TRUE(fs::is_symlink(datei(stamm == "k" ? "kanon.pdf" : "k.pdf")));
     }
 }
 
