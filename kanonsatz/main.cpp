@@ -20,7 +20,6 @@
 #include "anordnung.h"
 #include "ausgabeziele.h"
 #include "datei_ersetzen.h"
-#include "dateiziel.h"
 #include "grenzen.h"
 #include "laufzeit.h"
 #include "lesen.h"
@@ -325,8 +324,8 @@ int mit_standardsignalen_starten(pid_t& kind, const posix_spawn_file_actions_t& 
 // Starts lilypond with an argument list in the score's folder and waits for it. The score is
 // named "./" and its file name, so that no name is taken for an option and no character of
 // it reaches a command interpreter; SIGPIPE and SIGXFSZ are back at their default actions in
-// lilypond. Returns the wait status, or -1 with fehlernummer set when
-// lilypond could not be started.
+// lilypond. Returns the wait status, or -1 with fehlernummer set when lilypond could not be
+// started.
 int lilypond_direkt(const std::string& partitur, int& fehlernummer)
 {
     const std::string::size_type schraegstrich = partitur.rfind('/');
@@ -454,7 +453,7 @@ void tonumfang_pruefen(const anordnung& satz, bool musicxml, std::ostream& meldu
 
 // The status of system and waitpid is a wait status: an exit status or the ending signal. The
 // command interpreter starts with the default actions of SIGPIPE and SIGXFSZ, as lilypond does.
-bool notensatz_starten(const satz_einstellungen& einstellungen)
+void notensatz_starten(const satz_einstellungen& einstellungen)
 {
     int fehlernummer = 0;
     int status = 0;
@@ -473,11 +472,10 @@ bool notensatz_starten(const satz_einstellungen& einstellungen)
     else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
         grund = "Exit-Status " + std::to_string(WEXITSTATUS(status)) + ".";
     if (grund.empty())
-        return true;
+        return;
     alte_notensatzdateien_entfernen(einstellungen.ausgabe);
     std::cerr << "Notensatz durch Lilypond fehlgeschlagen: " << grund << " Es wurden keine PDF- und MIDI-Datei erzeugt."
               << std::endl;
-    return false;
 }
 
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)

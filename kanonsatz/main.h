@@ -54,9 +54,9 @@ void tonumfang_pruefen(const anordnung& satz, bool musicxml, std::ostream& meldu
 
 // Engraves the score einstellungen.ausgabe: without options through the command interpreter as
 // "lilypond kanon.ly", with options as lilypond started directly in the score's folder. When
-// engraving failed, removes the PDF and MIDI files older than the score (an earlier score's),
-// says so on std::cerr and returns false; the run goes on either way.
-bool notensatz_starten(const satz_einstellungen& einstellungen);
+// engraving failed, removes the PDF and MIDI files older than the score (an earlier score's)
+// and says so on std::cerr; the run goes on either way.
+void notensatz_starten(const satz_einstellungen& einstellungen);
 
 // One whole run. Returns 0 after the run (whatever LilyPond does); 2 for a graph file that
 // cannot be read or used, outputs that overlap or cannot be written (ziele_pruefen, once the

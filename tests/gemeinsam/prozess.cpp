@@ -237,9 +237,9 @@ ergebnis kindprozess::abwarten()
         throw std::runtime_error("Kindprozess verloren: " + m_wie.programm);
     e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     e.speicher_kib = verbrauch.ru_maxrss;
-    if (!m_wie.ausgabedatei.empty())
+    if (!m_wie.ausgabedatei.empty() && std::filesystem::is_regular_file(m_wie.ausgabedatei))
         e.ausgabe = datei_lesen(m_wie.ausgabedatei);
-    if (!m_wie.fehlerdatei.empty() && !m_wie.fehler_zur_ausgabe)
+    if (!m_wie.fehlerdatei.empty() && !m_wie.fehler_zur_ausgabe && std::filesystem::is_regular_file(m_wie.fehlerdatei))
         e.meldungen = datei_lesen(m_wie.fehlerdatei);
     return e;
 }

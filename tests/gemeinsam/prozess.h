@@ -32,8 +32,9 @@ struct aufruf {
     long ausgabe_zeilen = -1;        // captured standard output: its read end is closed after
                                      // this many lines (0: before the child starts), as with
                                      // "| head -n N", and only they are kept; -1: all is read
-    std::string ausgabedatei;        // file for standard output; empty: captured
-    std::string fehlerdatei;         // file for standard error; empty: captured
+    std::string ausgabedatei;        // file for standard output; empty: captured. Only a regular
+                                     // file is read back, not a device such as /dev/full
+    std::string fehlerdatei;         // file for standard error; empty: captured (likewise)
     bool fehler_zur_ausgabe = false; // standard error goes where standard output goes (2>&1)
 };
 
