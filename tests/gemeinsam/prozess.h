@@ -28,8 +28,13 @@ struct aufruf {
     bool ohne_rechte = false;        // as root: as user and group 65534 (nobody); REQUIRES a path
     long groesste_datei = -1;        // limit on every file the child writes in bytes, -1: none;
                                      // it binds output files too, not captured streams
-    std::string ausgabedatei;        // file for standard output; empty: captured
-    std::string fehlerdatei;         // file for standard error; empty: captured
+    long groesster_speicher = -1;    // limit on the child's address space in bytes, -1: none
+    long ausgabe_zeilen = -1;        // captured standard output: its read end is closed after
+                                     // this many lines (0: before the child starts), as with
+                                     // "| head -n N", and only they are kept; -1: all is read
+    std::string ausgabedatei;        // file for standard output; empty: captured. Only a regular
+                                     // file is read back, not a device such as /dev/full
+    std::string fehlerdatei;         // file for standard error; empty: captured (likewise)
     bool fehler_zur_ausgabe = false; // standard error goes where standard output goes (2>&1)
 };
 
