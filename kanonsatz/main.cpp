@@ -438,14 +438,17 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanong
                       << " Noten in einer Sackgasse des Graphen." << std::endl;
         return true;
     }
-    const bool gezogen = einstellungen.gleichverteilt
-                             ? gleichverteilt_ziehen(kanongraph, vorgaben, laenge, quelle, melodie)
-                             : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie);
-    if (gezogen && laenge > 2000 && !einstellungen.ohne_lilypond)
-        std::cerr << "Hinweis: Der Notensatz von " << laenge << " Noten durch Lilypond dauert lange; mit "
+    return einstellungen.gleichverteilt ? gleichverteilt_ziehen(kanongraph, vorgaben, laenge, quelle, melodie)
+                                        : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie);
+}
+
+// Engraving thousands of bars takes lilypond minutes; the user hears why before it starts.
+void langen_notensatz_ankuendigen(const satz_einstellungen& einstellungen)
+{
+    if (einstellungen.laenge > 2000)
+        std::cerr << "Hinweis: Der Notensatz von " << einstellungen.laenge << " Noten durch Lilypond dauert lange; mit "
                   << "--ohne-lilypond entfaellt er, mit --musicxml laesst sich der Kanon in einem Notenprogramm "
                   << "oeffnen." << std::endl;
-    return gezogen;
 }
 
 } // namespace
@@ -588,6 +591,7 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
                   << "\" ist keine gewoehnliche Datei; lilypond wird nicht gestartet." << std::endl;
         return 0;
     }
+    langen_notensatz_ankuendigen(einstellungen);
     std::cout << "Konvertierung durch Lilypond" << std::endl;
     notensatz_starten(einstellungen);
     return 0;

@@ -362,7 +362,9 @@ TEST_F(Dateifehler, GeschlosseneStandardausgabe)
             EXPECT_EQ(e.ausgabe, zeilen == 0 ? "" : "Zufaellige Folge wird konstruiert\n");
             const std::string partitur = datei_lesen(datei(mit_optionen ? "lang.ly" : "kanon.ly"));
             if (mit_optionen) {
-                EXPECT_EQ(e.meldungen, "lilypond gestartet\n");
+                EXPECT_EQ(e.meldungen, "Hinweis: Der Notensatz von 100000 Noten durch Lilypond dauert lange; mit "
+                                       "--ohne-lilypond entfaellt er, mit --musicxml laesst sich der Kanon in einem "
+                                       "Notenprogramm oeffnen.\nlilypond gestartet\n");
                 EXPECT_TRUE(endet_mit(partitur, " c'1 \\bar \"||\" }\n    >>\n  }\n  \\layout { }\n  \\midi { }\n"
                                                 "  \\header { }\n}\n"));
                 EXPECT_GT(partitur.size(), 400000u);
