@@ -138,11 +138,15 @@ schrittsummen::schrittsummen(const eingabe& e, int ebenen, long speicher, std::o
             lauf = 1;
             pruefen_ab = periode + 1;
         }
-        // Levels rest - periode to rest each have the form of the level a period before.
+        // Levels rest - lauf + 1 to rest each have the form of the level a period before, so
+        // also of the level any multiple of the period before, as far back as the run goes.
         if (lauf >= pruefen_ab) {
-            if (wiederkehr_pruefen(rest - 2 * periode, periode))
+            bool gefunden = false;
+            for (int mal = 1; !gefunden && 2 * mal * periode <= lauf + periode - 1; ++mal)
+                gefunden = wiederkehr_pruefen(rest - 2 * mal * periode, mal * periode);
+            if (gefunden)
                 break;
-            pruefen_ab *= 2;
+            pruefen_ab += std::max(1, pruefen_ab / 2);
         }
     }
     m_gueltig = ebenen;
@@ -228,23 +232,40 @@ bool schrittsummen::ebene_berechnen(const std::vector<menge>& vorige, std::vecto
         };
         ergebnis.unten = bits_ab(lo);
         ergebnis.oben = bits_ab(hi - fenster + 1);
-        // The sums between the windows: runs of them covered by a part's interior are skipped whole.
-        for (long summe = lo + fenster; summe <= hi - fenster;) {
-            long gedeckt = summe;
-            for (const int* y = von; y != bis; ++y) {
-                const menge& m = vorige[static_cast<std::size_t>(*y)];
-                const long schritt = m_reduziert[static_cast<std::size_t>(*y)];
-                if (lang(m) && m.lo + schritt + fenster <= summe && m.hi + schritt - fenster >= summe)
-                    gedeckt = std::max(gedeckt, m.hi + schritt - fenster + 1);
-            }
-            if (gedeckt == summe) {
-                const int einsen = einsen_unten(bits_ab(summe));
-                if (einsen == 0)
-                    return false;
-                gedeckt = summe + einsen;
-            }
-            summe = gedeckt;
+        if (!gedeckt(vorige, x, lo + fenster, hi - fenster, [](std::size_t) { return true; }))
+            return false;
+    }
+    return true;
+}
+
+// Whether the parts of state x that `zaehlt` accepts cover every sum from von to bis; runs of
+// sums between a part's windows are skipped whole.
+template <typename filter>
+bool schrittsummen::gedeckt(const std::vector<menge>& vorige, std::size_t x, long von, long bis,
+                            const filter& zaehlt) const
+{
+    const int* erste = m_kanten.data() + m_kanten_anfang[x];
+    const int* letzte = m_kanten.data() + m_kanten_anfang[x + 1];
+    for (long summe = von; summe <= bis;) {
+        long bedeckt = summe;
+        std::uint64_t bits = 0;
+        for (const int* y = erste; y != letzte; ++y) {
+            const auto teil = static_cast<std::size_t>(*y);
+            if (!zaehlt(teil))
+                continue;
+            const menge& m = vorige[teil];
+            const long schritt = m_reduziert[teil];
+            if (lang(m) && m.lo + schritt + fenster <= summe && m.hi + schritt - fenster >= summe)
+                bedeckt = std::max(bedeckt, m.hi + schritt - fenster + 1);
+            bits |= wort(m, schritt, summe);
         }
+        if (bedeckt == summe) {
+            const int einsen = einsen_unten(bits);
+            if (einsen == 0)
+                return false;
+            bedeckt = summe + einsen;
+        }
+        summe = bedeckt;
     }
     return true;
 }
@@ -272,28 +293,35 @@ bool schrittsummen::gleiche_form(int r1, int r2) const
 // low window and lowest sum come only from parts whose lowest sums lie within 64 of x's, and
 // these move as x's (a_y = a_x), while the others move away (a_y >= a_x); likewise at the top.
 // Between the windows: a set S, long, stretched by (a, b) is (S below c) + a, all of [c + a,
-// c + b] and (S above c) + b for any c between its windows; parts moving as x (a and b) that
-// reach x's lowest and highest sum and share such a c stretch into exactly x's stretched
-// union, whose middle is full; parts moving otherwise add nothing there.
+// c + b] and (S above c) + b for any c between its windows; so parts moving as x (a and b)
+// that share such a c and cover the middle of x stretch into a union that covers the middle
+// of x stretched.
 bool schrittsummen::wiederkehr_pruefen(int r0, int periode)
 {
     const std::size_t zustaende = m_zustand_schluessel.size();
-    std::vector<std::vector<zuwachs>> z(static_cast<std::size_t>(periode) + 1, std::vector<zuwachs>(zustaende));
-    for (int i = 0; i <= periode; ++i) {
+    // The stretch of each state from level r0 + i to r0 + periode + i; false when one shrinks
+    // or moves a short set other than as a whole.
+    const auto strecken = [&](int i, std::vector<zuwachs>& z) {
         const std::vector<menge>& basis = m_ebenen[static_cast<std::size_t>(r0 + i)];
         const std::vector<menge>& spaeter = m_ebenen[static_cast<std::size_t>(r0 + periode + i)];
+        z.assign(zustaende, zuwachs{0, 0});
         for (std::size_t x = 0; x < zustaende; ++x) {
             if (leer(basis[x]))
                 continue;
-            zuwachs& w = z[static_cast<std::size_t>(i)][x];
-            w = zuwachs{spaeter[x].lo - basis[x].lo, spaeter[x].hi - basis[x].hi};
-            if (w.a > w.b || (w.a != w.b && !lang(basis[x])))
+            z[x] = zuwachs{spaeter[x].lo - basis[x].lo, spaeter[x].hi - basis[x].hi};
+            if (z[x].a > z[x].b || (z[x].a != z[x].b && !lang(basis[x])))
                 return false;
         }
-    }
+        return true;
+    };
+    std::vector<std::vector<zuwachs>> z(static_cast<std::size_t>(periode) + 1);
+    if (!strecken(0, z[0]) || !strecken(periode, z.back()))
+        return false;
     for (std::size_t x = 0; x < zustaende; ++x)
-        if (z[0][x].a != z[static_cast<std::size_t>(periode)][x].a ||
-            z[0][x].b != z[static_cast<std::size_t>(periode)][x].b)
+        if (z[0][x].a != z.back()[x].a || z[0][x].b != z.back()[x].b)
+            return false;
+    for (int i = 1; i < periode; ++i)
+        if (!strecken(i, z[static_cast<std::size_t>(i)]))
             return false;
     for (int i = 0; i < periode; ++i) {
         const std::vector<menge>& teile = m_ebenen[static_cast<std::size_t>(r0 + i)];
@@ -304,9 +332,7 @@ bool schrittsummen::wiederkehr_pruefen(int r0, int periode)
             const menge& g = ganze[x];
             if (leer(g))
                 continue;
-            long lo_gleich = LONG_MAX; // over the parts moving as x: lowest and highest sums
-            long hi_gleich = LONG_MIN;
-            long lo_innen = LONG_MIN; // and the range every one of them holds between its windows
+            long lo_innen = LONG_MIN; // the sums every part moving as x holds between its windows
             long hi_innen = LONG_MAX;
             for (int p = m_kanten_anfang[x]; p < m_kanten_anfang[x + 1]; ++p) {
                 const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
@@ -320,13 +346,13 @@ bool schrittsummen::wiederkehr_pruefen(int r0, int periode)
                 if (hi > g.hi - fenster ? zt[y].b != zg[x].b : zt[y].b > zg[x].b)
                     return false;
                 if (zt[y].a == zg[x].a && zt[y].b == zg[x].b) {
-                    lo_gleich = std::min(lo_gleich, lo);
-                    hi_gleich = std::max(hi_gleich, hi);
                     lo_innen = std::max(lo_innen, lo + fenster);
                     hi_innen = std::min(hi_innen, hi - fenster);
                 }
             }
-            if (zg[x].a != zg[x].b && (lo_gleich != g.lo || hi_gleich != g.hi || lo_innen > hi_innen))
+            const auto gleich = [&](std::size_t y) { return zt[y].a == zg[x].a && zt[y].b == zg[x].b; };
+            if (zg[x].a != zg[x].b &&
+                (lo_innen > hi_innen || !gedeckt(teile, x, g.lo + fenster, g.hi - fenster, gleich)))
                 return false;
         }
     }

@@ -60,6 +60,8 @@ private:
 
     void zustaende_aufbauen(const eingabe& e);
     bool ebene_berechnen(const std::vector<menge>& vorige, std::vector<menge>& neu) const;
+    template <typename filter>
+    bool gedeckt(const std::vector<menge>& vorige, std::size_t x, long von, long bis, const filter& zaehlt) const;
     bool gleiche_form(int r1, int r2) const;
     bool wiederkehr_pruefen(int r0, int periode);
     menge ebene_von(int zustand, int rest) const;
