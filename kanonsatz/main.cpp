@@ -19,6 +19,7 @@
 #include "anordnung.h"
 #include "datei_ersetzen.h"
 #include "erreichbarkeit.h"
+#include "fortschritt.h"
 #include "grenzen.h"
 #include "lesen.h"
 #include "lilypond_partitur.h"
@@ -307,9 +308,10 @@ bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorga
 }
 
 // The ordinary walk with options, over the tables of which successors can still finish.
-bool weg_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle, folge& melodie)
+bool weg_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle, folge& melodie,
+                std::ostream* terminal)
 {
-    const erreichbarkeit weg(kanongraph, vorgaben, laenge);
+    const erreichbarkeit weg(kanongraph, vorgaben, laenge, erreichbarkeit::standard_speicher, terminal);
     if (!weg.vollstaendig()) {
         const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
         if (weg.hoechste_laenge() < 2)
@@ -347,7 +349,7 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanong
     }
     const bool gezogen = einstellungen.gleichverteilt
                              ? gleichverteilt_ziehen(kanongraph, vorgaben, laenge, quelle, melodie)
-                             : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie);
+                             : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie, fortschritt_terminal());
     if (gezogen && laenge > 2000 && !einstellungen.ohne_lilypond)
         std::cerr << "Hinweis: Der Notensatz von " << laenge << " Noten durch Lilypond dauert lange; mit "
                   << "--ohne-lilypond entfaellt er, mit --musicxml laesst sich der Kanon in einem Notenprogramm "
