@@ -1,6 +1,9 @@
 // Times the composer's walk with options (only successors that can still finish) and its peak
 // memory, each figure in a child process of its own so that peaks do not mix.
 //   weg_bench GRAPHDATEI...   lengths 100, 10,000 and 100,000 under a few sets of limits
+// The graphs of the figures in the README: kanongraph --ohne-liste --knoten 5000000 --datei F with
+// --stimme 2:4 --stimme 4:-7 --sprung 3 (107 nodes), --stimme 6:11 --sprung 2 (7,480),
+// --stimme 5:4 --stimme 8:-3 --sprung 3 (75,304) and --stimme 7:10 --sprung 3 (337,815).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +53,7 @@ int main(int argc, char* argv[])
         {"--umfang 9", melodievorgaben(9, -1, false)},
         {"--umfang 9 --wiederholungen 2 --schluss-auf-anfang", melodievorgaben(9, 2, true)},
         {"--schluss-auf-anfang", melodievorgaben(-1, -1, true)},
+        {"--wiederholungen 2 --schluss-auf-anfang", melodievorgaben(-1, 2, true)},
     };
     std::printf("%9s %-46s %8s %6s %9s %9s\n", "Knoten", "Vorgaben", "Noten", "Ebenen", "Sekunden", "Spitze MiB");
     for (int i = 1; i < argc; ++i) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "fortschritt.h"
+
 namespace kanonsatz {
 
 namespace {
@@ -137,7 +139,8 @@ long tonschranke_fuer(int laenge, int groesster)
 
 } // namespace
 
-erreichbarkeit::erreichbarkeit(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, long speicher)
+erreichbarkeit::erreichbarkeit(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, long speicher,
+                               std::ostream* terminal)
     : m_laenge(laenge)
 {
     const int n = kanongraph.get_anzahl_knoten();
@@ -159,19 +162,44 @@ erreichbarkeit::erreichbarkeit(const graph& kanongraph, const melodievorgaben& v
     for (int s : m_schritte_da)
         m_groesster_schritt = std::max(m_groesster_schritt, std::abs(s));
     m_laengster_lauf = laengster_lauf_im(m_schritt, m_anfang, m_nachfolger);
-    if (!schluessel_aufzaehlen(vorgaben, laenge, speicher) || !ebenen_berechnen(laenge, speicher)) {
+    const bool summen = vorgaben.ton_unbegrenzt() && summen_berechnen(vorgaben, laenge, speicher, terminal);
+    const int mit_summen = m_hoechste_laenge;
+    if (!summen &&
+        (!schluessel_aufzaehlen(vorgaben, laenge, speicher) || !ebenen_berechnen(laenge, speicher, terminal))) {
         m_vollstaendig = false;
         if (vorgaben.ton_unbegrenzt())
-            m_hoechste_laenge = laengste_passende(vorgaben, laenge, speicher);
+            m_hoechste_laenge = std::max(mit_summen, laengste_passende(vorgaben, laenge, speicher));
         m_weiter.clear();
         m_ebenen.clear();
         return;
     }
-    const int letzte = ebene(laenge - 2);
     for (int k = 0; k < n && !m_moeglich; ++k) {
-        const int q = weiter(m_schluessel_anfang, m_schritt[static_cast<std::size_t>(k)]);
-        m_moeglich = q >= 0 && gesetzt(letzte, k, q);
+        const int schritt = m_schritt[static_cast<std::size_t>(k)];
+        const int q = weiter(m_schluessel_anfang, schritt);
+        m_moeglich = q >= 0 && fortsetzbar(k, q, schritt, laenge - 2);
     }
+}
+
+// ---- Sums of the rest, for an ending on the first pitch without a range ----
+
+// The keys without the pitch, and for every state the sums its rest can reach. When they do not
+// fit, the lengths whose levels were computed still fit.
+bool erreichbarkeit::summen_berechnen(const melodievorgaben& vorgaben, int laenge, long speicher,
+                                      std::ostream* terminal)
+{
+    schluesselraum raum = aufzaehlen(vorgaben.ohne_schluss(), m_schritte_da, 0, m_laengster_lauf,
+                                     hoechste_schluesselzahl(speicher, m_schritte_da.size(), 1, 0));
+    if (!raum.vollstaendig)
+        return false;
+    m_weiter = std::move(raum.weiter);
+    const schrittsummen::eingabe e{m_schritt, m_anfang, m_nachfolger, m_weiter, static_cast<int>(raum.am_ziel.size())};
+    m_summen = std::make_unique<schrittsummen>(e, laenge - 1, speicher, terminal);
+    if (m_summen->vollstaendig())
+        return true;
+    m_hoechste_laenge = m_summen->gueltige_ebenen() + 1;
+    m_summen.reset();
+    m_weiter.clear();
+    return false;
 }
 
 // ---- Keys ----
@@ -223,7 +251,7 @@ int erreichbarkeit::laengste_passende(const melodievorgaben& vorgaben, int laeng
 
 // ---- Levels ----
 
-bool erreichbarkeit::ebenen_berechnen(int laenge, long speicher)
+bool erreichbarkeit::ebenen_berechnen(int laenge, long speicher, std::ostream* terminal)
 {
     const std::size_t n = m_schritt.size();
     const std::size_t w = m_woerter;
@@ -232,7 +260,9 @@ bool erreichbarkeit::ebenen_berechnen(int laenge, long speicher)
     std::vector<std::uint64_t> zurueck(w * n); // per node: the keys its step leads into its level
     std::vector<std::size_t> pruefsummen{
         std::hash<std::string_view>()({reinterpret_cast<const char*>(m_ebenen[0].data()), m_ebenen[0].size() * 8})};
+    fortschritt zeile(terminal, "Tabellen", "Noten", laenge - 1);
     for (int rest = 1; rest <= laenge - 2; ++rest) {
+        zeile.melden(rest);
         const std::vector<std::uint64_t>& vorige = m_ebenen.back();
         std::fill(zurueck.begin(), zurueck.end(), 0);
         for (std::size_t j = 0; j < n; ++j) {
@@ -301,7 +331,7 @@ folge erreichbarkeit::ziehen(zufall& quelle) const
     std::vector<int> schluessel; // and the key at each
     const auto sammeln = [&](int k, int q, int rest) {
         const int z = weiter(q, m_schritt[static_cast<std::size_t>(k)]);
-        if (z >= 0 && gesetzt(ebene(rest), k, z)) {
+        if (z >= 0 && fortsetzbar(k, z, werte.back() + m_schritt[static_cast<std::size_t>(k)], rest)) {
             moegliche.push_back(k);
             schluessel.push_back(z);
         }

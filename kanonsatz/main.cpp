@@ -21,6 +21,7 @@
 #include "ausgabeziele.h"
 #include "datei_ersetzen.h"
 #include "erreichbarkeit.h"
+#include "fortschritt.h"
 #include "grenzen.h"
 #include "laufzeit.h"
 #include "lesen.h"
@@ -400,9 +401,10 @@ bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorga
 }
 
 // The ordinary walk with options, over the tables of which successors can still finish.
-bool weg_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle, folge& melodie)
+bool weg_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle, folge& melodie,
+                std::ostream* terminal)
 {
-    const erreichbarkeit weg(kanongraph, vorgaben, laenge);
+    const erreichbarkeit weg(kanongraph, vorgaben, laenge, erreichbarkeit::standard_speicher, terminal);
     if (!weg.vollstaendig()) {
         const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
         if (weg.hoechste_laenge() < 2)
@@ -438,8 +440,9 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanong
                       << " Noten in einer Sackgasse des Graphen." << std::endl;
         return true;
     }
-    return einstellungen.gleichverteilt ? gleichverteilt_ziehen(kanongraph, vorgaben, laenge, quelle, melodie)
-                                        : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie);
+    return einstellungen.gleichverteilt
+               ? gleichverteilt_ziehen(kanongraph, vorgaben, laenge, quelle, melodie)
+               : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie, fortschritt_terminal());
 }
 
 // Engraving thousands of bars takes lilypond minutes; the user hears why before it starts.

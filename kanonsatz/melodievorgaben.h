@@ -29,6 +29,8 @@ public:
 
     // True when the key holds the pitch and no range bounds it (--schluss-auf-anfang alone).
     bool ton_unbegrenzt() const { return m_schluss_auf_anfang && m_umfang < 0; }
+    // The same limits without the ending on the first pitch.
+    melodievorgaben ohne_schluss() const { return melodievorgaben(m_umfang, m_wiederholungen, false); }
 
     // The first note.
     static stand anfang() { return stand{0, 0, 0, 1}; }

@@ -15,6 +15,7 @@
 #include "erreichbarkeit.h"
 #include "graph.h"
 #include "melodiezaehlung.h"
+#include "schrittsummen.h"
 
 using namespace kanonsatz;
 
@@ -270,28 +271,139 @@ TEST(Erreichbarkeit, OhneSackgassenWieDerAlteWeg)
     }
 }
 
-// Levels repeat, so a long walk stores few of them; a pitch without a range makes the keys grow
-// with the length, and beyond the memory given the walk names the longest length that fits.
+// Levels repeat, so a long walk stores few of them; an ending on the first pitch without a range
+// reaches the longest lengths too; where the sums of the rest have a gap that grows with the
+// length, the walk names the longest length that fits the memory given.
 TEST(Erreichbarkeit, SpeicherUndWiederkehr)
 {
     const std::vector<knotenbeschreibung> k = {
         {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {-1, {0, 1, 2, 3}}};
     const auto g = graph_aus(k);
-    const erreichbarkeit lang(*g, melodievorgaben(3, 2, true), 100000);
-    ASSERT_TRUE(lang.vollstaendig() && lang.moeglich());
-    EXPECT_LT(lang.gespeicherte_ebenen(), 20);
-    zufall quelle(3);
-    const std::vector<int> melodie = werte(lang.ziehen(quelle));
-    EXPECT_EQ(melodie.size(), 100000u);
-    EXPECT_TRUE(haelt_vorgaben(melodie, 3, 2, true));
+    for (const vorgabensatz& v : {vorgabensatz{3, 2, true}, vorgabensatz{-1, -1, true}, vorgabensatz{-1, 2, true}}) {
+        SCOPED_TRACE(v.umfang);
+        const erreichbarkeit lang(*g, melodievorgaben(v.umfang, v.wiederholungen, v.schluss), 100000);
+        ASSERT_TRUE(lang.vollstaendig() && lang.moeglich());
+        EXPECT_LT(lang.gespeicherte_ebenen(), 200);
+        zufall quelle(3);
+        const std::vector<int> melodie = werte(lang.ziehen(quelle));
+        EXPECT_EQ(melodie.size(), 100000u);
+        EXPECT_TRUE(haelt_vorgaben(melodie, v.umfang, v.wiederholungen, v.schluss));
+    }
 
+    // The graph above beside one whose node 4 leads into node 5, which stays on its pitch, and
+    // into nodes 6 and 7, which only rise: from node 4 the sums of r more nodes are 0 and r to 2r.
+    std::vector<knotenbeschreibung> mit_luecke = k;
+    mit_luecke.insert(mit_luecke.end(), {{0, {5, 6}}, {0, {5}}, {1, {6, 7}}, {2, {6, 7}}});
+    const auto luecke = graph_aus(mit_luecke);
     const long speicher = 200000;
-    const erreichbarkeit zu_lang(*g, melodievorgaben(-1, -1, true), 3000, speicher);
+    const erreichbarkeit zu_lang(*luecke, melodievorgaben(-1, -1, true), 3000, speicher);
     ASSERT_FALSE(zu_lang.vollstaendig());
     const int hoechstens = zu_lang.hoechste_laenge();
     ASSERT_GT(hoechstens, 10);
-    const erreichbarkeit passend(*g, melodievorgaben(-1, -1, true), hoechstens, speicher);
+    const erreichbarkeit passend(*luecke, melodievorgaben(-1, -1, true), hoechstens, speicher);
     EXPECT_TRUE(passend.vollstaendig() && passend.moeglich());
+}
+
+// The run after a step from a run of `lauf`, with at most `wiederholungen` (0: not counted, always
+// 1); 0 when the step breaks the limit.
+int lauf_nach(int schritt, int lauf, int wiederholungen)
+{
+    if (wiederholungen == 0 || schritt != 0)
+        return 1;
+    return lauf < wiederholungen ? lauf + 1 : 0;
+}
+
+// The sums of the rest of every walk, written out as plain sets level by level: ebenen[r][k][l]
+// holds the sums of r more nodes after node k reached with a run of l + 1, moved by `versatz`.
+struct volle_summen {
+    std::vector<std::vector<std::vector<std::vector<bool>>>> ebenen;
+    int versatz;
+};
+
+volle_summen alle_summen(const std::vector<knotenbeschreibung>& k, int wiederholungen, int ebenen)
+{
+    const int laeufe = std::max(wiederholungen, 1);
+    const int versatz = 7 * ebenen;
+    const std::vector<bool> nichts(static_cast<std::size_t>(2 * versatz + 1), false);
+    volle_summen ergebnis{{}, versatz};
+    std::vector<bool> null = nichts;
+    null[static_cast<std::size_t>(versatz)] = true;
+    ergebnis.ebenen.emplace_back(k.size(), std::vector<std::vector<bool>>(static_cast<std::size_t>(laeufe), null));
+    for (int r = 1; r < ebenen; ++r) {
+        const auto& vorige = ergebnis.ebenen.back();
+        auto neu = std::vector<std::vector<std::vector<bool>>>(
+            k.size(), std::vector<std::vector<bool>>(static_cast<std::size_t>(laeufe), nichts));
+        for (std::size_t von = 0; von < k.size(); ++von)
+            for (int lauf = 1; lauf <= laeufe; ++lauf)
+                for (int j : k[von].nachfolger) {
+                    const int schritt = k[static_cast<std::size_t>(j)].schritt;
+                    const int weiter = lauf_nach(schritt, lauf, wiederholungen);
+                    if (weiter == 0)
+                        continue;
+                    const auto& teil = vorige[static_cast<std::size_t>(j)][static_cast<std::size_t>(weiter - 1)];
+                    auto& ziel = neu[von][static_cast<std::size_t>(lauf - 1)];
+                    for (std::size_t summe = 0; summe < teil.size(); ++summe)
+                        if (teil[summe])
+                            ziel[static_cast<std::size_t>(static_cast<int>(summe) + schritt)] = true;
+                }
+        ergebnis.ebenen.push_back(std::move(neu));
+    }
+    return ergebnis;
+}
+
+// The compressed sets against the plain ones on random graphs, for every state, sum and
+// remaining length up to 300: graphs with dead ends, with several cyclic parts, with steps of
+// one parity only, and repeats limited or not. Most fit, and most of those repeat stretched.
+TEST(Schrittsummen, WieDieVollenMengen)
+{
+    std::mt19937 erzeuger(20261224);
+    const int ebenen = 300;
+    int passend = 0;
+    int wiederkehrend = 0;
+    for (int versuch = 0; versuch < 60; ++versuch) {
+        std::vector<knotenbeschreibung> k = zufallsgraph(erzeuger, 8, versuch % 3 == 0 ? 0 : 1);
+        if (versuch % 5 == 1)
+            for (auto& kn : k)
+                kn.schritt = 2 * kn.schritt + 1;
+        const int wiederholungen = versuch % 2 == 0 ? 2 : 0;
+        const int laeufe = std::max(wiederholungen, 1);
+        // Key q stands for a run of q + 1.
+        std::vector<std::vector<int>> weiter(15, std::vector<int>(static_cast<std::size_t>(laeufe)));
+        for (int s = -7; s <= 7; ++s)
+            for (int q = 0; q < laeufe; ++q)
+                weiter[static_cast<std::size_t>(s + 7)][static_cast<std::size_t>(q)] =
+                    lauf_nach(s, q + 1, wiederholungen) - 1;
+        std::vector<int> schritt;
+        std::vector<int> anfang{0};
+        std::vector<int> nachfolger;
+        for (const auto& kn : k) {
+            schritt.push_back(kn.schritt);
+            nachfolger.insert(nachfolger.end(), kn.nachfolger.begin(), kn.nachfolger.end());
+            anfang.push_back(static_cast<int>(nachfolger.size()));
+        }
+        const schrittsummen summen({schritt, anfang, nachfolger, weiter, laeufe}, ebenen, 64L << 20);
+        if (!summen.vollstaendig())
+            continue;
+        ++passend;
+        wiederkehrend += summen.gespeicherte_ebenen() < ebenen ? 1 : 0;
+        const volle_summen voll = alle_summen(k, wiederholungen, ebenen);
+        for (int r = 0; r < ebenen; ++r)
+            for (std::size_t kn = 0; kn < k.size(); ++kn)
+                for (int lauf = 1; lauf <= laeufe; ++lauf) {
+                    // Only runs a walk can have at the node: more than one exactly after a step 0.
+                    if (wiederholungen > 0 && (k[kn].schritt == 0) != (lauf > 1))
+                        continue;
+                    const auto& menge =
+                        voll.ebenen[static_cast<std::size_t>(r)][kn][static_cast<std::size_t>(lauf - 1)];
+                    for (int summe = -7 * r - 2; summe <= 7 * r + 2; ++summe)
+                        ASSERT_EQ(summen.enthaelt(static_cast<int>(kn), lauf - 1, summe, r),
+                                  menge[static_cast<std::size_t>(summe + voll.versatz)])
+                            << "Versuch " << versuch << ", Knoten " << kn << ", Lauf " << lauf << ", Rest " << r
+                            << ", Summe " << summe;
+                }
+    }
+    EXPECT_GT(passend, 50);
+    EXPECT_GT(wiederkehrend, 40);
 }
 
 // The longest length that fits the limits of a fair walk: it fits, one more does not.

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "erreichbarkeit.h"
 #include "main.h"
 #include "zufall.h"
 #include "testhilfe.h"
@@ -306,6 +307,29 @@ TEST_F(Vorgaben, LangeMelodienUnterVorgaben)
     EXPECT_EQ(gesetzt.meldungen.substr(0, gesetzt.meldungen.find('\n') + 1),
               "Hinweis: Der Notensatz von 2001 Noten durch Lilypond dauert lange; mit --ohne-lilypond entfaellt er, "
               "mit --musicxml laesst sich der Kanon in einem Notenprogramm oeffnen.\n");
+}
+
+// A hundred thousand notes ending on the first pitch, without a range, on the road of one canon:
+// the walk's own melody, a walk of the graph, ending where it began, repeats limited or not.
+TEST_F(Vorgaben, HunderttausendNotenZurueckZumAnfang)
+{
+    const kanondaten daten = laden(m_arbeit.datei("graphendatei.txt"));
+    for (const int wiederholungen : {-1, 2}) {
+        SCOPED_TRACE(wiederholungen);
+        const melodievorgaben grenzen(-1, wiederholungen, true);
+        const erreichbarkeit weg(*daten.kanongraph, grenzen, 100000);
+        ASSERT_TRUE(weg.vollstaendig() && weg.moeglich());
+        zufall quelle(17);
+        const folge gezogen = weg.ziehen(quelle);
+        std::vector<int> melodie;
+        for (int i = 0; i < gezogen.get_laenge(); ++i)
+            melodie.push_back(gezogen.get_wert(i));
+        ASSERT_EQ(melodie.size(), 100000u);
+        EXPECT_EQ(melodie.back(), melodie.front());
+        EXPECT_TRUE(eingehalten(melodie, vorgaben{-1, wiederholungen, true}));
+        EXPECT_GT(*std::max_element(melodie.begin(), melodie.end()), 100) << "the melody wanders far";
+        EXPECT_TRUE(ist_weg(*daten.kanongraph, melodie));
+    }
 }
 
 // A fair walk too long for its exact counts names the longest length it can draw, and that one works.
