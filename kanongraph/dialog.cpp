@@ -214,8 +214,7 @@ static void mehr_speicher_empfehlen()
 }
 
 // The stages with a search that is handed the progress line of its stage.
-static stufenende stufen(const einstellungen& e, const std::function<void(fortschritt&)>& suche,
-                         const optionen& opt)
+static stufenende stufen(const einstellungen& e, const std::function<void(fortschritt&)>& suche, const optionen& opt)
 {
     zeile("Untersuchung der Moeglichkeiten");
     {
@@ -248,12 +247,14 @@ static stufenende stufen(const einstellungen& e, const std::function<void(fortsc
 
 stufenende suchen_und_auflisten(const einstellungen& e, suchverfahren suche, const optionen& opt)
 {
-    return stufen(e, [&](fortschritt& knoten) { suche(e, knoten); }, opt);
+    return stufen(
+        e, [&](fortschritt& knoten) { suche(e, knoten); }, opt);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt)
 {
-    return stufen(e, [&](fortschritt&) { suche(e); }, opt);
+    return stufen(
+        e, [&](fortschritt&) { suche(e); }, opt);
 }
 
 laufende kanon(const optionen& opt)

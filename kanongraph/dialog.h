@@ -16,8 +16,8 @@ struct optionen;
 enum class laufende {
     fertig,            // the run is over; next comes "Neuer Kanon? (j/n)"
     nicht_geschrieben, // the same, but the graph file or the picture could not be written: exit status 1 at the end
-    speicher_voll,  // the list pool ran out while predecessor lists were built: exit status 1
-    eingabe_zu_ende // the input ended before the run was over: exit status 2
+    speicher_voll,     // the list pool ran out while predecessor lists were built: exit status 1
+    eingabe_zu_ende    // the input ended before the run was over: exit status 2
 };
 
 // Runs the whole program on the given streams: allocates the pools, builds canon after canon

@@ -67,12 +67,18 @@ enum option_kennung {
 };
 
 static const struct option lange_optionen[] = {
-    {"stimme", required_argument, nullptr, opt_stimme},     {"sprung", required_argument, nullptr, opt_sprung},
-    {"quarte-dissonant", no_argument, nullptr, opt_quarte}, {"mit-sackgassen", no_argument, nullptr, opt_sackgassen},
-    {"datei", required_argument, nullptr, opt_datei},       {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
-    {"knoten", required_argument, nullptr, opt_knoten},     {"zaehlen", required_argument, nullptr, opt_zaehlen},
-    {"bild", required_argument, nullptr, opt_bild},         {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, opt_version},         {"nicht-speichern", no_argument, nullptr, opt_nicht_speichern},
+    {"stimme", required_argument, nullptr, opt_stimme},
+    {"sprung", required_argument, nullptr, opt_sprung},
+    {"quarte-dissonant", no_argument, nullptr, opt_quarte},
+    {"mit-sackgassen", no_argument, nullptr, opt_sackgassen},
+    {"datei", required_argument, nullptr, opt_datei},
+    {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
+    {"knoten", required_argument, nullptr, opt_knoten},
+    {"zaehlen", required_argument, nullptr, opt_zaehlen},
+    {"bild", required_argument, nullptr, opt_bild},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, opt_version},
+    {"nicht-speichern", no_argument, nullptr, opt_nicht_speichern},
     {nullptr, 0, nullptr, 0},
 };
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,11 +91,18 @@ int ausgabe_oeffnen(const std::string& datei)
         _exit(120);
     if (wie.groesste_datei >= 0) {
         // Without SIGXFSZ a write at the limit ends with EFBIG, as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, wie.dateigrenze_als_signal ? SIG_DFL : SIG_IGN);
         const rlimit grenze{static_cast<rlim_t>(wie.groesste_datei), static_cast<rlim_t>(wie.groesste_datei)};
         if (setrlimit(RLIMIT_FSIZE, &grenze) != 0)
             _exit(121);
     }
+    if (wie.groesster_speicher >= 0) {
+        const rlimit grenze{static_cast<rlim_t>(wie.groesster_speicher), static_cast<rlim_t>(wie.groesster_speicher)};
+        if (setrlimit(RLIMIT_AS, &grenze) != 0)
+            _exit(123);
+    }
+    if (wie.ausgabe_bis >= 0)
+        std::signal(SIGPIPE, SIG_DFL);
     if (wie.ohne_rechte && laeuft_als_root()) {
         if (setgroups(0, nullptr) != 0 || setgid(niemand) != 0 || setuid(niemand) != 0)
             _exit(122);
@@ -116,8 +124,10 @@ std::string fuer_jeden_startbar(const std::string& programm, const temp_ordner& 
     return kopie;
 }
 
-// Reads the open pipes until the child closes them; a file-size limit does not bind pipes.
-void rohre_lesen(int aus, int fehler, std::string& ausgabe, std::string& meldungen)
+// Reads the open pipes until the child closes them (a pseudo-terminal ends with EIO); a
+// file-size limit does not bind pipes. Standard output is closed early after `ausgabe_bis`
+// bytes, unless that is negative.
+void rohre_lesen(int aus, int fehler, std::string& ausgabe, std::string& meldungen, long ausgabe_bis)
 {
     pollfd offen[2] = {{aus, POLLIN, 0}, {fehler, POLLIN, 0}};
     std::string* ziele[2] = {&ausgabe, &meldungen};
@@ -128,15 +138,29 @@ void rohre_lesen(int aus, int fehler, std::string& ausgabe, std::string& meldung
             if (offen[i].fd < 0 || offen[i].revents == 0)
                 continue;
             const ssize_t n = read(offen[i].fd, puffer, sizeof puffer);
-            if (n > 0 && ziele[i]->size() < groesste_gelesene_datei) {
+            if (n > 0 && ziele[i]->size() < groesste_gelesene_datei)
                 ziele[i]->append(puffer, static_cast<std::size_t>(n));
-            } else if (n <= 0) {
+            const bool genug = i == 0 && ausgabe_bis >= 0 && ziele[i]->size() >= static_cast<std::size_t>(ausgabe_bis);
+            if (genug)
+                ziele[i]->resize(static_cast<std::size_t>(ausgabe_bis));
+            if (n <= 0 || genug) {
                 close(offen[i].fd);
                 offen[i].fd = -1;
                 --noch_offen;
             }
         }
     }
+}
+
+// A pseudo-terminal as a pair like pipe2 gives: [0] the side the test reads, [1] the terminal
+// the child writes to; both closed on exec.
+bool terminal_oeffnen(int enden[2])
+{
+    if (openpty(&enden[0], &enden[1], nullptr, nullptr, nullptr) != 0)
+        return false;
+    fcntl(enden[0], F_SETFD, FD_CLOEXEC);
+    fcntl(enden[1], F_SETFD, FD_CLOEXEC);
+    return true;
 }
 
 } // namespace
@@ -163,7 +187,8 @@ kindprozess::kindprozess(const aufruf& wie) : m_wie(wie)
     int aus[2] = {-1, -1};
     int fehler[2] = {-1, -1};
     const int ein = anonyme_datei(m_wie.eingabe);
-    if (ein < 0 || (aus_fangen && pipe2(aus, O_CLOEXEC) != 0) || (fehler_fangen && pipe2(fehler, O_CLOEXEC) != 0)) {
+    if (ein < 0 || (aus_fangen && pipe2(aus, O_CLOEXEC) != 0) ||
+        (fehler_fangen && (m_wie.fehler_am_terminal ? !terminal_oeffnen(fehler) : pipe2(fehler, O_CLOEXEC) != 0))) {
         for (int fd : {ein, aus[0], aus[1], fehler[0], fehler[1]})
             if (fd >= 0)
                 close(fd);
@@ -199,7 +224,7 @@ kindprozess::~kindprozess()
 ergebnis kindprozess::abwarten()
 {
     ergebnis e;
-    rohre_lesen(m_ausgabe, m_fehler, e.ausgabe, e.meldungen);
+    rohre_lesen(m_ausgabe, m_fehler, e.ausgabe, e.meldungen, m_wie.ausgabe_bis);
     m_ausgabe = -1;
     m_fehler = -1;
     int status = 0;

@@ -1,8 +1,9 @@
 // Child processes for the tests: a program started with an argument list, never through a
 // command interpreter, in a working folder of choice, its standard input given as text, its
 // standard output and error captured or written to files; optionally without root's rights and
-// with a limit on the size of every file it writes. Starting and waiting are separate steps, so
-// that several children can run at once.
+// with limits on the size of every file it writes and on its memory; standard error on a
+// pseudo-terminal; a reader of standard output that goes away early. Starting and waiting are
+// separate steps, so that several children can run at once.
 #ifndef KANON_TESTS_PROZESS_H
 #define KANON_TESTS_PROZESS_H
 
@@ -31,6 +32,15 @@ struct aufruf {
     std::string ausgabedatei;        // file for standard output; empty: captured
     std::string fehlerdatei;         // file for standard error; empty: captured
     bool fehler_zur_ausgabe = false; // standard error goes where standard output goes (2>&1)
+    // With groesste_datei: SIGXFSZ keeps its default action (the end of the program) instead of
+    // being ignored, so the program must ignore it itself to see EFBIG.
+    bool dateigrenze_als_signal = false;
+    long groesster_speicher = -1; // limit on the child's address space in bytes (RLIMIT_AS), -1: none
+    // Reads at most this many bytes of captured standard output, then closes its read end, as
+    // `| head -c N` does; the child starts with SIGPIPE at its default action. -1: everything.
+    long ausgabe_bis = -1;
+    bool fehler_am_terminal = false; // standard error is a pseudo-terminal, read into meldungen
+                                     // (which then holds "\r\n" for every line end)
 };
 
 struct ergebnis {

@@ -63,7 +63,8 @@ TEST(Programm, MisslungenesSpeichernWirdGemeldetUndDerLaufGehtWeiter)
 {
     const lauf l = programm_laufen("1 2 n j 2 n j n", true);
     EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.meldungen, "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden (ist ein Ordner)\n");
+    EXPECT_EQ(l.meldungen,
+              "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden (ist ein Ordner)\n");
     const std::string schluss = "Graph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n";
     EXPECT_EQ(l.ausgabe.substr(l.ausgabe.size() - schluss.size()), schluss);
     EXPECT_FALSE(l.reste_da);
