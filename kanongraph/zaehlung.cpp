@@ -168,6 +168,12 @@ private:
     std::vector<mp_limb_t> m_jetzt; // the counts of the current length
 };
 
+// One length counted; kept out of line, so that the loops around it compile as without it.
+[[gnu::noinline]] void gezaehlt(fortschritt& meldung, int noten)
+{
+    meldung.melden(noten);
+}
+
 std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fortschritt& meldung)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one exists.
@@ -179,7 +185,7 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fort
     }
     int noten = 2;
     for (; noten <= bis_noten; ++noten) {
-        meldung.melden(noten - 1);
+        gezaehlt(meldung, noten - 1);
         kurze_zahl summe = 0;
         kurze_zahl groesste = 0;
         for (kurze_zahl wert : kurz) {
@@ -198,7 +204,7 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fort
     if (noten <= bis_noten) {
         lange_zaehlung lang(kurz);
         for (; noten <= bis_noten; ++noten) {
-            meldung.melden(noten - 1);
+            gezaehlt(meldung, noten - 1);
             kanons.push_back(lang.summe());
             if (noten < bis_noten) {
                 lang.weiterschieben(n);
