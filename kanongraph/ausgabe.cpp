@@ -2,6 +2,7 @@
 #include "ausgabe.h"
 
 #include "datei_ersetzen.h"
+#include "dateipuffer.h"
 #include "einstellungen.h"
 #include "faltung.h"
 #include "konsole.h"
@@ -25,11 +26,14 @@ namespace {
 // Collects the text of a section in pieces of about 64 KiB and hands each piece to the stream
 // in one write, so that a listing of millions of lines costs neither a flush per line nor the
 // whole text in memory. Numbers come out as a stream with its default formatting writes an int.
-// leeren() flushes the stream; the destructor writes what is left without flushing.
+// leeren() flushes the stream; the destructor writes what is left without flushing. offen()
+// turns false once the stream failed or its reader went away, so a writer can stop early.
 class stueckweise
 {
 public:
-    explicit stueckweise(std::ostream& aus) : aus_(aus) {}
+    explicit stueckweise(std::ostream& aus) : aus_(aus), puffer_von_aus_(dynamic_cast<const dateipuffer*>(aus.rdbuf()))
+    {
+    }
     ~stueckweise() { schreiben(); }
     stueckweise(const stueckweise&) = delete;
     stueckweise& operator=(const stueckweise&) = delete;
@@ -59,6 +63,9 @@ public:
         return *this;
     }
 
+    // False once a piece could not be written or nobody reads what follows (a closed pipe).
+    bool offen() const { return aus_.good() && (puffer_von_aus_ == nullptr || !puffer_von_aus_->geschlossen()); }
+
     // Writes what is collected and flushes the stream.
     void leeren()
     {
@@ -82,6 +89,7 @@ private:
     }
 
     std::ostream& aus_;
+    const dateipuffer* puffer_von_aus_; // the stream's buffer when it can tell a closed pipe, else null
     std::size_t fuellung_ = 0;
     char puffer_[groesse];
 };
@@ -161,7 +169,7 @@ void kgraph(std::ostream& strom)
     stueckweise aus(strom);
     aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten\n";
     aus << "#Nummer\tIntervall\tWohin\tWoher\n";
-    for (int i = 0; i < anz_knt; ++i) {
+    for (int i = 0; i < anz_knt && aus.offen(); ++i) {
         if (ist_graphknoten(kntr[i])) {
             menschenlesbar(aus, kntr[i]);
         }
@@ -170,7 +178,7 @@ void kgraph(std::ostream& strom)
     aus << "#Maschinenlesbare Ausgabe\n";
     aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten\n";
     aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n";
-    for (int i = 0; i < anz_knt; ++i) {
+    for (int i = 0; i < anz_knt && aus.offen(); ++i) {
         if (ist_graphknoten(kntr[i])) {
             maschinenlesbar(aus, kntr[i]);
         }
@@ -192,7 +200,7 @@ bool datei_ersetzen_oder_melden(const std::string& art, const std::string& datei
         },
         fehler);
     if (!ersetzt) {
-        meldung("Fehler: " + art + " \"" + dateiname + "\" konnte nicht geschrieben werden");
+        meldung("Fehler: " + art + " \"" + dateiname + "\" konnte nicht geschrieben werden (" + fehler.grund() + ")");
     }
     return ersetzt;
 }

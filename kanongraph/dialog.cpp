@@ -12,9 +12,16 @@
 #include "suche.h"
 #include "zaehlung.h"
 
+#include "dateiziel.h"
+#include "fortschritt.h"
+
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <istream>
+#include <iterator>
+#include <new>
 #include <ostream>
 
 namespace kanongraph {
@@ -78,16 +85,25 @@ int zahlein(int* ziel, int unten, int oben)
     }
 }
 
+// The whole tokens that answer a yes/no question.
+static const char* const ja_woerter[] = {"j", "J", "ja", "Ja", "JA"};
+static const char* const nein_woerter[] = {"n", "N", "nein", "Nein", "NEIN"};
+
+static bool eines_von(const std::string& token, const char* const (&woerter)[5])
+{
+    return std::find(std::begin(woerter), std::end(woerter), token) != std::end(woerter);
+}
+
 bool ja_nein(const std::string& frage, bool* ja)
 {
     for (;;) {
         zeile(frage);
-        char antwort = 0;
+        std::string antwort;
         if (!(*konsole_ein >> antwort)) {
             return false;
         }
-        if (antwort == 'j' || antwort == 'J' || antwort == 'n' || antwort == 'N') {
-            *ja = antwort == 'j' || antwort == 'J';
+        if (eines_von(antwort, ja_woerter) || eines_von(antwort, nein_woerter)) {
+            *ja = eines_von(antwort, ja_woerter);
             return true;
         }
     }
@@ -166,13 +182,17 @@ static bool dialog(einstellungen& e)
 
 // Folds the opening tree; counts the canons on the merged graph before any dead end goes,
 // since a melody counts whether or not it can be continued.
-static void falten(const einstellungen& e, int bis_noten, kanonzahlen& zahlen)
+static void falten(const einstellungen& e, const optionen& opt, kanonzahlen& zahlen)
 {
     alle_kinder(e, &wurzel, 0);
-    verschmelzen(e);
+    {
+        fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
+        verschmelzen(e, stufen);
+    }
     alle_umschreiben();
-    if (bis_noten > 0) {
-        zahlen = kanons_zaehlen(bis_noten);
+    if (opt.zaehlen > 0) {
+        fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
+        zahlen = kanons_zaehlen(opt.zaehlen, noten);
     }
     if (e.sackgassen_entfernen_flag) {
         zeile("Sackgassen werden entfernt");
@@ -181,7 +201,7 @@ static void falten(const einstellungen& e, int bis_noten, kanonzahlen& zahlen)
     zaehlen();
 }
 
-// After the node pool ran out: how to give the schema more room.
+// After a pool ran out: how to give the schema more room.
 static void mehr_speicher_empfehlen()
 {
     if (knoten_kapazitaet >= groesste_knotenzahl) {
@@ -193,19 +213,24 @@ static void mehr_speicher_empfehlen()
             "\" steht mehr Speicher zur Verfuegung.");
 }
 
-stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt)
+// The stages with a search that is handed the progress line of its stage.
+static stufenende stufen(const einstellungen& e, const std::function<void(fortschritt&)>& suche, const optionen& opt)
 {
     zeile("Untersuchung der Moeglichkeiten");
-    suche(e);
+    {
+        fortschritt knoten(opt.fortschritt_terminal, "Untersuchung der Moeglichkeiten", "Knoten");
+        suche(knoten);
+    }
     if (kont_knt != 1 || kont_lst != 1) {
         mehr_speicher_empfehlen();
         return stufenende::suche_erschoepft;
     }
     kanonzahlen zahlen;
-    falten(e, opt.zaehlen, zahlen);
+    falten(e, opt, zahlen);
     zeile("Inzidenzlisten erstellen");
     if (inzidenzlisten_erstellen() == 0) {
-        zeile("Zu wenig Speicherplatz fuer neues Listenelement");
+        meldung("Zu wenig Speicherplatz fuer neues Listenelement");
+        mehr_speicher_empfehlen();
         return stufenende::listenpool_voll;
     }
     zeile("Umnummerieren");
@@ -220,9 +245,16 @@ stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const eins
     return stufenende::aufgelistet;
 }
 
-static void ab_erster_note_suchen(const einstellungen& e)
+stufenende suchen_und_auflisten(const einstellungen& e, suchverfahren suche, const optionen& opt)
 {
-    versuche(e, 0);
+    return stufen(
+        e, [&](fortschritt& knoten) { suche(e, knoten); }, opt);
+}
+
+stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt)
+{
+    return stufen(
+        e, [&](fortschritt&) { suche(e); }, opt);
 }
 
 laufende kanon(const optionen& opt)
@@ -233,44 +265,73 @@ laufende kanon(const optionen& opt)
         return laufende::eingabe_zu_ende;
     }
     e.tiefen_ableiten();
-    const stufenende ende = suchen_und_auflisten(e, &ab_erster_note_suchen, opt);
+    const stufenende ende = suchen_und_auflisten(e, &suchen, opt);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
     if (ende == stufenende::suche_erschoepft) {
         return laufende::fertig;
     }
-    if (!opt.bild.empty()) {
-        bild_speichern(e, opt.bild);
-    }
+    const bool bild_da = opt.bild.empty() || bild_speichern(e, opt.bild);
     bool sichern = false;
     if (!ja_nein("Graph abspeichern? (j/n)", &sichern)) {
         return laufende::eingabe_zu_ende;
     }
-    if (sichern) {
-        speichern(e, opt.datei);
-    }
-    return laufende::fertig;
+    const bool graph_da = !sichern || speichern(e, opt.datei);
+    return bild_da && graph_da ? laufende::fertig : laufende::nicht_geschrieben;
 }
 
-// The one canon of the command line: no question, the graph saved. 0 when it is saved,
-// 1 when a pool ran out or the file could not be written.
+// Whether the file `dateiname` (described as `art`) can be written; says why not.
+static bool ziel_schreibbar(const std::string& art, const std::string& dateiname)
+{
+    const std::string grund = ziel_pruefen(dateiname);
+    if (!grund.empty()) {
+        meldung("Fehler: " + art + " \"" + dateiname + "\" kann nicht geschrieben werden (" + grund + ")");
+    }
+    return grund.empty();
+}
+
+// Names the saved graph file beside the transcript, and an empty graph for what it is.
+static void gespeichert_melden(const std::string& dateiname)
+{
+    const std::string knoten = std::to_string(anzahl_nicht_stille_knoten) + " Knoten";
+    meldung("Graph gespeichert in " + dateiname + " (" +
+            (anzahl_nicht_stille_knoten == 0 ? knoten + ": das Einsatzschema ergibt keinen Kanon" : knoten) + ")");
+}
+
+// The one canon of the command line: no question, the graph saved unless opt.nicht_speichern.
+// Every target is checked first, so that nothing is built for a file that cannot be written.
+// 0 when everything is written, 1 when a target cannot be written or a pool ran out.
 static int kanon_ohne_dialog(const optionen& opt)
 {
+    const bool ziele_da = (opt.nicht_speichern || ziel_schreibbar("Graphendatei", opt.datei)) &&
+                          (opt.bild.empty() || ziel_schreibbar("Bilddatei", opt.bild));
+    if (!ziele_da) {
+        return 1;
+    }
     zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, &ab_erster_note_suchen, opt);
+    const stufenende ende = suchen_und_auflisten(opt.schema, &suchen, opt);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }
     const bool bild_da = opt.bild.empty() || bild_speichern(opt.schema, opt.bild);
-    return speichern(opt.schema, opt.datei) && bild_da ? 0 : 1;
+    if (opt.nicht_speichern) {
+        return bild_da ? 0 : 1;
+    }
+    const bool graph_da = speichern(opt.schema, opt.datei);
+    if (graph_da) {
+        gespeichert_melden(opt.datei);
+    }
+    return graph_da && bild_da ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- program run
 
 // Canon after canon until the user declines; the end of input at the question counts as "n".
+// 1 at the end when a file of some canon could not be written.
 static int kanon_folge(const optionen& opt)
 {
+    bool alles_geschrieben = true;
     for (;;) {
         const laufende ende = kanon(opt);
         if (ende == laufende::speicher_voll) {
@@ -280,9 +341,10 @@ static int kanon_folge(const optionen& opt)
             meldung("Eingabe vorzeitig beendet");
             return 2;
         }
+        alles_geschrieben = alles_geschrieben && ende != laufende::nicht_geschrieben;
         bool noch_einer = false;
         if (!ja_nein("Neuer Kanon? (j/n)", &noch_einer) || !noch_einer) {
-            return 0;
+            return alles_geschrieben ? 0 : 1;
         }
     }
 }
@@ -290,6 +352,17 @@ static int kanon_folge(const optionen& opt)
 int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen)
 {
     return kanongraph_ausfuehren(optionen{}, eingabe, ausgabe, meldungen);
+}
+
+// The run on allocated pools; memory that the system refuses to a stage ends it in words.
+static int mit_pools(const optionen& opt)
+{
+    try {
+        return opt.schema_gegeben ? kanon_ohne_dialog(opt) : kanon_folge(opt);
+    } catch (const std::bad_alloc&) {
+        meldung("Arbeitsspeicher reicht nicht!");
+        return 1;
+    }
 }
 
 int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen)
@@ -302,7 +375,7 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
     konsole_fehler = &meldungen;
     int status = 1;
     if (pools_anlegen(opt.knoten)) {
-        status = opt.schema_gegeben ? kanon_ohne_dialog(opt) : kanon_folge(opt);
+        status = mit_pools(opt);
         pools_freigeben();
     } else {
         meldung("Arbeitsspeicher reicht nicht!");
@@ -314,7 +387,7 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
 }
 
 int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std::ostream& ausgabe,
-                        std::ostream& meldungen)
+                        std::ostream& meldungen, std::ostream* fortschritt_terminal)
 {
     optionen opt;
     switch (optionen_lesen(argc, argv, opt, ausgabe, meldungen)) {
@@ -325,6 +398,7 @@ int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std:
     case aufrufende::laufen:
         break;
     }
+    opt.fortschritt_terminal = fortschritt_terminal;
     return kanongraph_ausfuehren(opt, eingabe, ausgabe, meldungen);
 }
 

@@ -6,6 +6,7 @@
 #include "faltung.h"
 
 #include "einstellungen.h"
+#include "fortschritt.h"
 #include "konsole.h"
 #include "speicher.h"
 
@@ -206,13 +207,14 @@ public:
     explicit klassentafel(const verdichtet& v) : knoten_(v), plaetze(1024, 0) {}
 
     // Gives every distinct node x the number of the first node with its signature in
-    // klasse[x]; returns the number of classes.
-    int klassen_bilden(const int* unten, std::vector<int>& klasse)
+    // klasse[x]; returns the number of classes. Shows `stufen_fertig` on `meldung` node by node.
+    int klassen_bilden(const int* unten, std::vector<int>& klasse, fortschritt& meldung, long stufen_fertig)
     {
         std::fill(plaetze.begin(), plaetze.end(), 0);
         belegt = 0;
         for (int x = 0; x < knoten_.anzahl(); ++x) {
             klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, unten);
+            meldung.melden(stufen_fertig);
         }
         return belegt;
     }
@@ -267,15 +269,26 @@ private:
 // the level below. Every level refines the one below; once a level keeps the number of classes
 // it keeps the classes, and so does every level above it. The first node of a class in pool
 // order is always a distinct one, since a node left out follows an equal earlier one.
+int verschmelzungsstufen(const einstellungen& e)
+{
+    return e.kanon_tiefe > 2 ? e.kanon_tiefe - 1 : 1;
+}
+
 void verschmelzen(const einstellungen& e)
+{
+    fortschritt still(nullptr, "", "");
+    verschmelzen(e, still);
+}
+
+void verschmelzen(const einstellungen& e, fortschritt& meldung)
 {
     const verdichtet v(anz_knt);
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
-    int klassen = tafel.klassen_bilden(nullptr, unten);
+    int klassen = tafel.klassen_bilden(nullptr, unten, meldung, 0);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
-        const int feiner = tafel.klassen_bilden(unten.data(), oben);
+        const int feiner = tafel.klassen_bilden(unten.data(), oben, meldung, e.kanon_tiefe - 2 - stufe);
         unten.swap(oben);
         if (feiner == klassen) {
             break;

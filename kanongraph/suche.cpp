@@ -8,6 +8,7 @@
 #include "suche.h"
 
 #include "einstellungen.h"
+#include "fortschritt.h"
 #include "regeln.h"
 #include "speicher.h"
 #include "vorausschau.h"
@@ -31,6 +32,16 @@ static int melodie[11];
 // pfad[k]: the tree node of the leader notes 1 to k being searched, null while no window
 // through them is recorded; pfad[0] is the root.
 static knoten* pfad[11];
+
+// Where the search in progress shows the nodes it made; null outside suchen().
+static fortschritt* suchmeldung = nullptr;
+
+static void fortschritt_melden()
+{
+    if (suchmeldung != nullptr) {
+        suchmeldung->melden(anz_knt);
+    }
+}
 
 // ---------------------------------------------------------------- slot tests
 
@@ -285,6 +296,7 @@ static void absteigen_oder_kopieren(const einstellungen& e, int index)
     if (t != nullptr && t->lauf == laufnummer) {
         if (t->vorlage >= 0 && pfad_anlegen(index)) {
             block_kopieren(t->vorlage, t->ende, pfad[index]);
+            fortschritt_melden();
         }
         return;
     }
@@ -325,6 +337,7 @@ void versuche(const einstellungen& e, int index)
             melodie[index] = x;
             pfad_anlegen(index);
             pfad[index] = nullptr;
+            fortschritt_melden();
         });
         return;
     }
@@ -339,6 +352,13 @@ void versuche(const einstellungen& e, int index)
         }
         pfad[index] = nullptr;
     });
+}
+
+void suchen(const einstellungen& e, fortschritt& meldung)
+{
+    suchmeldung = &meldung;
+    versuche(e, 0);
+    suchmeldung = nullptr;
 }
 
 void schrittfolge(const einstellungen& e)

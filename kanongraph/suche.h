@@ -3,6 +3,8 @@
 // canon passes the voice-leading rules goes into the prefix tree below wurzel.
 #pragma once
 
+class fortschritt;
+
 namespace kanongraph {
 
 struct einstellungen;
@@ -16,6 +18,10 @@ struct suchstatistik {
     long long gepruefte_kandidaten; // candidate notes tried (subtrees copied count none)
 };
 extern suchstatistik statistik;
+
+// The whole search, versuche(e, 0), with the tree nodes made so far shown on `meldung` once
+// for every window and every subtree copied.
+void suchen(const einstellungen& e, fortschritt& meldung);
 
 // Searches from leader note `index` on; called once per canon with 0. Fills the opening tree
 // with the windows, list element and node for node, that a search testing every candidate

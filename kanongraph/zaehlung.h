@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <vector>
 
+class fortschritt;
+
 namespace kanongraph {
 
 // The counts of one canon.
@@ -20,6 +22,8 @@ struct kanonzahlen {
 // tree; a melody's path is unique, since a node's successors carry different steps.
 // REQUIRES: merged and rewritten to representatives, dead ends not yet removed.
 kanonzahlen kanons_zaehlen(int bis_noten);
+// The same, showing the lengths counted of bis_noten on `meldung`.
+kanonzahlen kanons_zaehlen(int bis_noten, fortschritt& meldung);
 
 // The table of counts and the growth rate as comment lines and tab-separated numbers.
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus);

@@ -27,7 +27,11 @@ namespace fs = std::filesystem;
 const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1 1 0\n";
 const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
 const std::string speichernder_dialog = "1 2 n j 2 n j n\n"; // one canon, saved, no second one
-const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
+// The message of a failed save, with its reason.
+std::string speichern_misslungen(const std::string& grund)
+{
+    return "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden (" + grund + ")\n";
+}
 // The message of a score that failed for `grund`: the temporary file's name ends in six
 // characters of mkstemp's choosing (its pattern when none could be created).
 bool partitur_misslungen(const std::string& meldung, const std::string& grund)
@@ -105,11 +109,12 @@ protected:
         return starten(wie);
     }
 
-    // Saving fails: one line, the dialogue goes on, the old file stays whole.
-    void speichern_scheitert(const ergebnis& e) const
+    // Saving fails: one line with its reason, the dialogue goes on and ends with status 1, the
+    // old file stays whole.
+    void speichern_scheitert(const ergebnis& e, const std::string& grund) const
     {
-        EXPECT_EQ(e.status, 0);
-        EXPECT_EQ(e.meldungen, speichern_misslungen);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.meldungen, speichern_misslungen(grund));
         EXPECT_TRUE(endet_mit(e.ausgabe, "Graph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n")) << e.ausgabe;
         EXPECT_TRUE(ohne_zwischendatei("graphendatei.txt."));
     }
@@ -148,7 +153,7 @@ TEST_F(Dateifehler, SchreibgeschuetzterOrdner)
     schreibschutz();
     aufruf ohne_rechte;
     ohne_rechte.ohne_rechte = true;
-    speichern_scheitert(baumeister(ohne_rechte));
+    speichern_scheitert(baumeister(ohne_rechte), "keine Schreibberechtigung");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
     // The composer finds out before it walks the graph.
     const ergebnis e = komponist(ohne_rechte);
@@ -186,7 +191,7 @@ TEST_F(Dateifehler, VollePlatte)
             EXPECT_EQ(fs::read_symlink(datei("graphendatei.txt.neu")), "/dev/full");
             fs::remove(datei("graphendatei.txt.neu"));
         } else {
-            speichern_scheitert(baumeister(wie));
+            speichern_scheitert(baumeister(wie), "Dateigroessengrenze erreicht");
             EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
         }
 
@@ -229,7 +234,7 @@ TEST_F(Dateifehler, VolleKleinePlatte)
     alte_dateien_anlegen();
     datei_schreiben(datei("tonleiter.txt"), vorlage("tonleiter.txt"));
     platte_fuellen(datei("fueller"));
-    speichern_scheitert(baumeister({}));
+    speichern_scheitert(baumeister({}), "Datentraeger voll");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
     fs::rename(datei("tonleiter.txt"), datei("graphendatei.txt"));
     platte_fuellen(datei("fueller2"));
@@ -291,7 +296,7 @@ TEST_F(Dateifehler, GraphendateiAlsOrdnerOderVerweisBeimSpeichern)
 {
     fs::create_directory(datei("graphendatei.txt"));
     datei_schreiben(datei("graphendatei.txt/darin.txt"), alter_graph);
-    speichern_scheitert(baumeister({}));
+    speichern_scheitert(baumeister({}), "ist ein Ordner");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt/darin.txt")), alter_graph);
 
     fs::remove_all(datei("graphendatei.txt"));

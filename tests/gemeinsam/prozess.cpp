@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,7 +91,7 @@ int ausgabe_oeffnen(const std::string& datei)
         _exit(120);
     if (wie.groesste_datei >= 0) {
         // Without SIGXFSZ a write at the limit ends with EFBIG, as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, wie.dateigrenze_als_signal ? SIG_DFL : SIG_IGN);
         const rlimit grenze{static_cast<rlim_t>(wie.groesste_datei), static_cast<rlim_t>(wie.groesste_datei)};
         if (setrlimit(RLIMIT_FSIZE, &grenze) != 0)
             _exit(121);
@@ -98,8 +99,10 @@ int ausgabe_oeffnen(const std::string& datei)
     if (wie.groesster_speicher >= 0) {
         const rlimit grenze{static_cast<rlim_t>(wie.groesster_speicher), static_cast<rlim_t>(wie.groesster_speicher)};
         if (setrlimit(RLIMIT_AS, &grenze) != 0)
-            _exit(121);
+            _exit(123);
     }
+    if (wie.ausgabe_zeilen >= 0)
+        std::signal(SIGPIPE, SIG_DFL);
     if (wie.ohne_rechte && laeuft_als_root()) {
         if (setgroups(0, nullptr) != 0 || setgid(niemand) != 0 || setuid(niemand) != 0)
             _exit(122);
@@ -162,6 +165,17 @@ void rohre_lesen(int aus, int fehler, long ausgabe_zeilen, std::string& ausgabe,
     }
 }
 
+// A pseudo-terminal as a pair like pipe2 gives: [0] the side the test reads, [1] the terminal
+// the child writes to; both closed on exec.
+bool terminal_oeffnen(int enden[2])
+{
+    if (openpty(&enden[0], &enden[1], nullptr, nullptr, nullptr) != 0)
+        return false;
+    fcntl(enden[0], F_SETFD, FD_CLOEXEC);
+    fcntl(enden[1], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 } // namespace
 
 bool laeuft_als_root()
@@ -186,7 +200,8 @@ kindprozess::kindprozess(const aufruf& wie) : m_wie(wie)
     int aus[2] = {-1, -1};
     int fehler[2] = {-1, -1};
     const int ein = anonyme_datei(m_wie.eingabe);
-    if (ein < 0 || (aus_fangen && pipe2(aus, O_CLOEXEC) != 0) || (fehler_fangen && pipe2(fehler, O_CLOEXEC) != 0)) {
+    if (ein < 0 || (aus_fangen && pipe2(aus, O_CLOEXEC) != 0) ||
+        (fehler_fangen && (m_wie.fehler_am_terminal ? !terminal_oeffnen(fehler) : pipe2(fehler, O_CLOEXEC) != 0))) {
         for (int fd : {ein, aus[0], aus[1], fehler[0], fehler[1]})
             if (fd >= 0)
                 close(fd);
