@@ -375,7 +375,8 @@ void keine_melodie(const melodievorgaben& vorgaben, int laenge)
 bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle,
                            folge& melodie)
 {
-    const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien);
+    const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien, zaehlgrenzen(),
+                                  fortschritt_terminal());
     if (!auswahl.vollstaendig()) {
         const int hoechstens = auswahl.hoechste_laenge(kanongraph, vorgaben);
         if (hoechstens < 2)

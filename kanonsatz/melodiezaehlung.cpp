@@ -5,6 +5,8 @@
 // uniform big number, so no melody is favoured by rounding.
 #include "melodiezaehlung.h"
 
+#include "fortschritt.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -70,8 +72,8 @@ std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& men
 }
 
 melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
-                                 const zaehlgrenzen& bis)
-    : m_art(wie), m_grenzen(bis), m_laenge(laenge), m_passende_ebenen(laenge)
+                                 const zaehlgrenzen& bis, std::ostream* terminal)
+    : m_art(wie), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge), m_passende_ebenen(laenge)
 {
     const int n = kanongraph.get_anzahl_knoten();
     m_schritt.resize(static_cast<std::size_t>(n));
@@ -82,7 +84,7 @@ melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben&
         for (int p = 0; p < kn.get_anzahl_adjazenzen(); ++p)
             m_nachfolger[static_cast<std::size_t>(k)].push_back(kn.get_adjazenz_nummer(p));
     }
-    if (ebenen_aufbauen(vorgaben, laenge) && zaehlen(vorgaben))
+    if (ebenen_aufbauen(vorgaben, laenge, terminal) && zaehlen(vorgaben, terminal))
         return;
     m_ebenen.clear();
     m_melodien.clear();
@@ -94,7 +96,10 @@ melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben&
 // which is tried first; otherwise the length is found by halving.
 int melodiezaehlung::hoechste_laenge(const graph& kanongraph, const melodievorgaben& vorgaben) const
 {
+    fortschritt zeile(m_terminal, "Laengste moegliche Laenge suchen", "Versuche");
+    long versuche = 0;
     const auto passt = [&](int laenge) {
+        zeile.melden(++versuche);
         return melodiezaehlung(kanongraph, vorgaben, laenge, m_art, m_grenzen).vollstaendig();
     };
     const int vermutet = std::min(m_laenge - 1, m_passende_ebenen);
@@ -171,8 +176,9 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
 
 // ---- Levels ----
 
-bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge)
+bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge, std::ostream* terminal)
 {
+    fortschritt zeile(terminal, "Melodien aufzaehlen", "Noten", laenge);
     // Sets are numbered from 0; transitions of set z are kept under z + 1, so shift by one.
     m_mengen_uebergaenge.emplace_back();
     m_uebergaenge_da.push_back(false);
@@ -184,6 +190,7 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
     const bool nur_automat = vorgaben.keine();
     std::vector<int> ort;
     for (int stufe = 0; stufe + 1 < laenge; ++stufe) {
+        zeile.melden(stufe + 1);
         ebene& jetzt = m_ebenen[static_cast<std::size_t>(stufe)];
         ebene& naechste = m_ebenen[static_cast<std::size_t>(stufe + 1)];
         std::unordered_map<zustandsschluessel, int, zustandshash> gesehen;
@@ -239,7 +246,7 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
 
 // From the last level back to the first: an entry's count is the sum of its children's.
 // False when the counts together outgrow their memory limit.
-bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben)
+bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben, std::ostream* terminal)
 {
     long zahlbytes = 0;
     const std::size_t stufen = m_ebenen.size();
@@ -247,7 +254,9 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben)
         m_melodien.resize(stufen);
     else
         m_moeglich.resize(stufen);
+    fortschritt zeile(terminal, "Melodien zaehlen", "Noten", static_cast<long>(stufen));
     for (std::size_t stufe = stufen; stufe-- > 0;) {
+        zeile.melden(static_cast<long>(stufen - stufe));
         const ebene& e = m_ebenen[stufe];
         const std::size_t anzahl = e.automat.size();
         if (m_art == art::melodien)

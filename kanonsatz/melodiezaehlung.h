@@ -7,6 +7,7 @@
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,9 +38,9 @@ public:
         wege      // each walk counts; the graph stands on one node (the ordinary walk under limits)
     };
 
-    // REQUIRES: laenge >= 1.
+    // REQUIRES: laenge >= 1. terminal: where a progress line may go (fortschritt_terminal()).
     melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
-                    const zaehlgrenzen& bis = zaehlgrenzen());
+                    const zaehlgrenzen& bis = zaehlgrenzen(), std::ostream* terminal = nullptr);
     melodiezaehlung(const melodiezaehlung&) = delete;
     melodiezaehlung& operator=(const melodiezaehlung&) = delete;
 
@@ -77,12 +78,13 @@ private:
 
     const std::vector<std::pair<int, int>>& uebergaenge(int zustand);
     int menge_eintragen(std::vector<int>& menge);
-    bool ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge);
-    bool zaehlen(const melodievorgaben& vorgaben);
+    bool ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge, std::ostream* terminal);
+    bool zaehlen(const melodievorgaben& vorgaben, std::ostream* terminal);
     int waehlen(int stufe, int eintrag, zufall& quelle) const;
 
     art m_art;
     zaehlgrenzen m_grenzen;
+    std::ostream* m_terminal; // where progress lines go, or nullptr
     std::vector<int> m_schritt;                 // the step of each node
     std::vector<std::vector<int>> m_nachfolger; // the successors of each node
     std::vector<std::vector<int>> m_mengen;     // art::melodien: the node sets, by number

@@ -351,3 +351,29 @@ TEST_F(Vorgaben, GleichverteiltZuLangNenntDieHoechsteLaenge)
 }
 
 } // namespace
+
+// Finding the longest length a fair walk fits takes seconds here: on a terminal standard error
+// shows one line rewritten in place and erased before the refusal; into a file only the refusal.
+TEST_F(Vorgaben, FortschrittNurAufDemTerminal)
+{
+    const std::vector<std::string> argumente = {"--gleichverteilt", "--laenge", "20000",
+                                                "--startwert",      "1",        "--ohne-lilypond"};
+    aufruf am_terminal = satzaufruf(m_arbeit.pfad(), argumente, "/nonexistent");
+    am_terminal.fehler_am_terminal = true;
+    aufruf in_datei = satzaufruf(m_arbeit.pfad(), argumente, "/nonexistent");
+    kindprozess terminal(am_terminal);
+    kindprozess datei(in_datei);
+    const ergebnis mit = terminal.abwarten();
+    const ergebnis ohne = datei.abwarten();
+    EXPECT_EQ(mit.status, 2);
+    EXPECT_EQ(ohne.status, 2);
+    const std::string ablehnung = "Die Laenge 20000 ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross";
+    EXPECT_EQ(ohne.meldungen.find(ablehnung), 0u) << ohne.meldungen;
+    EXPECT_EQ(ohne.meldungen.find('\r'), std::string::npos) << ohne.meldungen;
+    const std::string zeile = "\r\033[KLaengste moegliche Laenge suchen: ";
+    const std::size_t erste = mit.meldungen.find(zeile);
+    ASSERT_NE(erste, std::string::npos) << mit.meldungen;
+    const std::size_t geloescht = mit.meldungen.rfind("\r\033[K" + ablehnung);
+    EXPECT_NE(geloescht, std::string::npos) << "the line is erased before the refusal: " << mit.meldungen;
+    EXPECT_GT(geloescht, erste);
+}
