@@ -401,27 +401,61 @@ bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorga
     return true;
 }
 
+// Draws from a complete level-by-level walk, or says that no melody of the length exists.
+bool stufen_ziehen(const melodiezaehlung& stufen, const melodievorgaben& vorgaben, int laenge, zufall& quelle,
+                   folge& melodie)
+{
+    if (sgn(stufen.anzahl()) == 0) {
+        keine_melodie(vorgaben, laenge);
+        return false;
+    }
+    melodie = stufen.ziehen(quelle);
+    return true;
+}
+
+// The walk over every reachable state level by level, when the tables per node and key of
+// erreichbarkeit do not fit: short melodies under wide limits on large graphs. It draws as the
+// tables would; when it does not fit either, the refusal names the longest length the tables fit.
+bool stufenweise_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle,
+                        folge& melodie, std::ostream* terminal, int hoechstens)
+{
+    const melodiezaehlung stufen(kanongraph, vorgaben, laenge, melodiezaehlung::art::wege, zaehlgrenzen(), terminal);
+    if (stufen.vollstaendig())
+        return stufen_ziehen(stufen, vorgaben, laenge, quelle, melodie);
+    const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
+    if (hoechstens < 2)
+        std::cerr << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
+    else
+        std::cerr << "Die Laenge " << laenge << " ist fuer " << welche << " auf diesem Graphen zu gross (hoechstens "
+                  << hoechstens << " Noten)." << std::endl;
+    return false;
+}
+
 // The ordinary walk with options, over the tables of which successors can still finish.
 bool weg_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle, folge& melodie,
                 std::ostream* terminal)
 {
-    const erreichbarkeit weg(kanongraph, vorgaben, laenge, erreichbarkeit::standard_speicher, terminal);
-    if (!weg.vollstaendig()) {
-        const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
-        if (weg.hoechste_laenge() < 2)
-            std::cerr << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
-        else
-            std::cerr << "Die Laenge " << laenge << " ist fuer " << welche
-                      << " auf diesem Graphen zu gross (hoechstens " << weg.hoechste_laenge() << " Noten)."
-                      << std::endl;
-        return false;
+    // Short melodies on small graphs: every reachable state level by level is quickest, and it
+    // draws exactly as the tables would.
+    zaehlgrenzen wenig;
+    wenig.zustaende = 200000;
+    const melodiezaehlung schnell(kanongraph, vorgaben, laenge, melodiezaehlung::art::wege, wenig);
+    if (schnell.vollstaendig())
+        return stufen_ziehen(schnell, vorgaben, laenge, quelle, melodie);
+    int hoechstens = 0;
+    { // the tables go before the level-by-level walk may need the memory
+        const erreichbarkeit weg(kanongraph, vorgaben, laenge, erreichbarkeit::standard_speicher, terminal);
+        if (weg.vollstaendig()) {
+            if (!weg.moeglich()) {
+                keine_melodie(vorgaben, laenge);
+                return false;
+            }
+            melodie = weg.ziehen(quelle);
+            return true;
+        }
+        hoechstens = weg.hoechste_laenge();
     }
-    if (!weg.moeglich()) {
-        keine_melodie(vorgaben, laenge);
-        return false;
-    }
-    melodie = weg.ziehen(quelle);
-    return true;
+    return stufenweise_ziehen(kanongraph, vorgaben, laenge, quelle, melodie, terminal, hoechstens);
 }
 
 // Draws the melody. Without options the walk of old, which may end early in a dead end, and

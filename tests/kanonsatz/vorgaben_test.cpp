@@ -93,6 +93,8 @@ TEST_F(Vorgaben, JederGezogeneKanonHaeltSie)
         {{"--wiederholungen", "1"}, {-1, 1, false}},
         {{"--schluss-auf-anfang"}, {-1, -1, true}},
         {{"--umfang", "9", "--wiederholungen", "2", "--schluss-auf-anfang"}, {9, 2, true}},
+        // Keys too many for the tables per node: the walk goes level by level instead.
+        {{"--umfang", "70", "--wiederholungen", "100", "--schluss-auf-anfang"}, {70, 100, true}},
         {{"--gleichverteilt", "--umfang", "3"}, {3, -1, false}},
         {{"--gleichverteilt", "--wiederholungen", "2", "--schluss-auf-anfang"}, {-1, 2, true}},
     };
