@@ -1,12 +1,11 @@
 // Listing and graph file of the builder.
 #include "ausgabe.h"
 
+#include "bauplatz.h"
 #include "datei_ersetzen.h"
 #include "einstellungen.h"
-#include "faltung.h"
 #include "konsole.h"
 #include "regeln.h"
-#include "speicher.h"
 
 #include <algorithm>
 #include <charconv>
@@ -99,7 +98,7 @@ void kgra_kopf(const einstellungen& e, std::ostream& strom)
         aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << '\n';
     }
     aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << '\n';
-    aus << "#Quarte " << (e.quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << '\n';
+    aus << "#Quarte " << (e.quarte == quartenregel::konsonant ? "generell als Konsonanz" : "je nach Lage") << '\n';
     aus << "#Maschinenlesbare Ausgabe des Kanonschemas\n";
     aus << e.anz_stim << " #Anzahl der Stimmen\n";
     for (int k = 0; k < e.anz_stim; ++k) {
@@ -156,23 +155,24 @@ static void maschinenlesbar(stueckweise& aus, const knoten& k)
     aus << '\n';
 }
 
-void kgraph(std::ostream& strom)
+void kgraph(const bauplatz& platz, std::ostream& strom)
 {
     stueckweise aus(strom);
-    aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten\n";
+    const int knoten_vergeben = platz.knoten_vergeben();
+    aus << "#Insgesamt " << platz.graphknoten() << " Knoten\n";
     aus << "#Nummer\tIntervall\tWohin\tWoher\n";
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_graphknoten(kntr[i])) {
-            menschenlesbar(aus, kntr[i]);
+    for (int i = 0; i < knoten_vergeben; ++i) {
+        if (ist_graphknoten(platz.knoten_bei(i))) {
+            menschenlesbar(aus, platz.knoten_bei(i));
         }
     }
-    aus << "#Fuer die Berechnung: " << anz_knt << " Knoten " << anz_lst << " Kanten\n";
+    aus << "#Fuer die Berechnung: " << knoten_vergeben << " Knoten " << platz.listenelemente_vergeben() << " Kanten\n";
     aus << "#Maschinenlesbare Ausgabe\n";
-    aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten\n";
+    aus << platz.graphknoten() << " #Anzahl der Knoten\n";
     aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n";
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_graphknoten(kntr[i])) {
-            maschinenlesbar(aus, kntr[i]);
+    for (int i = 0; i < knoten_vergeben; ++i) {
+        if (ist_graphknoten(platz.knoten_bei(i))) {
+            maschinenlesbar(aus, platz.knoten_bei(i));
         }
     }
     aus.leeren();
@@ -197,11 +197,11 @@ bool datei_ersetzen_oder_melden(const std::string& art, const std::string& datei
     return ersetzt;
 }
 
-bool speichern(const einstellungen& e, const std::string& dateiname)
+bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname)
 {
     return datei_ersetzen_oder_melden("Graphendatei", dateiname, [&](std::ostream& datei) {
         kgra_kopf(e, datei);
-        kgraph(datei);
+        kgraph(platz, datei);
     });
 }
 

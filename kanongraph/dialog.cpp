@@ -2,19 +2,19 @@
 #include "dialog.h"
 
 #include "ausgabe.h"
+#include "bauplatz.h"
 #include "bild.h"
 #include "einstellungen.h"
 #include "faltung.h"
 #include "konsole.h"
 #include "optionen.h"
-#include "regeln.h"
-#include "speicher.h"
 #include "suche.h"
 #include "zaehlung.h"
 
 #include <cctype>
 #include <climits>
 #include <istream>
+#include <memory>
 #include <ostream>
 
 namespace kanongraph {
@@ -136,7 +136,7 @@ bool kanon_schema(einstellungen& e)
     if (!ja_nein("Sollen Quarten zum Bass dissonant sein? (j/n)", &dissonant)) {
         return false;
     }
-    e.quart_flag = dissonant ? 2 : 1;
+    e.quarte = dissonant ? quartenregel::dissonant : quartenregel::konsonant;
     return true;
 }
 
@@ -148,16 +148,10 @@ bool weite(einstellungen& e)
 
 bool sollen_sackgassen_entfernt_werden(einstellungen& e)
 {
-    return ja_nein("Sollen Sackgassen entfernt werden? (j/n)", &e.sackgassen_entfernen_flag);
+    return ja_nein("Sollen Sackgassen entfernt werden? (j/n)", &e.sackgassen_entfernen);
 }
 
 // ---------------------------------------------------------------- canon run
-
-static void zuruecksetzen()
-{
-    pools_zuruecksetzen();
-    satz_leeren();
-}
 
 static bool dialog(einstellungen& e)
 {
@@ -166,24 +160,25 @@ static bool dialog(einstellungen& e)
 
 // Folds the opening tree; counts the canons on the merged graph before any dead end goes,
 // since a melody counts whether or not it can be continued.
-static void falten(const einstellungen& e, int bis_noten, kanonzahlen& zahlen)
+static void falten(const einstellungen& e, bauplatz& platz, int bis_noten, kanonzahlen& zahlen)
 {
-    alle_kinder(e, &wurzel, 0);
-    verschmelzen(e);
-    alle_umschreiben();
+    fenster_verknuepfen(e, platz);
+    verschmelzen(e, platz);
+    alle_umschreiben(platz);
     if (bis_noten > 0) {
-        zahlen = kanons_zaehlen(bis_noten);
+        zahlen = kanons_zaehlen(platz, bis_noten);
     }
-    if (e.sackgassen_entfernen_flag) {
-        zeile("Sackgassen werden entfernt");
-        sackgassen_loeschen();
+    if (e.sackgassen_entfernen) {
+        platz.zeile("Sackgassen werden entfernt");
+        sackgassen_loeschen(platz);
     }
-    zaehlen();
+    graphknoten_zaehlen(platz);
 }
 
 // After the node pool ran out: how to give the schema more room.
-static void mehr_speicher_empfehlen()
+static void mehr_speicher_empfehlen(const bauplatz& platz)
 {
+    const int knoten_kapazitaet = platz.knoten_kapazitaet();
     if (knoten_kapazitaet >= groesste_knotenzahl) {
         return;
     }
@@ -193,47 +188,43 @@ static void mehr_speicher_empfehlen()
             "\" steht mehr Speicher zur Verfuegung.");
 }
 
-stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt)
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz,
+                                void (*suche)(const einstellungen&, bauplatz&), const optionen& opt)
 {
-    zeile("Untersuchung der Moeglichkeiten");
-    suche(e);
-    if (kont_knt != 1 || kont_lst != 1) {
-        mehr_speicher_empfehlen();
+    platz.zeile("Untersuchung der Moeglichkeiten");
+    suche(e, platz);
+    if (!platz.pools_intakt()) {
+        mehr_speicher_empfehlen(platz);
         return stufenende::suche_erschoepft;
     }
     kanonzahlen zahlen;
-    falten(e, opt.zaehlen, zahlen);
-    zeile("Inzidenzlisten erstellen");
-    if (inzidenzlisten_erstellen() == 0) {
-        zeile("Zu wenig Speicherplatz fuer neues Listenelement");
+    falten(e, platz, opt.zaehlen, zahlen);
+    platz.zeile("Inzidenzlisten erstellen");
+    if (inzidenzlisten_erstellen(platz) == 0) {
+        platz.zeile("Zu wenig Speicherplatz fuer neues Listenelement");
         return stufenende::listenpool_voll;
     }
-    zeile("Umnummerieren");
-    umnummerieren();
+    platz.zeile("Umnummerieren");
+    umnummerieren(platz);
     if (!opt.ohne_liste) {
-        kgra_kopf(e, *konsole_aus);
-        kgraph(*konsole_aus);
+        kgra_kopf(e, platz.mitschrift());
+        kgraph(platz, platz.mitschrift());
     }
     if (opt.zaehlen > 0) {
-        kanonzahlen_ausgeben(zahlen, *konsole_aus);
+        kanonzahlen_ausgeben(zahlen, platz.mitschrift());
     }
     return stufenende::aufgelistet;
 }
 
-static void ab_erster_note_suchen(const einstellungen& e)
+laufende kanon(const optionen& opt, bauplatz& platz)
 {
-    versuche(e, 0);
-}
-
-laufende kanon(const optionen& opt)
-{
-    zuruecksetzen();
+    platz.zuruecksetzen();
     einstellungen e;
     if (!dialog(e)) {
         return laufende::eingabe_zu_ende;
     }
     e.tiefen_ableiten();
-    const stufenende ende = suchen_und_auflisten(e, &ab_erster_note_suchen, opt);
+    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen, opt);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
@@ -241,38 +232,38 @@ laufende kanon(const optionen& opt)
         return laufende::fertig;
     }
     if (!opt.bild.empty()) {
-        bild_speichern(e, opt.bild);
+        bild_speichern(e, platz, opt.bild);
     }
     bool sichern = false;
     if (!ja_nein("Graph abspeichern? (j/n)", &sichern)) {
         return laufende::eingabe_zu_ende;
     }
     if (sichern) {
-        speichern(e, opt.datei);
+        speichern(e, platz, opt.datei);
     }
     return laufende::fertig;
 }
 
 // The one canon of the command line: no question, the graph saved. 0 when it is saved,
 // 1 when a pool ran out or the file could not be written.
-static int kanon_ohne_dialog(const optionen& opt)
+static int kanon_ohne_dialog(const optionen& opt, bauplatz& platz)
 {
-    zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, &ab_erster_note_suchen, opt);
+    platz.zuruecksetzen();
+    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen, opt);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }
-    const bool bild_da = opt.bild.empty() || bild_speichern(opt.schema, opt.bild);
-    return speichern(opt.schema, opt.datei) && bild_da ? 0 : 1;
+    const bool bild_da = opt.bild.empty() || bild_speichern(opt.schema, platz, opt.bild);
+    return speichern(opt.schema, platz, opt.datei) && bild_da ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- program run
 
 // Canon after canon until the user declines; the end of input at the question counts as "n".
-static int kanon_folge(const optionen& opt)
+static int kanon_folge(const optionen& opt, bauplatz& platz)
 {
     for (;;) {
-        const laufende ende = kanon(opt);
+        const laufende ende = kanon(opt, platz);
         if (ende == laufende::speicher_voll) {
             return 1;
         }
@@ -301,9 +292,8 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
     konsole_aus = &ausgabe;
     konsole_fehler = &meldungen;
     int status = 1;
-    if (pools_anlegen(opt.knoten)) {
-        status = opt.schema_gegeben ? kanon_ohne_dialog(opt) : kanon_folge(opt);
-        pools_freigeben();
+    if (const std::unique_ptr<bauplatz> platz = bauplatz::anlegen(opt.knoten, ausgabe)) {
+        status = opt.schema_gegeben ? kanon_ohne_dialog(opt, *platz) : kanon_folge(opt, *platz);
     } else {
         meldung("Arbeitsspeicher reicht nicht!");
     }
