@@ -50,7 +50,7 @@ private:
     struct freigeben_mit_free {
         void operator()(teilbaum* t) const { std::free(t); }
     };
-    static constexpr int hoechste_note = groesster_rhythmischer_abstand + 1; // last note of a window
+    static constexpr int notenplaetze = groesster_rhythmischer_abstand + 2; // leader notes 0 to kanon_tiefe
 
     void erster_ton();
     void versuche(int index);
@@ -69,15 +69,15 @@ private:
     bauplatz* m_platz = nullptr;
     vorausschau m_vorausschau;
     // m_bereiche[d]: what the look-ahead left for the notes after d in the branch being searched.
-    notenbereiche m_bereiche[hoechste_note];
+    notenbereiche m_bereiche[notenplaetze];
     // m_melodie[k]: pitch of leader note k in the branch being searched.
-    int m_melodie[hoechste_note];
+    int m_melodie[notenplaetze];
     // m_pfad[k]: the tree node of the leader notes 1 to k being searched, null while no window
     // through them is recorded; m_pfad[0] is the root.
-    knoten* m_pfad[hoechste_note];
+    knoten* m_pfad[notenplaetze];
     // m_merken[d]: the decisive notes at depth d, or 0 where they are all the notes placed, so
     // that no two branches can share them.
-    int m_merken[hoechste_note];
+    int m_merken[notenplaetze];
     std::unique_ptr<teilbaum[], freigeben_mit_free> m_teilbaeume;
     std::size_t m_tafelgroesse = 0; // entries of m_teilbaeume, a power of two
     unsigned m_laufnummer = 0;
