@@ -211,7 +211,8 @@ int gross(werkbank& w, double sekunden)
         const std::string plain = s.fertig ? std::to_string(s.sekunden).substr(0, 8) : "abgebrochen";
         std::printf("%-24s %9d %9d %12.3f %10.1f %12.3f %10.1f %12s%s\n", beschreibung(b.e).c_str(), erst.knoten,
                     b.knoten, erst.sekunden, erst.sekunden * 1e9 / knoten, wieder.sekunden,
-                    wieder.sekunden * 1e9 / knoten, plain.c_str(), w.platz->knotenpool_erschoepft() ? "  (Pool voll)" : "");
+                    wieder.sekunden * 1e9 / knoten, plain.c_str(),
+                    w.platz->knotenpool_erschoepft() ? "  (Pool voll)" : "");
         if (s.fertig && s.knoten != erst.knoten) {
             std::printf("  Abweichung: schlicht %d Knoten\n", s.knoten);
         }

@@ -156,8 +156,8 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         std::snprintf(vergleich, sizeof vergleich, "%.3f%s", r.paarweise, gleich ? "" : " UNGLEICH");
     }
     std::printf("%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %8.1f %10s %10.3f\n",
-                beschreibung(s.e).c_str(), platz.knoten_vergeben(), platz.graphknoten(), suche, verknuepfen, verschmelzen_s,
-                umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
+                beschreibung(s.e).c_str(), platz.knoten_vergeben(), platz.graphknoten(), suche, verknuepfen,
+                verschmelzen_s, umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
                 static_cast<double>(nutzung.ru_maxrss) / 1024.0, vergleich, verschmelzen_s);
     if (genug == 0) {
         std::printf("  Listenpool zu klein fuer die Vorgaengerlisten\n");

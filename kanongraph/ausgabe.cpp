@@ -28,7 +28,7 @@ namespace {
 class stueckweise
 {
 public:
-    explicit stueckweise(std::ostream& aus) : aus_(aus) {}
+    explicit stueckweise(std::ostream& aus) : m_aus(aus) {}
     ~stueckweise() { schreiben(); }
     stueckweise(const stueckweise&) = delete;
     stueckweise& operator=(const stueckweise&) = delete;
@@ -37,9 +37,9 @@ public:
     {
         for (std::size_t n = std::strlen(text); n > 0;) {
             platz(1);
-            const std::size_t stueck = std::min(n, groesse - fuellung_);
-            std::memcpy(puffer_ + fuellung_, text, stueck);
-            fuellung_ += stueck;
+            const std::size_t stueck = std::min(n, groesse - m_fuellung);
+            std::memcpy(m_puffer + m_fuellung, text, stueck);
+            m_fuellung += stueck;
             text += stueck;
             n -= stueck;
         }
@@ -48,13 +48,14 @@ public:
     stueckweise& operator<<(char zeichen)
     {
         platz(1);
-        puffer_[fuellung_++] = zeichen;
+        m_puffer[m_fuellung++] = zeichen;
         return *this;
     }
     stueckweise& operator<<(int zahl)
     {
         platz(12);
-        fuellung_ = static_cast<std::size_t>(std::to_chars(puffer_ + fuellung_, puffer_ + groesse, zahl).ptr - puffer_);
+        m_fuellung =
+            static_cast<std::size_t>(std::to_chars(m_puffer + m_fuellung, m_puffer + groesse, zahl).ptr - m_puffer);
         return *this;
     }
 
@@ -62,7 +63,7 @@ public:
     void leeren()
     {
         schreiben();
-        aus_.flush();
+        m_aus.flush();
     }
 
 private:
@@ -70,19 +71,19 @@ private:
 
     void platz(std::size_t n)
     {
-        if (fuellung_ + n > groesse) {
+        if (m_fuellung + n > groesse) {
             schreiben();
         }
     }
     void schreiben()
     {
-        aus_.write(puffer_, static_cast<std::streamsize>(fuellung_));
-        fuellung_ = 0;
+        m_aus.write(m_puffer, static_cast<std::streamsize>(m_fuellung));
+        m_fuellung = 0;
     }
 
-    std::ostream& aus_;
-    std::size_t fuellung_ = 0;
-    char puffer_[groesse];
+    std::ostream& m_aus;
+    std::size_t m_fuellung = 0;
+    char m_puffer[groesse];
 };
 
 } // namespace

@@ -41,28 +41,11 @@ void bauplatz::zeile(const std::string& text)
     m_mitschrift << text << std::endl;
 }
 
-// Hands out the next record of a pool, emptied, or reports the exhausted pool once per request.
-// The pool never grows beyond what was reserved, so no record moves.
-template <typename T>
-static T* aus_dem_pool(std::vector<T>& pool, int kapazitaet, bool& erschoepft, bauplatz& platz)
+std::nullptr_t bauplatz::erschoepft(bool& flag)
 {
-    if (pool.size() >= static_cast<std::size_t>(kapazitaet)) {
-        erschoepft = true;
-        platz.zeile("Arbeitsspeicher reicht nicht!");
-        return nullptr;
-    }
-    pool.emplace_back();
-    return &pool.back();
-}
-
-knoten* bauplatz::neuer_knoten()
-{
-    return aus_dem_pool(m_knotenpool, m_knoten_kapazitaet, m_knotenpool_erschoepft, *this);
-}
-
-listenelement* bauplatz::neues_listenelement()
-{
-    return aus_dem_pool(m_listenpool, m_listen_kapazitaet, m_listenpool_erschoepft, *this);
+    flag = true;
+    zeile("Arbeitsspeicher reicht nicht!");
+    return nullptr;
 }
 
 } // namespace kanongraph

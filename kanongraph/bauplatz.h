@@ -6,6 +6,7 @@
 
 #include "regeln.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -60,8 +61,25 @@ public:
 
     // The next free record, its links empty, or null (after one transcript line "Arbeitsspeicher
     // reicht nicht!", marking the pool exhausted) when the pool is used up.
-    knoten* neuer_knoten();
-    listenelement* neues_listenelement();
+    knoten* neuer_knoten()
+    {
+        return m_knotenpool.size() < static_cast<std::size_t>(m_knoten_kapazitaet)
+                   ? &m_knotenpool.emplace_back()
+                   : erschoepft(m_knotenpool_erschoepft);
+    }
+    listenelement* neues_listenelement()
+    {
+        return m_listenpool.size() < static_cast<std::size_t>(m_listen_kapazitaet)
+                   ? &m_listenpool.emplace_back()
+                   : erschoepft(m_listenpool_erschoepft);
+    }
+    // The next `anzahl` records of each pool at once, emptied, in pool order: a node and a list
+    // element for each. REQUIRES: both pools have room for them.
+    void paare_vergeben(int anzahl)
+    {
+        m_knotenpool.resize(m_knotenpool.size() + static_cast<std::size_t>(anzahl));
+        m_listenpool.resize(m_listenpool.size() + static_cast<std::size_t>(anzahl));
+    }
 
     bool knotenpool_erschoepft() const { return m_knotenpool_erschoepft; }
     bool listenpool_erschoepft() const { return m_listenpool_erschoepft; }
@@ -70,7 +88,7 @@ public:
 
     int knoten_kapazitaet() const { return m_knoten_kapazitaet; }
     int listen_kapazitaet() const { return m_listen_kapazitaet; }
-    int knoten_vergeben() const { return static_cast<int>(m_knotenpool.size()); }       // in this canon
+    int knoten_vergeben() const { return static_cast<int>(m_knotenpool.size()); }         // in this canon
     int listenelemente_vergeben() const { return static_cast<int>(m_listenpool.size()); } // in this canon
 
     // Handed-out records by pool index, and the pool index of a handed-out record.
@@ -101,6 +119,9 @@ public:
     void zeile(const std::string& text);
 
 private:
+    // Marks a pool exhausted and reports it in the transcript; null.
+    std::nullptr_t erschoepft(bool& flag);
+
     int m_knoten_kapazitaet;
     int m_listen_kapazitaet;
     std::vector<knoten> m_knotenpool;        // the nodes handed out in this canon, in pool order

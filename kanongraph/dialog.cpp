@@ -188,8 +188,8 @@ static void mehr_speicher_empfehlen(const bauplatz& platz)
             "\" steht mehr Speicher zur Verfuegung.");
 }
 
-stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz,
-                                void (*suche)(const einstellungen&, bauplatz&), const optionen& opt)
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
+                                const optionen& opt)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
     suche(e, platz);

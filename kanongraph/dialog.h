@@ -48,8 +48,8 @@ enum class stufenende {
 // first note on, then folding, predecessor lists, numbering, the listing unless opt.ohne_liste,
 // and the counts of canons when opt.zaehlen asks for them, with their progress lines, all in the
 // transcript of platz. REQUIRES: platz reset, depths of e derived.
-stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz,
-                                void (*suche)(const einstellungen&, bauplatz&), const optionen& opt);
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
+                                const optionen& opt);
 
 // The dialogue functions return false when the input ended before they got their answers.
 // kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quarte of e.

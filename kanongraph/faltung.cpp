@@ -32,24 +32,24 @@ namespace {
 class kindersuche
 {
 public:
-    explicit kindersuche(const knoten* eltern) : eltern_(eltern), weiter_(eltern == nullptr ? nullptr : eltern->wohin)
+    explicit kindersuche(const knoten* eltern) : m_eltern(eltern), m_weiter(eltern == nullptr ? nullptr : eltern->wohin)
     {
     }
 
     // The first child with the step, or null; null too when there is no parent.
     knoten* finden(int schritt)
     {
-        if (eltern_ == nullptr) {
+        if (m_eltern == nullptr) {
             return nullptr;
         }
-        const bool von_vorn = schritt >= kleinster_;
-        int kleinster = von_vorn ? kein_schritt : kleinster_;
-        for (const listenelement* el = von_vorn ? eltern_->wohin : weiter_; el != nullptr; el = el->naechstes) {
+        const bool von_vorn = schritt >= m_kleinster;
+        int kleinster = von_vorn ? kein_schritt : m_kleinster;
+        for (const listenelement* el = von_vorn ? m_eltern->wohin : m_weiter; el != nullptr; el = el->naechstes) {
             knoten* kind = el->kn;
             kleinster = kind->intervall < kleinster ? kind->intervall : kleinster;
             if (kind->intervall == schritt) {
-                weiter_ = el->naechstes;
-                kleinster_ = kleinster;
+                m_weiter = el->naechstes;
+                m_kleinster = kleinster;
                 return kind;
             }
         }
@@ -58,17 +58,18 @@ public:
 
 private:
     static constexpr int kein_schritt = 2147483647;
-    const knoten* eltern_;
-    const listenelement* weiter_;  // the child behind the one found last
-    int kleinster_ = kein_schritt; // smallest step of the children before weiter_
+    const knoten* m_eltern;
+    const listenelement* m_weiter;  // the child behind the one found last
+    int m_kleinster = kein_schritt; // smallest step of the children before m_weiter
 };
 
 } // namespace
 
-// Links the full windows below k at depth d, in the tree below `wurzel`. `ohne_ersten` is the node that stands for the
-// steps leading to k without the first one (wurzel for a node at depth 1), or null when no
-// stored window begins with them. Going one level down it moves to its own child with the
-// child's step, so at a full window it is the continuation that a lookup from the root finds.
+// Links the full windows below k at depth d of the tree below `wurzel`. `ohne_ersten` is the
+// node that stands for the steps leading to k without the first one (wurzel for a node at depth
+// 1), or null when no stored window begins with them. Going one level down it moves to its own
+// child with the child's step, so at a full window it is the continuation that a lookup from the
+// root finds.
 // A one-step window (every rhythmic distance 0) thereby continues with wurzel's list, every
 // admissible step: each slot is then judged on its own.
 static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k, int d, const knoten* ohne_ersten)
@@ -202,36 +203,36 @@ struct verdichtet {
 class klassentafel
 {
 public:
-    explicit klassentafel(const verdichtet& v) : knoten_(v), plaetze(1024, 0) {}
+    explicit klassentafel(const verdichtet& v) : m_knoten(v), m_plaetze(1024, 0) {}
 
     // Gives every distinct node x the number of the first node with its signature in
     // klasse[x]; returns the number of classes.
     int klassen_bilden(const int* unten, std::vector<int>& klasse)
     {
-        std::fill(plaetze.begin(), plaetze.end(), 0);
-        belegt = 0;
-        for (int x = 0; x < knoten_.anzahl(); ++x) {
+        std::fill(m_plaetze.begin(), m_plaetze.end(), 0);
+        m_belegt = 0;
+        for (int x = 0; x < m_knoten.anzahl(); ++x) {
             klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, unten);
         }
-        return belegt;
+        return m_belegt;
     }
 
 private:
     int finden_oder_eintragen(int x, const int* unten)
     {
-        const std::uint32_t h = knoten_.signatur_hash(x, unten);
-        const std::size_t maske = plaetze.size() - 1;
+        const std::uint32_t h = m_knoten.signatur_hash(x, unten);
+        const std::size_t maske = m_plaetze.size() - 1;
         for (std::size_t p = h & maske;; p = (p + 1) & maske) {
-            const std::uint64_t platz = plaetze[p];
+            const std::uint64_t platz = m_plaetze[p];
             if (platz == 0) {
-                plaetze[p] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(x + 1);
-                if (2 * static_cast<std::size_t>(++belegt) > plaetze.size()) {
+                m_plaetze[p] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(x + 1);
+                if (2 * static_cast<std::size_t>(++m_belegt) > m_plaetze.size()) {
                     vergroessern();
                 }
                 return x;
             }
             const int erster = static_cast<int>(static_cast<std::uint32_t>(platz)) - 1;
-            if (static_cast<std::uint32_t>(platz >> 32) == h && knoten_.gleiche_signatur(x, erster, unten)) {
+            if (static_cast<std::uint32_t>(platz >> 32) == h && m_knoten.gleiche_signatur(x, erster, unten)) {
                 return erster;
             }
         }
@@ -239,23 +240,23 @@ private:
 
     void vergroessern()
     {
-        std::vector<std::uint64_t> alt(plaetze.size() * 2, 0);
-        alt.swap(plaetze);
-        const std::size_t maske = plaetze.size() - 1;
+        std::vector<std::uint64_t> alt(m_plaetze.size() * 2, 0);
+        alt.swap(m_plaetze);
+        const std::size_t maske = m_plaetze.size() - 1;
         for (const std::uint64_t platz : alt) {
             if (platz != 0) {
                 std::size_t p = static_cast<std::uint32_t>(platz >> 32) & maske;
-                while (plaetze[p] != 0) {
+                while (m_plaetze[p] != 0) {
                     p = (p + 1) & maske;
                 }
-                plaetze[p] = platz;
+                m_plaetze[p] = platz;
             }
         }
     }
 
-    const verdichtet& knoten_;
-    std::vector<std::uint64_t> plaetze; // size a power of two, at most half full
-    int belegt = 0;
+    const verdichtet& m_knoten;
+    std::vector<std::uint64_t> m_plaetze; // size a power of two, at most half full
+    int m_belegt = 0;
 };
 
 } // namespace
@@ -328,8 +329,9 @@ static bool ziel_entfernt(const listenelement* e)
 // passes, nothing happens unless some representative has no successors at all.
 void sackgassen_loeschen(bauplatz& platz)
 {
-    std::vector<int> dicht(static_cast<std::size_t>(platz.knoten_vergeben()), -1); // pool index -> representative number
-    std::vector<int> vertreter;                                    // representative number -> pool index
+    std::vector<int> dicht(static_cast<std::size_t>(platz.knoten_vergeben()),
+                           -1); // pool index -> representative number
+    std::vector<int> vertreter; // representative number -> pool index
     bool einer_leer = false;
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         if (ist_vertreter(platz.knoten_bei(i))) {

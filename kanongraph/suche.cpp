@@ -53,7 +53,7 @@ int schluss_besteht(const einstellungen& e, const satzmatrix& satz)
 
 // A new child with the given step at the head of the parent's list, the list element taken
 // first, exactly as eintragen makes it; null when a pool ran out.
-knoten* fenstersuche::kind_anhaengen(knoten* eltern, int schritt)
+inline knoten* fenstersuche::kind_anhaengen(knoten* eltern, int schritt)
 {
     listenelement* element = m_platz->neues_listenelement();
     if (element == nullptr) {
@@ -73,7 +73,7 @@ knoten* fenstersuche::kind_anhaengen(knoten* eltern, int schritt)
 // Makes the nodes of leader notes 1 to `tiefe` that are still missing, from the top. Windows come
 // in ascending order, so a node of the current notes, once made, is the head of its parent's
 // list, and eintragen would find it there or make it. False when a pool ran out.
-bool fenstersuche::pfad_anlegen(int tiefe)
+inline bool fenstersuche::pfad_anlegen(int tiefe)
 {
     int k = tiefe;
     while (m_pfad[k] == nullptr) {
@@ -91,7 +91,7 @@ bool fenstersuche::pfad_anlegen(int tiefe)
 // Copies the subtree below `vorlage` below `ziel`, children in ascending order (the reverse of
 // their list) and each before its own children: the order in which the search finds them.
 // False when a pool ran out.
-bool fenstersuche::teilbaum_kopieren(const knoten* vorlage, knoten* ziel)
+inline bool fenstersuche::teilbaum_kopieren(const knoten* vorlage, knoten* ziel)
 {
     const knoten* kinder[2 * groesster_schritt + 1];
     int anzahl = 0;
@@ -113,7 +113,7 @@ bool fenstersuche::teilbaum_kopieren(const knoten* vorlage, knoten* ziel)
 // and elements share their indices and form a closed block in pool order: when the pools have
 // room for all of it, the block is copied in one pass with its links moved along. Otherwise
 // node by node, so that the pool runs out at the same record as in the search.
-bool fenstersuche::block_kopieren(int vorlage, int ende, knoten* ziel)
+inline bool fenstersuche::block_kopieren(int vorlage, int ende, knoten* ziel)
 {
     bauplatz& platz = *m_platz;
     const int anzahl = ende - vorlage - 1;
@@ -124,9 +124,10 @@ bool fenstersuche::block_kopieren(int vorlage, int ende, knoten* ziel)
         return teilbaum_kopieren(&platz.knoten_bei(vorlage), ziel);
     }
     const std::ptrdiff_t versatz = knoten_da - (vorlage + 1);
+    platz.paare_vergeben(anzahl);
     for (int i = vorlage + 1; i < ende; ++i) {
-        listenelement* element = platz.neues_listenelement();
-        knoten* kopie = platz.neuer_knoten();
+        listenelement* element = &platz.element_bei(i + static_cast<int>(versatz));
+        knoten* kopie = &platz.knoten_bei(i + static_cast<int>(versatz));
         const knoten& k = platz.knoten_bei(i);
         const listenelement& l = platz.element_bei(i);
         kopie->intervall = k.intervall;
@@ -142,11 +143,10 @@ bool fenstersuche::block_kopieren(int vorlage, int ende, knoten* ziel)
 
 // The table grows with the node pool, from 2^16 to 2^20 entries; without room the search
 // simply searches every branch.
-void fenstersuche::teilbaeume_vorbereiten()
+inline void fenstersuche::teilbaeume_vorbereiten()
 {
     std::size_t groesse = std::size_t{1} << 16;
-    while (groesse < (std::size_t{1} << 20) &&
-           groesse < 4 * static_cast<std::size_t>(m_platz->knoten_kapazitaet())) {
+    while (groesse < (std::size_t{1} << 20) && groesse < 4 * static_cast<std::size_t>(m_platz->knoten_kapazitaet())) {
         groesse *= 2;
     }
     if (m_tafelgroesse != groesse || ++m_laufnummer == 0) {
@@ -163,7 +163,7 @@ void fenstersuche::teilbaeume_vorbereiten()
 
 // The decisive notes of depth d as a key: each pitch in one byte, taken relative to note d
 // when note 0 is not among them, since then a transposed branch has the same continuations.
-void fenstersuche::schluessel_bilden(int d, std::uint64_t* schluessel) const
+inline void fenstersuche::schluessel_bilden(int d, std::uint64_t* schluessel) const
 {
     const int noten = m_merken[d];
     const int basis = (noten & 1) != 0 ? 0 : m_melodie[d];
@@ -187,7 +187,7 @@ static std::size_t streuwert(const std::uint64_t* schluessel)
 }
 
 // The entry of the key, or the free place for it; null when the table is full there.
-fenstersuche::teilbaum* fenstersuche::platz_suchen(const std::uint64_t* schluessel)
+inline fenstersuche::teilbaum* fenstersuche::platz_suchen(const std::uint64_t* schluessel)
 {
     if (m_tafelgroesse == 0) {
         return nullptr;
@@ -225,7 +225,7 @@ void fenster_suchen(const einstellungen& e, bauplatz& platz)
 
 // Leader note 0 is fixed at pitch 0; the search goes on only if the opening chord passes and
 // some window can follow it.
-void fenstersuche::erster_ton()
+inline void fenstersuche::erster_ton()
 {
     const einstellungen& e = *m_e;
     m_platz->statistik() = suchstatistik{};
@@ -247,7 +247,7 @@ void fenstersuche::erster_ton()
 }
 
 // Below leader note `index`: the look-ahead, then the next note.
-void fenstersuche::absteigen(int index)
+inline void fenstersuche::absteigen(int index)
 {
     m_bereiche[index] = m_bereiche[index - 1];
     if (m_vorausschau.eingrenzen(index, m_melodie, m_bereiche[index])) {
@@ -257,7 +257,7 @@ void fenstersuche::absteigen(int index)
 
 // A branch whose decisive notes were searched before takes a copy of that subtree; a new one
 // is searched and remembered (while the table has room).
-void fenstersuche::absteigen_oder_kopieren(int index)
+inline void fenstersuche::absteigen_oder_kopieren(int index)
 {
     std::uint64_t schluessel[2];
     schluessel_bilden(index, schluessel);

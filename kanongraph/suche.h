@@ -52,17 +52,18 @@ private:
     };
     static constexpr int notenplaetze = groesster_rhythmischer_abstand + 2; // leader notes 0 to kanon_tiefe
 
-    void erster_ton();
+    // Steps of the search; inline, defined and used in suche.cpp only (versuche recurses).
+    inline void erster_ton();
     void versuche(int index);
-    void absteigen(int index);
-    void absteigen_oder_kopieren(int index);
-    knoten* kind_anhaengen(knoten* eltern, int schritt);
-    bool pfad_anlegen(int tiefe);
-    bool teilbaum_kopieren(const knoten* vorlage, knoten* ziel);
-    bool block_kopieren(int vorlage, int ende, knoten* ziel);
-    void teilbaeume_vorbereiten();
-    void schluessel_bilden(int d, std::uint64_t* schluessel) const;
-    teilbaum* platz_suchen(const std::uint64_t* schluessel);
+    inline void absteigen(int index);
+    inline void absteigen_oder_kopieren(int index);
+    inline knoten* kind_anhaengen(knoten* eltern, int schritt);
+    inline bool pfad_anlegen(int tiefe);
+    inline bool teilbaum_kopieren(const knoten* vorlage, knoten* ziel);
+    inline bool block_kopieren(int vorlage, int ende, knoten* ziel);
+    inline void teilbaeume_vorbereiten();
+    inline void schluessel_bilden(int d, std::uint64_t* schluessel) const;
+    inline teilbaum* platz_suchen(const std::uint64_t* schluessel);
 
     // The search under way: its settings and its bauplatz, set by suchen for its duration.
     const einstellungen* m_e = nullptr;

@@ -13,6 +13,8 @@
 // A rule with one note open depends on the placed notes alone and is applied once, when it
 // comes down to that; the others are taken up again whenever the set of one of their notes
 // changes, until nothing changes. Rules with more open notes narrow nothing beyond the triads.
+// The tables of pitch classes and triads that no schema changes are computed by the compiler;
+// the tables of one schema belong to a vorausschau object, so searches never share them.
 #include "vorausschau.h"
 
 #include "regeln.h"
@@ -200,7 +202,7 @@ static int klassen_von(const tonmenge& m)
 // ---------------------------------------------------------------- tables of one search
 
 // Every pitch within the largest leap of some pitch of the set.
-tonmenge vorausschau::gedehnt(tonmenge m) const
+inline tonmenge vorausschau::gedehnt(tonmenge m) const
 {
     for (int s = 0; s < m_anz_dehnschritte; ++s) {
         m = oder(m, oder(hoeher(m, m_dehnschritte[s]), tiefer(m, m_dehnschritte[s])));
@@ -209,7 +211,7 @@ tonmenge vorausschau::gedehnt(tonmenge m) const
 }
 
 // The tables of the leap limit.
-void vorausschau::tabellen_anlegen()
+inline void vorausschau::tabellen_anlegen()
 {
     for (int i = 0; i < tonmenge::anzahl; ++i) {
         const int von = i - m_e.maxsprung < 0 ? 0 : i - m_e.maxsprung;
@@ -220,8 +222,7 @@ void vorausschau::tabellen_anlegen()
     }
     m_anz_dehnschritte = 0;
     for (int reichweite = 0; reichweite < m_e.maxsprung;) {
-        const int s =
-            2 * reichweite + 1 < m_e.maxsprung - reichweite ? 2 * reichweite + 1 : m_e.maxsprung - reichweite;
+        const int s = 2 * reichweite + 1 < m_e.maxsprung - reichweite ? 2 * reichweite + 1 : m_e.maxsprung - reichweite;
         m_dehnschritte[m_anz_dehnschritte++] = s;
         reichweite += s;
     }
@@ -230,7 +231,7 @@ void vorausschau::tabellen_anlegen()
 // ---------------------------------------------------------------- rules of the schema
 
 // The leader note that voice v sings in slot t, or -1 when it is silent there.
-int vorausschau::gesungene_note(int v, int t) const
+inline int vorausschau::gesungene_note(int v, int t) const
 {
     const int m = t - m_e.r_abs[v];
     return m >= 0 && m <= m_e.kanon_tiefe ? m : -1;
@@ -242,7 +243,7 @@ static bool vollkommen(int intervall)
     return rest == 0 || rest == 4;
 }
 
-void vorausschau::klang_anlegen(int t)
+inline void vorausschau::klang_anlegen(int t)
 {
     klang_regel& k = m_klaenge[m_anz_klaenge];
     k.slot = t;
@@ -315,7 +316,7 @@ void vorausschau::klang_anlegen(int t)
 
 // Only pairs sounding in both slots can break the rule; a pair singing the same notes at an
 // imperfect interval never does.
-void vorausschau::paare_anlegen(int t)
+inline void vorausschau::paare_anlegen(int t)
 {
     for (int i = 0; i < m_e.anz_stim - 1; ++i) {
         for (int j = i + 1; j < m_e.anz_stim; ++j) {
@@ -436,7 +437,8 @@ static tonmenge einzeln_zulaessig(const klang_regel& k, int o, const festklang& 
     const tonmenge& grenze = unterhalb(f.tiefster - tief);
     tonmenge r;
     for (int w = 0; w < 3; ++w) {
-        r.wort[w] = (grenze.wort[w] & fest.klassen_menge[unten].wort[w]) | (~grenze.wort[w] & fest.klassen_menge[oben].wort[w]);
+        r.wort[w] =
+            (grenze.wort[w] & fest.klassen_menge[unten].wort[w]) | (~grenze.wort[w] & fest.klassen_menge[oben].wort[w]);
     }
     return r;
 }
@@ -475,8 +477,8 @@ static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklan
 // Two open notes o1, o2: every value of the narrower set is tried as placed, the other note
 // then narrowed exactly (and kept within the leap of it when they are neighbours). Each try
 // costs a few word operations, so all values are tried.
-bool vorausschau::paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f, notenbereiche& b,
-                                       int& geaendert) const
+inline bool vorausschau::paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f,
+                                              notenbereiche& b, int& geaendert) const
 {
     if (spanne(b.note[k.note[o2]]) < spanne(b.note[k.note[o1]])) {
         const int t = o1;
@@ -509,7 +511,7 @@ bool vorausschau::paarweise_eingrenzen(const klang_regel& k, int o1, int o2, con
 }
 
 // REQUIRES: the latest note of the rule is open (after d).
-bool vorausschau::klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert) const
+inline bool vorausschau::klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert) const
 {
     festklang f{127, 0, ueber_allem};
     int erste = 0;
@@ -561,7 +563,7 @@ static bool einzeln(const tonmenge& m, int* index)
 // forbids at most one value of the other, so apart from the leap a value can lose its support
 // only when the other set holds a single pitch; that pitch then stands as placed, and the
 // one value it forbids is solved for as with one note open.
-bool vorausschau::paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaendert) const
+inline bool vorausschau::paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaendert) const
 {
     int index = 0;
     int fest_note = p.zweitletzte;
@@ -604,7 +606,7 @@ bool vorausschau::paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& ge
 
 // With the latest note of the rule open and the others placed: the rule breaks only where
 // voice i moves and j moves alike, which fixes that note to one value.
-bool vorausschau::paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert) const
+inline bool vorausschau::paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert) const
 {
     if (p.a == p.c) {
         tonmenge neu = und(b.note[p.b], tonmenge_von(m_ton[p.a]));
@@ -628,7 +630,7 @@ bool vorausschau::paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& ge
 // ---------------------------------------------------------------- narrowing to the end
 
 // Applies the rules that have just come down to one open note, with note d placed.
-bool vorausschau::einmal_anwenden(int d, notenbereiche& b, int& geaendert) const
+inline bool vorausschau::einmal_anwenden(int d, notenbereiche& b, int& geaendert) const
 {
     for (unsigned bits = m_einmal_klaenge[d]; bits != 0; bits &= bits - 1) {
         if (!klang_eingrenzen(m_klaenge[__builtin_ctz(bits)], d, b, geaendert)) {
@@ -647,7 +649,7 @@ bool vorausschau::einmal_anwenden(int d, notenbereiche& b, int& geaendert) const
 
 // Takes up every rule with two notes or more open that reads a note whose set changed (bit m
 // of `jetzt`), and the leap limit; the changes go into `geaendert` for the next round.
-bool vorausschau::eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert) const
+inline bool vorausschau::eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert) const
 {
     // Each changed note keeps its open neighbours within the leap of its values.
     for (int m = d; m <= m_e.kanon_tiefe; ++m) {

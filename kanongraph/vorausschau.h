@@ -104,18 +104,19 @@ private:
     static constexpr int groesste_paare = groesste_klaenge * (hoechste_stimmenzahl * (hoechste_stimmenzahl - 1) / 2);
     static constexpr int notenplaetze = groesster_rhythmischer_abstand + 2; // leader notes 0 to kanon_tiefe
 
-    void tabellen_anlegen();
-    int gesungene_note(int v, int t) const;
-    void klang_anlegen(int t);
-    void paare_anlegen(int t);
-    tonmenge gedehnt(tonmenge m) const;
-    bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f, notenbereiche& b,
-                              int& geaendert) const;
-    bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert) const;
-    bool paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaendert) const;
-    bool paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert) const;
-    bool einmal_anwenden(int d, notenbereiche& b, int& geaendert) const;
-    bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert) const;
+    // Steps of the preparation and the narrowing; inline, defined and used in vorausschau.cpp only.
+    inline void tabellen_anlegen();
+    inline int gesungene_note(int v, int t) const;
+    inline void klang_anlegen(int t);
+    inline void paare_anlegen(int t);
+    inline tonmenge gedehnt(tonmenge m) const;
+    inline bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f, notenbereiche& b,
+                                     int& geaendert) const;
+    inline bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert) const;
+    inline bool paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaendert) const;
+    inline bool paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert) const;
+    inline bool einmal_anwenden(int d, notenbereiche& b, int& geaendert) const;
+    inline bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert) const;
 
     einstellungen m_e; // the settings the rules were derived from
     // m_umkreis[i]: the pitches within the largest leap of the pitch with set index i.

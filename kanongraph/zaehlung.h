@@ -18,8 +18,9 @@ struct kanonzahlen {
 };
 
 // Counts melodies of 1 to `bis_noten` notes on the merged graph of platz: the paths of n-1 edges
-// from its root (and for one note 1, or 0 when no window is admissible at all). Merged nodes have equal continuations, so these are the paths of the linked opening
-// tree; a melody's path is unique, since a node's successors carry different steps.
+// from its root (and for one note 1, or 0 when no window is admissible at all). Merged nodes have
+// equal continuations, so these are the paths of the linked opening tree; a melody's path is
+// unique, since a node's successors carry different steps.
 // REQUIRES: merged and rewritten to representatives, dead ends not yet removed.
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten);
 

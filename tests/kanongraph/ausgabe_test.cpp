@@ -101,7 +101,8 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerEchteGraphen)
         std::string stueckweise;
         std::string zeilenweise;
         ASSERT_NO_FATAL_FAILURE(beide_listen(es, platz(), stueckweise, zeilenweise));
-        EXPECT_EQ(stueckweise, zeilenweise) << platz().knoten_vergeben() << " Knoten, " << zeilenweise.size() << " Bytes";
+        EXPECT_EQ(stueckweise, zeilenweise)
+            << platz().knoten_vergeben() << " Knoten, " << zeilenweise.size() << " Bytes";
     }
 }
 

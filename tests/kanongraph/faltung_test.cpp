@@ -46,9 +46,11 @@ TEST_F(Faltung, VerknuepfungTeiltDieKetteDerFortsetzung)
         int fortsetzung;
     } faelle[] = {{1, 3}, {2, 7}, {4, 0}, {5, 3}, {6, 7}, {8, 0}, {9, 3}};
     for (const auto& f : faelle) {
-        EXPECT_EQ(platz().knoten_bei(f.fenster).wohin, platz().knoten_bei(f.fortsetzung).wohin) << "Fenster " << f.fenster;
+        EXPECT_EQ(platz().knoten_bei(f.fenster).wohin, platz().knoten_bei(f.fortsetzung).wohin)
+            << "Fenster " << f.fenster;
     }
-    EXPECT_EQ(ziele(platz().knoten_bei(3).wohin), (std::vector<knoten*>{&platz().knoten_bei(6), &platz().knoten_bei(5), &platz().knoten_bei(4)}));
+    EXPECT_EQ(ziele(platz().knoten_bei(3).wohin),
+              (std::vector<knoten*>{&platz().knoten_bei(6), &platz().knoten_bei(5), &platz().knoten_bei(4)}));
     EXPECT_EQ(platz().listenelemente_vergeben(), 10);
 }
 

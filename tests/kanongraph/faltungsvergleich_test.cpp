@@ -97,7 +97,7 @@ graph_bild bild(const bauplatz& platz, const std::vector<bool>& war_vertreter)
     graph_bild b{vertreter_aller(platz), {}};
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         b.nachfolger.push_back(war_vertreter[static_cast<std::size_t>(i)] ? ziele(platz, platz.knoten_bei(i).wohin)
-                                                                           : std::vector<int>{});
+                                                                          : std::vector<int>{});
     }
     return b;
 }
@@ -161,7 +161,8 @@ protected:
         for (int v = 1; v < s.anz_stim; ++v) {
             text << "(" << s.r_abs[v] << "," << s.i_abs[v] << ") ";
         }
-        text << "Quarte " << (s.quarte == quartenregel::dissonant ? 2 : 1) << " Sprung " << s.maxsprung << " Knoten " << platz().knoten_vergeben();
+        text << "Quarte " << (s.quarte == quartenregel::dissonant ? 2 : 1) << " Sprung " << s.maxsprung << " Knoten "
+             << platz().knoten_vergeben();
         return text.str();
     }
 
@@ -311,7 +312,8 @@ TEST_F(Faltungsvergleich, SackgassenZufaelligerGraphen)
             if (art == 19 && i > 0) {
                 platz().knoten_bei(i).wohin = platz().knoten_bei(wuerfel(0, i - 1)).wohin;
             } else if (art == 18) {
-                anhaengen(&platz().knoten_bei(i), &platz().knoten_bei(std::min(knotenzahl - 1, i + 1))); // a path towards the end
+                anhaengen(&platz().knoten_bei(i),
+                          &platz().knoten_bei(std::min(knotenzahl - 1, i + 1))); // a path towards the end
             } else {
                 for (int s = wuerfel(1, 3); s > 0; --s) {
                     anhaengen(&platz().knoten_bei(i), &platz().knoten_bei(wuerfel(0, knotenzahl - 1)));

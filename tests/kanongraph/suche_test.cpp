@@ -193,8 +193,8 @@ TEST_F(Suche, VorausschauLaesstNurWasDieSpalteBesteht)
             std::vector<int> gelassen;
             for (int x = melodie[d] - es.maxsprung; x <= melodie[d] + es.maxsprung; ++x) {
                 setze(es, platz().satz(), x, d + 1);
-                const bool besteht =
-                    spalte_besteht(es, platz().satz(), d + 1) == 1 && (d + 1 < es.kanon_tiefe || schluss_besteht(es, platz().satz()) == 1);
+                const bool besteht = spalte_besteht(es, platz().satz(), d + 1) == 1 &&
+                                     (d + 1 < es.kanon_tiefe || schluss_besteht(es, platz().satz()) == 1);
                 if (b[d].note[d + 1].hat(x)) {
                     EXPECT_TRUE(besteht) << "Schema " << n << ", Note " << d + 1 << ", Ton " << x;
                     gelassen.push_back(x);
