@@ -3,6 +3,7 @@
 
 #include "bauplatz.h"
 #include "datei_ersetzen.h"
+#include "dateipuffer.h"
 #include "einstellungen.h"
 #include "konsole.h"
 #include "regeln.h"
@@ -24,11 +25,15 @@ namespace {
 // Collects the text of a section in pieces of about 64 KiB and hands each piece to the stream
 // in one write, so that a listing of millions of lines costs neither a flush per line nor the
 // whole text in memory. Numbers come out as a stream with its default formatting writes an int.
-// leeren() flushes the stream; the destructor writes what is left without flushing.
+// leeren() flushes the stream; the destructor writes what is left without flushing. offen()
+// turns false once the stream failed or its reader went away, so a writer can stop early.
 class stueckweise
 {
 public:
-    explicit stueckweise(std::ostream& aus) : m_aus(aus) {}
+    explicit stueckweise(std::ostream& aus)
+        : m_aus(aus), m_puffer_von_aus(dynamic_cast<const dateipuffer*>(aus.rdbuf()))
+    {
+    }
     ~stueckweise() { schreiben(); }
     stueckweise(const stueckweise&) = delete;
     stueckweise& operator=(const stueckweise&) = delete;
@@ -59,6 +64,9 @@ public:
         return *this;
     }
 
+    // False once a piece could not be written or nobody reads what follows (a closed pipe).
+    bool offen() const { return m_aus.good() && (m_puffer_von_aus == nullptr || !m_puffer_von_aus->geschlossen()); }
+
     // Writes what is collected and flushes the stream.
     void leeren()
     {
@@ -82,6 +90,7 @@ private:
     }
 
     std::ostream& m_aus;
+    const dateipuffer* m_puffer_von_aus; // the stream's buffer when it can tell a closed pipe, else null
     std::size_t m_fuellung = 0;
     char m_puffer[groesse];
 };
@@ -162,7 +171,7 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
     const int knoten_vergeben = platz.knoten_vergeben();
     aus << "#Insgesamt " << platz.graphknoten() << " Knoten\n";
     aus << "#Nummer\tIntervall\tWohin\tWoher\n";
-    for (int i = 0; i < knoten_vergeben; ++i) {
+    for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
         if (ist_graphknoten(platz.knoten_bei(i))) {
             menschenlesbar(aus, platz.knoten_bei(i));
         }
@@ -171,7 +180,7 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
     aus << "#Maschinenlesbare Ausgabe\n";
     aus << platz.graphknoten() << " #Anzahl der Knoten\n";
     aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n";
-    for (int i = 0; i < knoten_vergeben; ++i) {
+    for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
         if (ist_graphknoten(platz.knoten_bei(i))) {
             maschinenlesbar(aus, platz.knoten_bei(i));
         }
@@ -193,7 +202,7 @@ bool datei_ersetzen_oder_melden(const std::string& art, const std::string& datei
         },
         fehler);
     if (!ersetzt) {
-        meldung("Fehler: " + art + " \"" + dateiname + "\" konnte nicht geschrieben werden");
+        meldung("Fehler: " + art + " \"" + dateiname + "\" konnte nicht geschrieben werden (" + fehler.grund() + ")");
     }
     return ersetzt;
 }

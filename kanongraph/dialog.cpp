@@ -11,10 +11,17 @@
 #include "suche.h"
 #include "zaehlung.h"
 
+#include "dateiziel.h"
+#include "fortschritt.h"
+
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <istream>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <ostream>
 
 namespace kanongraph {
@@ -78,16 +85,25 @@ int zahlein(int* ziel, int unten, int oben)
     }
 }
 
+// The whole tokens that answer a yes/no question.
+static const char* const ja_woerter[] = {"j", "J", "ja", "Ja", "JA"};
+static const char* const nein_woerter[] = {"n", "N", "nein", "Nein", "NEIN"};
+
+static bool eines_von(const std::string& token, const char* const (&woerter)[5])
+{
+    return std::find(std::begin(woerter), std::end(woerter), token) != std::end(woerter);
+}
+
 bool ja_nein(const std::string& frage, bool* ja)
 {
     for (;;) {
         zeile(frage);
-        char antwort = 0;
+        std::string antwort;
         if (!(*konsole_ein >> antwort)) {
             return false;
         }
-        if (antwort == 'j' || antwort == 'J' || antwort == 'n' || antwort == 'N') {
-            *ja = antwort == 'j' || antwort == 'J';
+        if (eines_von(antwort, ja_woerter) || eines_von(antwort, nein_woerter)) {
+            *ja = eines_von(antwort, ja_woerter);
             return true;
         }
     }
@@ -160,13 +176,17 @@ static bool dialog(einstellungen& e)
 
 // Folds the opening tree; counts the canons on the merged graph before any dead end goes,
 // since a melody counts whether or not it can be continued.
-static void falten(const einstellungen& e, bauplatz& platz, int bis_noten, kanonzahlen& zahlen)
+static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, kanonzahlen& zahlen)
 {
     fenster_verknuepfen(e, platz);
-    verschmelzen(e, platz);
+    {
+        fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
+        verschmelzen(e, platz, stufen);
+    }
     alle_umschreiben(platz);
-    if (bis_noten > 0) {
-        zahlen = kanons_zaehlen(platz, bis_noten);
+    if (opt.zaehlen > 0) {
+        fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
+        zahlen = kanons_zaehlen(platz, opt.zaehlen, noten);
     }
     if (e.sackgassen_entfernen) {
         platz.zeile("Sackgassen werden entfernt");
@@ -175,7 +195,7 @@ static void falten(const einstellungen& e, bauplatz& platz, int bis_noten, kanon
     graphknoten_zaehlen(platz);
 }
 
-// After the node pool ran out: how to give the schema more room.
+// After a pool ran out: how to give the schema more room.
 static void mehr_speicher_empfehlen(const bauplatz& platz)
 {
     const int knoten_kapazitaet = platz.knoten_kapazitaet();
@@ -188,20 +208,25 @@ static void mehr_speicher_empfehlen(const bauplatz& platz)
             "\" steht mehr Speicher zur Verfuegung.");
 }
 
-stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
-                                const optionen& opt)
+// The stages with a search that is handed the progress line of its stage.
+static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<void(fortschritt&)>& suche,
+                         const optionen& opt)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
-    suche(e, platz);
+    {
+        fortschritt knoten(opt.fortschritt_terminal, "Untersuchung der Moeglichkeiten", "Knoten");
+        suche(knoten);
+    }
     if (!platz.pools_intakt()) {
         mehr_speicher_empfehlen(platz);
         return stufenende::suche_erschoepft;
     }
     kanonzahlen zahlen;
-    falten(e, platz, opt.zaehlen, zahlen);
+    falten(e, platz, opt, zahlen);
     platz.zeile("Inzidenzlisten erstellen");
     if (inzidenzlisten_erstellen(platz) == 0) {
-        platz.zeile("Zu wenig Speicherplatz fuer neues Listenelement");
+        meldung("Zu wenig Speicherplatz fuer neues Listenelement");
+        mehr_speicher_empfehlen(platz);
         return stufenende::listenpool_voll;
     }
     platz.zeile("Umnummerieren");
@@ -216,6 +241,19 @@ stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*
     return stufenende::aufgelistet;
 }
 
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt)
+{
+    return stufen(
+        e, platz, [&](fortschritt& knoten) { suche(e, platz, knoten); }, opt);
+}
+
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
+                                const optionen& opt)
+{
+    return stufen(
+        e, platz, [&](fortschritt&) { suche(e, platz); }, opt);
+}
+
 laufende kanon(const optionen& opt, bauplatz& platz)
 {
     platz.zuruecksetzen();
@@ -224,44 +262,73 @@ laufende kanon(const optionen& opt, bauplatz& platz)
         return laufende::eingabe_zu_ende;
     }
     e.tiefen_ableiten();
-    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen, opt);
+    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen_mit_fortschritt, opt);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
     if (ende == stufenende::suche_erschoepft) {
         return laufende::fertig;
     }
-    if (!opt.bild.empty()) {
-        bild_speichern(e, platz, opt.bild);
-    }
+    const bool bild_da = opt.bild.empty() || bild_speichern(e, platz, opt.bild);
     bool sichern = false;
     if (!ja_nein("Graph abspeichern? (j/n)", &sichern)) {
         return laufende::eingabe_zu_ende;
     }
-    if (sichern) {
-        speichern(e, platz, opt.datei);
-    }
-    return laufende::fertig;
+    const bool graph_da = !sichern || speichern(e, platz, opt.datei);
+    return bild_da && graph_da ? laufende::fertig : laufende::nicht_geschrieben;
 }
 
-// The one canon of the command line: no question, the graph saved. 0 when it is saved,
-// 1 when a pool ran out or the file could not be written.
+// Whether the file `dateiname` (described as `art`) can be written; says why not.
+static bool ziel_schreibbar(const std::string& art, const std::string& dateiname)
+{
+    const std::string grund = ziel_pruefen(dateiname);
+    if (!grund.empty()) {
+        meldung("Fehler: " + art + " \"" + dateiname + "\" kann nicht geschrieben werden (" + grund + ")");
+    }
+    return grund.empty();
+}
+
+// Names the saved graph file beside the transcript, and an empty graph for what it is.
+static void gespeichert_melden(const bauplatz& platz, const std::string& dateiname)
+{
+    const std::string knoten = std::to_string(platz.graphknoten()) + " Knoten";
+    meldung("Graph gespeichert in " + dateiname + " (" +
+            (platz.graphknoten() == 0 ? knoten + ": das Einsatzschema ergibt keinen Kanon" : knoten) + ")");
+}
+
+// The one canon of the command line: no question, the graph saved unless opt.nicht_speichern.
+// Every target is checked first, so that nothing is built for a file that cannot be written.
+// 0 when everything is written, 1 when a target cannot be written or a pool ran out.
 static int kanon_ohne_dialog(const optionen& opt, bauplatz& platz)
 {
+    const bool ziele_da = (opt.nicht_speichern || ziel_schreibbar("Graphendatei", opt.datei)) &&
+                          (opt.bild.empty() || ziel_schreibbar("Bilddatei", opt.bild));
+    if (!ziele_da) {
+        return 1;
+    }
     platz.zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen, opt);
+    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen_mit_fortschritt, opt);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }
     const bool bild_da = opt.bild.empty() || bild_speichern(opt.schema, platz, opt.bild);
-    return speichern(opt.schema, platz, opt.datei) && bild_da ? 0 : 1;
+    if (opt.nicht_speichern) {
+        return bild_da ? 0 : 1;
+    }
+    const bool graph_da = speichern(opt.schema, platz, opt.datei);
+    if (graph_da) {
+        gespeichert_melden(platz, opt.datei);
+    }
+    return graph_da && bild_da ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- program run
 
 // Canon after canon until the user declines; the end of input at the question counts as "n".
+// 1 at the end when a file of some canon could not be written.
 static int kanon_folge(const optionen& opt, bauplatz& platz)
 {
+    bool alles_geschrieben = true;
     for (;;) {
         const laufende ende = kanon(opt, platz);
         if (ende == laufende::speicher_voll) {
@@ -271,9 +338,10 @@ static int kanon_folge(const optionen& opt, bauplatz& platz)
             meldung("Eingabe vorzeitig beendet");
             return 2;
         }
+        alles_geschrieben = alles_geschrieben && ende != laufende::nicht_geschrieben;
         bool noch_einer = false;
         if (!ja_nein("Neuer Kanon? (j/n)", &noch_einer) || !noch_einer) {
-            return 0;
+            return alles_geschrieben ? 0 : 1;
         }
     }
 }
@@ -281,6 +349,17 @@ static int kanon_folge(const optionen& opt, bauplatz& platz)
 int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen)
 {
     return kanongraph_ausfuehren(optionen{}, eingabe, ausgabe, meldungen);
+}
+
+// The run in an allocated bauplatz; memory that the system refuses to a stage ends it in words.
+static int im_bauplatz(const optionen& opt, bauplatz& platz)
+{
+    try {
+        return opt.schema_gegeben ? kanon_ohne_dialog(opt, platz) : kanon_folge(opt, platz);
+    } catch (const std::bad_alloc&) {
+        meldung("Arbeitsspeicher reicht nicht!");
+        return 1;
+    }
 }
 
 int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostream& ausgabe, std::ostream& meldungen)
@@ -293,7 +372,7 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
     konsole_fehler = &meldungen;
     int status = 1;
     if (const std::unique_ptr<bauplatz> platz = bauplatz::anlegen(opt.knoten, ausgabe)) {
-        status = opt.schema_gegeben ? kanon_ohne_dialog(opt, *platz) : kanon_folge(opt, *platz);
+        status = im_bauplatz(opt, *platz);
     } else {
         meldung("Arbeitsspeicher reicht nicht!");
     }
@@ -304,7 +383,7 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
 }
 
 int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std::ostream& ausgabe,
-                        std::ostream& meldungen)
+                        std::ostream& meldungen, std::ostream* fortschritt_terminal)
 {
     optionen opt;
     switch (optionen_lesen(argc, argv, opt, ausgabe, meldungen)) {
@@ -315,6 +394,7 @@ int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std:
     case aufrufende::laufen:
         break;
     }
+    opt.fortschritt_terminal = fortschritt_terminal;
     return kanongraph_ausfuehren(opt, eingabe, ausgabe, meldungen);
 }
 

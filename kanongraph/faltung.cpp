@@ -7,6 +7,7 @@
 
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "fortschritt.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -206,13 +207,14 @@ public:
     explicit klassentafel(const verdichtet& v) : m_knoten(v), m_plaetze(1024, 0) {}
 
     // Gives every distinct node x the number of the first node with its signature in
-    // klasse[x]; returns the number of classes.
-    int klassen_bilden(const int* unten, std::vector<int>& klasse)
+    // klasse[x]; returns the number of classes. Shows `stufen_fertig` on `meldung` node by node.
+    int klassen_bilden(const int* unten, std::vector<int>& klasse, fortschritt& meldung, long stufen_fertig)
     {
         std::fill(m_plaetze.begin(), m_plaetze.end(), 0);
         m_belegt = 0;
         for (int x = 0; x < m_knoten.anzahl(); ++x) {
             klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, unten);
+            meldung.melden(stufen_fertig);
         }
         return m_belegt;
     }
@@ -267,15 +269,26 @@ private:
 // the level below. Every level refines the one below; once a level keeps the number of classes
 // it keeps the classes, and so does every level above it. The first node of a class in pool
 // order is always a distinct one, since a node left out follows an equal earlier one.
+int verschmelzungsstufen(const einstellungen& e)
+{
+    return e.kanon_tiefe > 2 ? e.kanon_tiefe - 1 : 1;
+}
+
 void verschmelzen(const einstellungen& e, bauplatz& platz)
+{
+    fortschritt still(nullptr, "", "");
+    verschmelzen(e, platz, still);
+}
+
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung)
 {
     const verdichtet v(platz);
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
-    int klassen = tafel.klassen_bilden(nullptr, unten);
+    int klassen = tafel.klassen_bilden(nullptr, unten, meldung, 0);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
-        const int feiner = tafel.klassen_bilden(unten.data(), oben);
+        const int feiner = tafel.klassen_bilden(unten.data(), oben, meldung, e.kanon_tiefe - 2 - stufe);
         unten.swap(oben);
         if (feiner == klassen) {
             break;

@@ -5,6 +5,8 @@
 // Every stage takes time linear in the nodes and list entries it walks.
 #pragma once
 
+class fortschritt;
+
 namespace kanongraph {
 
 struct einstellungen;
@@ -23,6 +25,10 @@ void fenster_verknuepfen(const einstellungen& e, bauplatz& platz);
 // node of each class in pool order becomes its representative. Nodes that already have a
 // representative keep it and are left out of the classes' choice of representative.
 void verschmelzen(const einstellungen& e, bauplatz& platz);
+// The same, showing the comparison levels done of verschmelzungsstufen(e) on `meldung`.
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
+// The comparison levels merging goes through at most: kanon_tiefe-1, at least 1.
+int verschmelzungsstufen(const einstellungen& e);
 
 // Redirects the successor entries of representative k to representatives.
 void umschreiben(knoten* k);

@@ -1,9 +1,18 @@
-// Entry of the builder kanongraph: the command line, then the dialogue or the one canon it names.
+// Entry of the builder kanongraph: the frame of signals and memory, checked standard output,
+// the command line, then the dialogue or the one canon it names.
 #include "dialog.h"
+#include "fortschritt.h"
+#include "laufzeit.h"
+#include "standardausgabe.h"
 
+#include <algorithm>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    return kanongraph::kanongraph_aufrufen(argc, argv, std::cin, std::cout, std::cerr);
+    laufzeit_einrichten();
+    standardausgabe ausgabe;
+    const int status =
+        kanongraph::kanongraph_aufrufen(argc, argv, std::cin, std::cout, std::cerr, fortschritt_terminal());
+    return ausgabe.abschliessen("kanongraph") ? status : std::max(status, 1);
 }

@@ -2,6 +2,8 @@
 // sign and decimal digits within the option's range; anything else is an error, never a question.
 #include "optionen.h"
 
+#include "dateiziel.h"
+
 #include <getopt.h>
 
 #include <cstdlib>
@@ -12,7 +14,8 @@ namespace kanongraph {
 
 static const char* const aufruf_zeile =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] [--version]";
+    "[--datei DATEI] [--nicht-speichern] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] "
+    "[--version]";
 
 static const char* const hilfe_text =
     "Baut den Kanongraphen zu einem Einsatzschema und speichert ihn in der Graphendatei.\n"
@@ -21,11 +24,14 @@ static const char* const hilfe_text =
     "  --stimme R:I        naechste Stimme (2. bis 5., bis zu viermal): R Noten nach der ersten\n"
     "                      Stimme (0 bis 9), I diatonische Stufen hoeher (-35 bis 35, negativ: tiefer);\n"
     "                      mit mindestens einem --stimme fragt kanongraph nichts, baut diesen\n"
-    "                      einen Kanon, speichert den Graphen und endet\n"
+    "                      einen Kanon, speichert den Graphen, nennt auf der Fehlerausgabe die\n"
+    "                      Datei und die Zahl der Knoten und endet\n"
     "  --sprung N          groesster Sprung der Melodie, 1 (Sekunde) bis 7 (Oktave); Standard 3\n"
     "  --quarte-dissonant  Quarten ueber dem Bass sind dissonant (Standard: konsonant)\n"
     "  --mit-sackgassen    Knoten ohne Nachfolger bleiben stehen (Standard: entfernt)\n"
     "  --datei DATEI       Name der Graphendatei (Standard: graphendatei.txt), auch im Dialog\n"
+    "  --nicht-speichern   nur mit --stimme: bauen, auflisten, zaehlen und zeichnen, ohne eine\n"
+    "                      Graphendatei anzuruehren (im Dialog fragt \"Graph abspeichern? (j/n)\")\n"
     "  --ohne-liste        keine Auflistung des Graphen auf der Standardausgabe\n"
     "  --zaehlen N         nach der Auflistung (oder an ihrer Stelle) die Anzahl der Kanons mit\n"
     "                      1 bis N Noten (N bis 1000) und die Wachstumsrate\n"
@@ -35,6 +41,12 @@ static const char* const hilfe_text =
     "                      Arbeitsspeicher je Knoten\n"
     "  -h, --help          diese Hilfe\n"
     "      --version       Name und Version\n"
+    "\n"
+    "--datei und --bild duerfen nicht dieselbe Datei nennen. Mit --stimme werden beide vor dem\n"
+    "Bauen geprueft; ein Geraet oder eine FIFO wird beschrieben, nie ersetzt. Was nicht geschrieben\n"
+    "werden kann, wird mit Grund gemeldet (Ordner fehlt, keine Schreibberechtigung, Datentraeger\n"
+    "voll, ...): Exit-Status 1, auch im Dialog.\n"
+    "Laengere Stufen zeigen auf einem Terminal eine Fortschrittszeile.\n"
     "\n"
     "Beispiel: kanongraph --stimme 2:4 --stimme 4:-7 --sprung 3 --ohne-liste\n";
 
@@ -50,16 +62,24 @@ enum option_kennung {
     opt_knoten,
     opt_zaehlen,
     opt_bild,
+    opt_nicht_speichern,
     opt_version
 };
 
 static const struct option lange_optionen[] = {
-    {"stimme", required_argument, nullptr, opt_stimme},     {"sprung", required_argument, nullptr, opt_sprung},
-    {"quarte-dissonant", no_argument, nullptr, opt_quarte}, {"mit-sackgassen", no_argument, nullptr, opt_sackgassen},
-    {"datei", required_argument, nullptr, opt_datei},       {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
-    {"knoten", required_argument, nullptr, opt_knoten},     {"zaehlen", required_argument, nullptr, opt_zaehlen},
-    {"bild", required_argument, nullptr, opt_bild},         {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, opt_version},         {nullptr, 0, nullptr, 0},
+    {"stimme", required_argument, nullptr, opt_stimme},
+    {"sprung", required_argument, nullptr, opt_sprung},
+    {"quarte-dissonant", no_argument, nullptr, opt_quarte},
+    {"mit-sackgassen", no_argument, nullptr, opt_sackgassen},
+    {"datei", required_argument, nullptr, opt_datei},
+    {"ohne-liste", no_argument, nullptr, opt_ohne_liste},
+    {"knoten", required_argument, nullptr, opt_knoten},
+    {"zaehlen", required_argument, nullptr, opt_zaehlen},
+    {"bild", required_argument, nullptr, opt_bild},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, opt_version},
+    {"nicht-speichern", no_argument, nullptr, opt_nicht_speichern},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The text as a whole number within von..bis, or false.
@@ -94,6 +114,15 @@ static aufrufende fehlerhaft(std::ostream& fehler, const std::string& text)
 static std::string ungueltig(const std::string& option, const std::string& wert, const std::string& erlaubt)
 {
     return "Ungueltiger Wert \"" + wert + "\" fuer --" + option + " (erlaubt: " + erlaubt + ").";
+}
+
+// The picture would overwrite the graph file: one name, or two names of one file.
+static std::string dieselbe_datei_meldung(const std::string& bild, const std::string& datei)
+{
+    if (bild == datei) {
+        return "--bild und --datei nennen dieselbe Datei \"" + bild + "\".";
+    }
+    return "--bild \"" + bild + "\" und --datei \"" + datei + "\" nennen dieselbe Datei.";
 }
 
 // "R:I" into the next voice of the schema.
@@ -179,6 +208,9 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
         case opt_ohne_liste:
             opt.ohne_liste = true;
             break;
+        case opt_nicht_speichern:
+            opt.nicht_speichern = true;
+            break;
         case opt_knoten:
             if (!ganze_zahl(wert, 1, groesste_knotenzahl, opt.knoten)) {
                 return fehlerhaft(fehler, ungueltig("knoten", wert, "1 bis " + std::to_string(groesste_knotenzahl)));
@@ -204,11 +236,15 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
     if (optind < argc) {
         return fehlerhaft(fehler, std::string("Unerwartetes Argument \"") + argv[optind] + "\".");
     }
-    if (opt.bild == opt.datei) {
-        return fehlerhaft(fehler, "--bild und --datei nennen dieselbe Datei \"" + opt.bild + "\".");
-    }
     if (schema_option && !opt.schema_gegeben) {
         return fehlerhaft(fehler, "--sprung, --quarte-dissonant und --mit-sackgassen gelten nur mit --stimme.");
+    }
+    if (opt.nicht_speichern && !opt.schema_gegeben) {
+        return fehlerhaft(fehler, "--nicht-speichern gilt nur mit --stimme (im Dialog fragt \"Graph abspeichern? "
+                                  "(j/n)\").");
+    }
+    if (!opt.bild.empty() && !opt.nicht_speichern && dieselbe_datei(opt.bild, opt.datei)) {
+        return fehlerhaft(fehler, dieselbe_datei_meldung(opt.bild, opt.datei));
     }
     opt.schema.tiefen_ableiten();
     return aufrufende::laufen;

@@ -20,9 +20,13 @@ struct optionen {
     bool ohne_liste = false;                // no listing on standard output
     int zaehlen = 0;                        // count canons up to this many notes; 0: no counts
     std::string bild;                       // DOT picture of each listed graph; empty: none
+    bool nicht_speichern = false;           // with --stimme: no graph file is written or checked
     // With at least one --stimme the builder asks nothing and builds `schema` once.
     bool schema_gegeben = false;
     einstellungen schema; // voices, leap, fourth rule and dead ends of the command line
+    // Where the progress lines of long stages go (fortschritt_terminal), null for none; not an
+    // option, but handed in by the program's entry.
+    std::ostream* fortschritt_terminal = nullptr;
 };
 
 // How reading the command line ended.

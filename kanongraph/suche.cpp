@@ -9,6 +9,7 @@
 
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "fortschritt.h"
 #include "regeln.h"
 
 #include <cstddef>
@@ -210,17 +211,31 @@ inline fenstersuche::teilbaum* fenstersuche::platz_suchen(const std::uint64_t* s
 
 void fenstersuche::suchen(const einstellungen& e, bauplatz& platz)
 {
+    fortschritt still(nullptr, "", "");
+    suchen(e, platz, still);
+}
+
+void fenstersuche::suchen(const einstellungen& e, bauplatz& platz, fortschritt& meldung)
+{
     m_e = &e;
     m_platz = &platz;
+    m_meldung = &meldung;
     erster_ton();
     m_e = nullptr;
     m_platz = nullptr;
+    m_meldung = nullptr;
 }
 
 void fenster_suchen(const einstellungen& e, bauplatz& platz)
 {
     fenstersuche suche;
     suche.suchen(e, platz);
+}
+
+void fenster_suchen_mit_fortschritt(const einstellungen& e, bauplatz& platz, fortschritt& meldung)
+{
+    fenstersuche suche;
+    suche.suchen(e, platz, meldung);
 }
 
 // Leader note 0 is fixed at pitch 0; the search goes on only if the opening chord passes and
@@ -265,6 +280,7 @@ inline void fenstersuche::absteigen_oder_kopieren(int index)
     if (t != nullptr && t->lauf == m_laufnummer) {
         if (t->vorlage >= 0 && pfad_anlegen(index)) {
             block_kopieren(t->vorlage, t->ende, m_pfad[index]);
+            m_meldung->melden(m_platz->knoten_vergeben());
         }
         return;
     }
@@ -302,6 +318,7 @@ void fenstersuche::versuche(int index)
             m_melodie[index] = x;
             pfad_anlegen(index);
             m_pfad[index] = nullptr;
+            m_meldung->melden(m_platz->knoten_vergeben());
         });
         return;
     }

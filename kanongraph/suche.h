@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+class fortschritt;
+
 namespace kanongraph {
 
 struct einstellungen;
@@ -35,6 +37,9 @@ public:
     // where its pool would run out. Of the matrix it sets only leader note 0. Sets the figures of
     // platz. REQUIRES: the pools and the matrix of platz are reset, the depths of e derived.
     void suchen(const einstellungen& e, bauplatz& platz);
+    // The same, showing the nodes handed out so far on `meldung` once for every window and
+    // every subtree copied.
+    void suchen(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
 
 private:
     // One searched branch: its depth and decisive notes, the pool index of its tree node (-1 when
@@ -68,6 +73,7 @@ private:
     // The search under way: its settings and its bauplatz, set by suchen for its duration.
     const einstellungen* m_e = nullptr;
     bauplatz* m_platz = nullptr;
+    fortschritt* m_meldung = nullptr;
     vorausschau m_vorausschau;
     // m_bereiche[d]: what the look-ahead left for the notes after d in the branch being searched.
     notenbereiche m_bereiche[notenplaetze];
@@ -87,6 +93,9 @@ private:
 
 // The whole search of e into platz with a search object of its own (see fenstersuche::suchen).
 void fenster_suchen(const einstellungen& e, bauplatz& platz);
+// The same, showing the tree nodes made so far on `meldung` once for every window and every
+// subtree copied.
+void fenster_suchen_mit_fortschritt(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
 
 // The slot tests, on the notes placed in the matrix.
 // 1 when slot d, complete once leader note d is placed, passes every rule that applies

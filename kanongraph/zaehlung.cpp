@@ -5,6 +5,7 @@
 #include "zaehlung.h"
 
 #include "bauplatz.h"
+#include "fortschritt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,7 +169,13 @@ private:
     std::vector<mp_limb_t> m_jetzt; // the counts of the current length
 };
 
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten)
+// One length counted; kept out of line, so that the loops around it compile as without it.
+[[gnu::noinline]] void gezaehlt(fortschritt& meldung, int noten)
+{
+    meldung.melden(noten);
+}
+
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fortschritt& meldung)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one exists.
     std::vector<mpz_class> kanons{mpz_class(n.von_wurzel.empty() ? 0 : 1)};
@@ -179,6 +186,7 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten)
     }
     int noten = 2;
     for (; noten <= bis_noten; ++noten) {
+        gezaehlt(meldung, noten - 1);
         kurze_zahl summe = 0;
         kurze_zahl groesste = 0;
         for (kurze_zahl wert : kurz) {
@@ -197,6 +205,7 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten)
     if (noten <= bis_noten) {
         lange_zaehlung lang(kurz);
         for (; noten <= bis_noten; ++noten) {
+            gezaehlt(meldung, noten - 1);
             kanons.push_back(lang.summe());
             if (noten < bis_noten) {
                 lang.weiterschieben(n);
@@ -342,9 +351,15 @@ double wachstumsrate(const nachbarschaft& n)
 
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten)
 {
+    fortschritt still(nullptr, "", "");
+    return kanons_zaehlen(platz, bis_noten, still);
+}
+
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, fortschritt& meldung)
+{
     const nachbarschaft n = nachbarschaft_bilden(platz);
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(n, bis_noten);
+    zahlen.kanons = pfade_zaehlen(n, bis_noten, meldung);
     zahlen.wachstumsrate = wachstumsrate(n);
     return zahlen;
 }

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <vector>
 
+class fortschritt;
+
 namespace kanongraph {
 
 class bauplatz;
@@ -23,6 +25,8 @@ struct kanonzahlen {
 // unique, since a node's successors carry different steps.
 // REQUIRES: merged and rewritten to representatives, dead ends not yet removed.
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten);
+// The same, showing the lengths counted of bis_noten on `meldung`.
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, fortschritt& meldung);
 
 // The table of counts and the growth rate as comment lines and tab-separated numbers.
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus);

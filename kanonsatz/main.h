@@ -53,13 +53,15 @@ bool schreibe_musicxml_datei(const anordnung& satz, const std::string& dateiname
 void tonumfang_pruefen(const anordnung& satz, bool musicxml, std::ostream& meldungen);
 
 // Engraves the score einstellungen.ausgabe: without options through the command interpreter as
-// "lilypond kanon.ly", with options as lilypond started directly in the score's folder. Reports
-// on std::cerr when engraving failed; the run goes on either way.
+// "lilypond kanon.ly", with options as lilypond started directly in the score's folder. When
+// engraving failed, removes the PDF and MIDI files older than the score (an earlier score's)
+// and says so on std::cerr; the run goes on either way.
 void notensatz_starten(const satz_einstellungen& einstellungen);
 
-// One whole run. Returns 0 after the run (whatever LilyPond does), 2 for a graph file that
-// cannot be read or used, or a score that cannot be written. A failed new throws
-// std::bad_alloc; main turns it into exit status 1.
+// One whole run. Returns 0 after the run (whatever LilyPond does); 2 for a graph file that
+// cannot be read or used, outputs that overlap or cannot be written (ziele_pruefen, once the
+// graph is read and before it is walked), a melody beyond two octaves outside MIDI's range, or
+// a file that fails to be written. A failed allocation throws std::bad_alloc; main turns it into exit status 1.
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen);
 
 // The program: options, then the run. Returns the exit status.

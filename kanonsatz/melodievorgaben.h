@@ -27,6 +27,11 @@ public:
     // True when no limit is set: every melody is allowed.
     bool keine() const { return m_umfang < 0 && m_wiederholungen < 0 && !m_schluss_auf_anfang; }
 
+    // True when the key holds the pitch and no range bounds it (--schluss-auf-anfang alone).
+    bool ton_unbegrenzt() const { return m_schluss_auf_anfang && m_umfang < 0; }
+    // The same limits without the ending on the first pitch.
+    melodievorgaben ohne_schluss() const { return melodievorgaben(m_umfang, m_wiederholungen, false); }
+
     // The first note.
     static stand anfang() { return stand{0, 0, 0, 1}; }
     // Moves s by one step; false when the melody then breaks a limit.

@@ -71,7 +71,7 @@ std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& men
 
 melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
                                  const zaehlgrenzen& bis)
-    : m_art(wie), m_grenzen(bis)
+    : m_art(wie), m_grenzen(bis), m_laenge(laenge), m_passende_ebenen(laenge)
 {
     const int n = kanongraph.get_anzahl_knoten();
     m_schritt.resize(static_cast<std::size_t>(n));
@@ -87,6 +87,29 @@ melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben&
     m_ebenen.clear();
     m_melodien.clear();
     m_moeglich.clear();
+}
+
+// A shorter melody never needs more states or larger counts, so the lengths that fit form a
+// prefix. The levels that were built before a limit was hit fit as a melody of that length,
+// which is tried first; otherwise the length is found by halving.
+int melodiezaehlung::hoechste_laenge(const graph& kanongraph, const melodievorgaben& vorgaben) const
+{
+    const auto passt = [&](int laenge) {
+        return melodiezaehlung(kanongraph, vorgaben, laenge, m_art, m_grenzen).vollstaendig();
+    };
+    const int vermutet = std::min(m_laenge - 1, m_passende_ebenen);
+    if (vermutet >= 1 && passt(vermutet))
+        return vermutet;
+    int unten = 0;
+    int oben = vermutet - 1;
+    while (unten < oben) {
+        const int mitte = unten + (oben - unten + 1) / 2;
+        if (passt(mitte))
+            unten = mitte;
+        else
+            oben = mitte - 1;
+    }
+    return unten;
 }
 
 // ---- The graph as an automaton over steps ----
@@ -195,6 +218,7 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
             }
             if (static_cast<long>(m_mengen.size()) > m_grenzen.mengen) {
                 m_grund = "mehr als " + std::to_string(m_grenzen.mengen) + " Knotenmengen";
+                m_passende_ebenen = stufe + 1;
                 return false;
             }
         }
@@ -204,6 +228,7 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
         zustaende += static_cast<long>(naechste.automat.size());
         if (zustaende > m_grenzen.zustaende) {
             m_grund = "mehr als " + std::to_string(m_grenzen.zustaende) + " Zustaende";
+            m_passende_ebenen = stufe + 1;
             return false;
         }
     }

@@ -43,6 +43,10 @@ public:
     melodiezaehlung(const melodiezaehlung&) = delete;
     melodiezaehlung& operator=(const melodiezaehlung&) = delete;
 
+    // For a melodiezaehlung that did not fit: the largest shorter length whose melodies fit within
+    // the same limits (0 when none does). kanongraph and vorgaben are those it was made with.
+    int hoechste_laenge(const graph& kanongraph, const melodievorgaben& vorgaben) const;
+
     // False when the exploration grew too large; grund() then says why, in German.
     bool vollstaendig() const { return m_grund.empty(); }
     const std::string& grund() const { return m_grund; }
@@ -92,6 +96,8 @@ private:
     std::vector<std::vector<char>> m_moeglich;      // art::wege: whether an allowed ending exists
     mpz_class m_anzahl;
     std::string m_grund;
+    int m_laenge;
+    int m_passende_ebenen; // the levels built before the states or node sets outgrew their limit
 };
 
 } // namespace kanonsatz

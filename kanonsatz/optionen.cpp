@@ -4,7 +4,7 @@
 
 #include <getopt.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <vector>
 
 #include "midi_instrumente.h"
@@ -105,6 +105,48 @@ bool ist_dateiname(const std::string& name)
     return !letzter.empty() && letzter != "." && letzter != "..";
 }
 
+bool endet_auf(const std::string& name, const std::string& endung)
+{
+    return name.size() >= endung.size() && name.compare(name.size() - endung.size(), endung.size(), endung) == 0;
+}
+
+// The endings a file of --ausgabe or --musicxml must not have, and why. lilypond writes its PDF
+// and MIDI beside the score, named as the score with these endings: a score of such a name
+// would be overwritten by them, and a MusicXML file of such a name (or the score's) taken for one.
+struct endungsregel {
+    std::vector<std::string> endungen;
+    const char* erwartet;
+};
+
+const endungsregel& endungsregel_von(int nummer)
+{
+    static const endungsregel partitur = {{".pdf", ".midi", ".mid"},
+                                          "erwartet: ein Dateiname, der nicht auf .pdf, .midi oder .mid endet; so "
+                                          "heissen die PDF- und MIDI-Datei, die lilypond neben die Partitur schreibt"};
+    static const endungsregel musicxml = {{".ly", ".pdf", ".midi", ".mid"},
+                                          "erwartet: ein Dateiname, der nicht auf .ly, .pdf, .midi oder .mid endet; "
+                                          "so heissen die Partitur und die PDF- und MIDI-Datei von lilypond"};
+    return nummer == opt_ausgabe ? partitur : musicxml;
+}
+
+// A file name for --ausgabe or --musicxml into `ziel`; false with `meldung` otherwise.
+bool ausgabename_uebernehmen(int nummer, const char* wert, std::string& ziel, std::string& meldung)
+{
+    if (!ist_dateiname(wert)) {
+        meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
+        return false;
+    }
+    const endungsregel& regel = endungsregel_von(nummer);
+    for (const std::string& endung : regel.endungen) {
+        if (endet_auf(wert, endung)) {
+            meldung = ungueltig(nummer, wert, regel.erwartet);
+            return false;
+        }
+    }
+    ziel = wert;
+    return true;
+}
+
 // The names of a comma-separated list, each without the blanks around it; "" gives one empty name.
 std::vector<std::string> namen_der_liste(const std::string& liste)
 {
@@ -173,12 +215,7 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
         }
         return true;
     case opt_musicxml:
-        if (!ist_dateiname(wert)) {
-            meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
-            return false;
-        }
-        einstellungen.musicxml = wert;
-        return true;
+        return ausgabename_uebernehmen(nummer, wert, einstellungen.musicxml, meldung);
     case opt_graph:
         if (*wert == '\0') {
             meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
@@ -187,12 +224,7 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
         einstellungen.graphendatei = wert;
         return true;
     case opt_ausgabe:
-        if (!ist_dateiname(wert)) {
-            meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
-            return false;
-        }
-        einstellungen.ausgabe = wert;
-        return true;
+        return ausgabename_uebernehmen(nummer, wert, einstellungen.ausgabe, meldung);
     default:
         return true;
     }
@@ -223,9 +255,14 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
     optind = 0; // glibc: 0 starts a fresh scan, also after an earlier call
     opterr = 0;
     for (;;) {
+        const int vorher = std::max(optind, 1);
         const int nummer = getopt_long(argc, argv, kurze_optionen, lange_optionen, nullptr);
-        if (nummer == -1)
+        if (nummer == -1) {
+            // A "--" that ended the options repeats as nothing: nothing may follow it.
+            const bool schluss = optind == vorher + 1 && std::string(argv[vorher]) == "--";
+            einstellungen.argumente.assign(argv + 1, argv + (schluss ? vorher : optind));
             break;
+        }
         if (nummer == opt_hilfe)
             return optionen_ergebnis::hilfe;
         if (nummer == opt_version)
@@ -253,13 +290,26 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
         meldung = "kanonsatz: Unerwartetes Argument \"" + std::string(argv[optind]) + "\".";
         return optionen_ergebnis::fehler;
     }
-    // Written second, the MusicXML file would replace the score before lilypond reads it.
-    if (!einstellungen.musicxml.empty() && std::filesystem::path(einstellungen.musicxml).lexically_normal() ==
-                                               std::filesystem::path(einstellungen.ausgabe).lexically_normal()) {
-        meldung = "kanonsatz: --musicxml und --ausgabe nennen dieselbe Datei \"" + einstellungen.musicxml + "\".";
-        return optionen_ergebnis::fehler;
-    }
     return optionen_ergebnis::ausfuehren;
+}
+
+std::string fuer_die_shell(const std::string& wort)
+{
+    const char* const sicher = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./:=,+-";
+    if (!wort.empty() && wort.find_first_not_of(sicher) == std::string::npos)
+        return wort;
+    std::string zitiert = "'";
+    for (char zeichen : wort)
+        zitiert += zeichen == '\'' ? std::string("'\\''") : std::string(1, zeichen);
+    return zitiert + "'";
+}
+
+std::string wiederholungsbefehl(const std::vector<std::string>& argumente, std::uint32_t startwert)
+{
+    std::string befehl = "kanonsatz";
+    for (const std::string& argument : argumente)
+        befehl += " " + fuer_die_shell(argument);
+    return befehl + " --startwert " + std::to_string(startwert);
 }
 
 std::string hilfetext()
@@ -270,11 +320,12 @@ std::string hilfetext()
            "laesst lilypond sie setzen (PDF und MIDI neben der Partitur).\n"
            "\n"
            "  --startwert N    Startwert des Zufallsgenerators, 0 bis 4294967295; derselbe Startwert\n"
-           "                   ergibt auf demselben Graphen dieselbe Partitur (ohne: die Uhrzeit in\n"
-           "                   Sekunden, die dann auf der Fehlerausgabe genannt wird)\n"
+           "                   ergibt auf demselben Graphen dieselbe Partitur (ohne: die Uhrzeit, in\n"
+           "                   Sekunden ohne alle Optionen, sonst in Nanosekunden; die Fehlerausgabe\n"
+           "                   nennt sie mit dem ganzen Befehl, der den Lauf wiederholt)\n"
            "  --laenge N       Anzahl der Noten der Melodie, 1 bis 100000 (ohne: 16)\n"
            "  --graph DATEI    die Graphendatei (ohne: graphendatei.txt)\n"
-           "  --ausgabe DATEI  die Partitur (ohne: kanon.ly)\n"
+           "  --ausgabe DATEI  die Partitur (ohne: kanon.ly), nicht auf .pdf, .midi oder .mid endend\n"
            "  --ohne-lilypond  nur die Partitur schreiben, lilypond nicht starten\n"
            "  --gleichverteilt jede verschiedene Melodie mit N Noten gleich wahrscheinlich; nennt\n"
            "                   auf der Fehlerausgabe, wie viele es gibt\n"
@@ -292,9 +343,22 @@ std::string hilfetext()
            "                   Notensysteme oder eines je Notensystem von oben nach unten (ohne:\n"
            "                   string ensemble 1)\n"
            "  --musicxml DATEI den Kanon zusaetzlich als MusicXML 3.1 schreiben, fuer\n"
-           "                   Notensatzprogramme wie MuseScore\n"
+           "                   Notensatzprogramme wie MuseScore; nicht auf .ly, .pdf, .midi oder .mid\n"
+           "                   endend\n"
            "  -h, --help       diese Hilfe zeigen\n"
-           "  --version        Name und Version zeigen\n";
+           "  --version        Name und Version zeigen\n"
+           "\n"
+           "Bevor der Graph durchlaufen wird, prueft kanonsatz jede Ausgabe: keine darf die\n"
+           "Graphendatei sein, Partitur und MusicXML-Datei sind zwei Dateien, die PDF- und MIDI-Datei\n"
+           "von lilypond (der Name der Partitur ohne Endung, mit .pdf, .midi, .mid) ist weder die\n"
+           "Graphendatei noch die MusicXML-Datei, und jeder Ordner ist da und beschreibbar; sonst\n"
+           "endet der Lauf mit Status 2 und laesst jede Datei, wie sie war. Ein Geraet oder FIFO als\n"
+           "Ausgabe (/dev/stdout) wird direkt beschrieben, nie ersetzt; lilypond startet dann nicht.\n"
+           "Misslingt der Notensatz, werden PDF- und MIDI-Dateien der Partitur entfernt, die aelter\n"
+           "als sie sind. Eine Melodie mit Toenen mehr als zwei Oktaven ausserhalb des MIDI-Bereichs\n"
+           "(unter MIDI -24, ueber 151) wird abgelehnt (Status 2). Reicht der Arbeitsspeicher nicht\n"
+           "oder kann die Standardausgabe nicht geschrieben werden, endet kanonsatz mit Status 1; eine\n"
+           "geschlossene Standardausgabe (| head -1) ist kein Fehler.\n";
 }
 
 } // namespace kanonsatz

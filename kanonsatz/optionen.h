@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "partiturvorgaben.h"
 
@@ -27,6 +28,9 @@ struct satz_einstellungen {
     // True when the command line held anything at all; lilypond is then started directly with
     // an argument list, never through the command interpreter.
     bool mit_optionen = false;
+    // The command line as given, without the program's name and a final "--", for the seed
+    // line that repeats the run.
+    std::vector<std::string> argumente;
 };
 
 // What the command line asks for.
@@ -46,6 +50,14 @@ extern const char* const versionszeile; // "kanonsatz 1.1"
 // and the value. Resets getopt's state first, so it may be called many times in one process;
 // argv is not reordered.
 optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellungen& einstellungen, std::string& meldung);
+
+// The word as a POSIX shell reads it back: a word of only [A-Za-z0-9_./:=,+-] as it is,
+// any other (the empty word too) in single quotes, each quote in it written as '\''.
+std::string fuer_die_shell(const std::string& wort);
+
+// The command that repeats a run seeded with `startwert`: "kanonsatz", the arguments in their
+// order, then "--startwert" and the seed, every word fuer_die_shell.
+std::string wiederholungsbefehl(const std::vector<std::string>& argumente, std::uint32_t startwert);
 
 // The usage in German: the usage line, then every option with its range and default.
 std::string hilfetext();

@@ -18,8 +18,11 @@ public:
     zufall(const zufall&) = delete;
     zufall& operator=(const zufall&) = delete;
 
-    // The calendar time in whole seconds, as the seed of a run without a given seed.
+    // The calendar time in whole seconds, as the seed of a run without any option.
     static std::uint32_t startwert_der_uhr();
+    // The calendar time in nanoseconds, its high and low 32 bits combined by xor, as the seed
+    // of a run with options but without a given seed: runs within one second differ.
+    static std::uint32_t startwert_der_uhr_in_nanosekunden();
 
     int zufallszahl();
     // The next number modulo n, so 0 to n - 1. REQUIRES: n >= 1.

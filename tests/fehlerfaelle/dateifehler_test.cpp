@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +27,17 @@ namespace fs = std::filesystem;
 const std::string alter_graph = "# alter Graph, der bleiben muss\n1\n0 0\n1\n0 1 1 0\n";
 const std::string alte_partitur = "alte Partitur, die bleiben muss\n";
 const std::string speichernder_dialog = "1 2 n j 2 n j n\n"; // one canon, saved, no second one
-const std::string speichern_misslungen = "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n";
-// The message of a failed score: the temporary file's name ends in six characters of mkstemp's
-// choosing (its pattern when none could be created).
-bool partitur_misslungen(const std::string& meldung)
+// The message of a failed save, with its reason.
+std::string speichern_misslungen(const std::string& grund)
 {
-    const std::string vorn = "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (Zwischendatei \"kanon.ly.";
+    return "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden (" + grund + ")\n";
+}
+// The message of a score that failed for `grund`: the temporary file's name ends in six
+// characters of mkstemp's choosing (its pattern when none could be created).
+bool partitur_misslungen(const std::string& meldung, const std::string& grund)
+{
+    const std::string vorn =
+        "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (" + grund + ", Zwischendatei \"kanon.ly.";
     const std::string hinten = "\").\n";
     if (meldung.size() != vorn.size() + 6 + hinten.size() || meldung.compare(0, vorn.size(), vorn) != 0 ||
         meldung.compare(vorn.size() + 6, hinten.size(), hinten) != 0)
@@ -101,11 +109,12 @@ protected:
         return starten(wie);
     }
 
-    // Saving fails: one line, the dialogue goes on, the old file stays whole.
-    void speichern_scheitert(const ergebnis& e) const
+    // Saving fails: one line with its reason, the dialogue goes on and ends with status 1, the
+    // old file stays whole.
+    void speichern_scheitert(const ergebnis& e, const std::string& grund) const
     {
-        EXPECT_EQ(e.status, 0);
-        EXPECT_EQ(e.meldungen, speichern_misslungen);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.meldungen, speichern_misslungen(grund));
         EXPECT_TRUE(endet_mit(e.ausgabe, "Graph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n")) << e.ausgabe;
         EXPECT_TRUE(ohne_zwischendatei("graphendatei.txt."));
     }
@@ -121,12 +130,13 @@ protected:
         return true;
     }
 
-    // The score fails: status 2, lilypond does not start, the old score stays whole.
-    void partitur_scheitert(const ergebnis& e) const
+    // The score fails while it is written, for `grund`: status 2, lilypond does not start, the
+    // old score stays whole.
+    void partitur_scheitert(const ergebnis& e, const std::string& grund) const
     {
         EXPECT_EQ(e.status, 2);
         EXPECT_EQ(e.ausgabe, zwei_meldungen);
-        EXPECT_TRUE(partitur_misslungen(ohne_startwertzeile(e.meldungen))) << e.meldungen;
+        EXPECT_TRUE(partitur_misslungen(ohne_startwertzeile(e.meldungen), grund)) << e.meldungen;
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
         EXPECT_TRUE(ohne_zwischendatei());
     }
@@ -143,9 +153,16 @@ TEST_F(Dateifehler, SchreibgeschuetzterOrdner)
     schreibschutz();
     aufruf ohne_rechte;
     ohne_rechte.ohne_rechte = true;
-    speichern_scheitert(baumeister(ohne_rechte));
+    speichern_scheitert(baumeister(ohne_rechte), "keine Schreibberechtigung");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
-    partitur_scheitert(komponist(ohne_rechte));
+    // The composer finds out before it walks the graph.
+    const ergebnis e = komponist(ohne_rechte);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.ausgabe, "");
+    EXPECT_EQ(e.meldungen,
+              "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (keine Schreibberechtigung).\n");
+    EXPECT_EQ(datei_lesen(datei("kanon.ly")), alte_partitur);
+    EXPECT_TRUE(ohne_zwischendatei());
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
 }
 
@@ -174,13 +191,13 @@ TEST_F(Dateifehler, VollePlatte)
             EXPECT_EQ(fs::read_symlink(datei("graphendatei.txt.neu")), "/dev/full");
             fs::remove(datei("graphendatei.txt.neu"));
         } else {
-            speichern_scheitert(baumeister(wie));
+            speichern_scheitert(baumeister(wie), "Dateigroessengrenze erreicht");
             EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
         }
 
         datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
         if (!weg.nach_dev_full) {
-            partitur_scheitert(komponist(wie));
+            partitur_scheitert(komponist(wie), "Dateigroessengrenze erreicht");
             continue;
         }
         fs::create_symlink("/dev/full", datei("kanon.ly.neu"));
@@ -217,11 +234,11 @@ TEST_F(Dateifehler, VolleKleinePlatte)
     alte_dateien_anlegen();
     datei_schreiben(datei("tonleiter.txt"), vorlage("tonleiter.txt"));
     platte_fuellen(datei("fueller"));
-    speichern_scheitert(baumeister({}));
+    speichern_scheitert(baumeister({}), "Datentraeger voll");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), alter_graph);
     fs::rename(datei("tonleiter.txt"), datei("graphendatei.txt"));
     platte_fuellen(datei("fueller2"));
-    partitur_scheitert(komponist({}));
+    partitur_scheitert(komponist({}), "Datentraeger voll");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
 }
 
@@ -279,7 +296,7 @@ TEST_F(Dateifehler, GraphendateiAlsOrdnerOderVerweisBeimSpeichern)
 {
     fs::create_directory(datei("graphendatei.txt"));
     datei_schreiben(datei("graphendatei.txt/darin.txt"), alter_graph);
-    speichern_scheitert(baumeister({}));
+    speichern_scheitert(baumeister({}), "ist ein Ordner");
     EXPECT_EQ(datei_lesen(datei("graphendatei.txt/darin.txt")), alter_graph);
 
     fs::remove_all(datei("graphendatei.txt"));
@@ -304,11 +321,11 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
         const char* meldung;
         const char* oder; // the shell reports a signal of its child as 128 + signal
     } faelle[] = {
-        {"fehlt", nullptr, "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n", nullptr},
+        {"fehlt", nullptr, "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.", nullptr},
         {"scheitert", "/usr/bin/head -c 100 kanon.ly > /dev/null; exit 4",
-         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 4.\n", nullptr},
-        {"beendet", "kill -KILL $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.\n",
-         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 137.\n"},
+         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 4.", nullptr},
+        {"beendet", "kill -KILL $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.",
+         "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 137."},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -321,10 +338,163 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
         const ergebnis e = komponist({});
         EXPECT_EQ(e.status, 0);
         EXPECT_EQ(e.ausgabe, drei_meldungen);
-        EXPECT_TRUE(endet_mit(e.meldungen, fall.meldung) || (fall.oder != nullptr && endet_mit(e.meldungen, fall.oder)))
+        const std::string ohne_notensatz = " Es wurden keine PDF- und MIDI-Datei erzeugt.\n";
+        EXPECT_TRUE(endet_mit(e.meldungen, fall.meldung + ohne_notensatz) ||
+                    (fall.oder != nullptr && endet_mit(e.meldungen, fall.oder + ohne_notensatz)))
             << e.meldungen;
         EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
         EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
+    }
+}
+
+// A reader of standard output that goes away (as "| head -1" does after its line, or before the
+// first) is no failure: the score is complete, lilypond runs and the status is that of the work.
+TEST_F(Dateifehler, GeschlosseneStandardausgabe)
+{
+    for (const long zeilen : {1L, 0L}) {
+        for (const bool mit_optionen : {true, false}) {
+            SCOPED_TRACE(std::to_string(zeilen) + (mit_optionen ? " Zeilen, mit Optionen" : " Zeilen, ohne Optionen"));
+            alte_dateien_anlegen();
+            // With options a long melody on middle c, so that the run writes long after the reader left.
+            datei_schreiben(datei("graphendatei.txt"),
+                            mit_optionen ? "1\n0 0\n1\n0 0 1 0\n" : vorlage("tonleiter.txt"));
+            aufruf wie;
+            wie.ausgabe_zeilen = zeilen;
+            if (mit_optionen)
+                wie.argumente = {"--startwert", "3", "--laenge", "100000", "--ausgabe", "lang.ly"};
+            const ergebnis e = komponist(wie);
+            EXPECT_EQ(e.status, 0);
+            EXPECT_EQ(e.ausgabe, zeilen == 0 ? "" : "Zufaellige Folge wird konstruiert\n");
+            const std::string partitur = datei_lesen(datei(mit_optionen ? "lang.ly" : "kanon.ly"));
+            if (mit_optionen) {
+                EXPECT_EQ(e.meldungen, "Hinweis: Der Notensatz von 100000 Noten durch Lilypond dauert lange; mit "
+                                       "--ohne-lilypond entfaellt er, mit --musicxml laesst sich der Kanon in einem "
+                                       "Notenprogramm oeffnen.\nlilypond gestartet\n");
+                EXPECT_TRUE(endet_mit(partitur, " c'1 \\bar \"||\" }\n    >>\n  }\n  \\layout { }\n  \\midi { }\n"
+                                                "  \\header { }\n}\n"));
+                EXPECT_GT(partitur.size(), 400000u);
+            } else {
+                EXPECT_EQ(ohne_startwertzeile(e.meldungen), "lilypond gestartet\n");
+                EXPECT_EQ(partitur, vorlage("tonleiter.ly"));
+            }
+        }
+    }
+}
+
+// A standard output that cannot be written for another reason: a message, status 1, and the
+// work is still done.
+TEST_F(Dateifehler, VolleStandardausgabe)
+{
+    alte_dateien_anlegen();
+    datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+    aufruf wie;
+    wie.ausgabedatei = "/dev/full";
+    wie.argumente = {"--startwert", "3"};
+    const ergebnis e = komponist(wie);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(
+        e.meldungen,
+        "lilypond gestartet\nkanonsatz: Die Standardausgabe kann nicht geschrieben werden (Datentraeger voll).\n");
+    EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
+
+    wie.argumente = {"--help"};
+    const ergebnis hilfe = komponist(wie);
+    EXPECT_EQ(hilfe.status, 1);
+    EXPECT_EQ(hilfe.meldungen, "kanonsatz: Die Standardausgabe kann nicht geschrieben werden (Datentraeger voll).\n");
+}
+
+// lilypond starts with the default actions of SIGPIPE and SIGXFSZ, which the composer itself
+// ignores: neither is in the set of ignored signals of the lilypond process, with options or
+// without (through the command interpreter).
+TEST_F(Dateifehler, LilypondOhneIgnorierteSignale)
+{
+    lilypond_vortaeuschen(
+        "while read -r zeile; do case $zeile in SigIgn*) echo \"$zeile\";; esac; done < /proc/$$/status > '" +
+        m_ordner.datei("signale") + "'");
+    datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+    for (const bool mit_optionen : {true, false}) {
+        SCOPED_TRACE(mit_optionen);
+        fs::remove(m_ordner.datei("signale"));
+        aufruf wie;
+        if (mit_optionen)
+            wie.argumente = {"--startwert", "3"};
+        ASSERT_EQ(komponist(wie).status, 0);
+        const std::string zeile = datei_lesen(m_ordner.datei("signale"));
+        ASSERT_EQ(zeile.compare(0, 7, "SigIgn:"), 0) << zeile;
+        const unsigned long long ignoriert = std::stoull(zeile.substr(7), nullptr, 16);
+        EXPECT_EQ(ignoriert & (1ULL << (SIGPIPE - 1)), 0u) << zeile;
+        EXPECT_EQ(ignoriert & (1ULL << (SIGXFSZ - 1)), 0u) << zeile;
+    }
+}
+
+// The fair walk of a long melody on a graph of two nodes that follow each other needs far more
+// memory than the limit allows: a German message and status 1, never an abort, whether new or
+// GMP runs out first. The limit cannot bind a build with AddressSanitizer, which reserves more.
+TEST_F(Dateifehler, ArbeitsspeicherReichtNicht)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer braucht mehr Adressraum als die Grenze erlaubt";
+#endif
+    datei_schreiben(datei("graphendatei.txt"), "1\n0 0\n2\n0 1 2 0 1\n1 -1 2 0 1\n");
+    for (const long mib : {48L, 96L, 192L}) {
+        SCOPED_TRACE(mib);
+        aufruf wie;
+        wie.groesster_speicher = mib << 20;
+        wie.argumente = {"--gleichverteilt", "--laenge", "100000", "--startwert", "1"};
+        const ergebnis e = komponist(wie);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.ausgabe, "Zufaellige Folge wird konstruiert\n");
+        EXPECT_EQ(e.meldungen, "kanonsatz: Arbeitsspeicher reicht nicht.\n");
+        EXPECT_FALSE(existiert(datei("kanon.ly")));
+    }
+}
+
+// When lilypond is missing or fails, the PDF and MIDI files of the score's name that are older
+// than the new score are removed, so that no engraving of an earlier score passes for this one;
+// what lilypond made of the new score, other names, and links stay.
+TEST_F(Dateifehler, AlterNotensatzWirdEntfernt)
+{
+    const auto alt = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct {
+        const char* name;
+        const char* rumpf; // nullptr: no lilypond on the search path
+        std::vector<std::string> argumente;
+        const char* partitur;
+        bool macht_midi; // lilypond writes a new MIDI file before it fails
+    } faelle[] = {
+        {"fehlt, ohne Optionen", nullptr, {}, "kanon", false},
+        {"fehlt, mit Optionen", nullptr, {"--startwert", "1", "--ausgabe", "k.ly"}, "k", false},
+        {"scheitert nach der MIDI-Datei", "echo neu > k.midi; exit 1", {"--ausgabe", "k.ly"}, "k", true},
+        {"scheitert, Partitur ohne .ly", "exit 1", {"--ausgabe", "k.txt"}, "k", false},
+        {"gelingt", "exit 0", {"--ausgabe", "k.ly"}, "k", false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove_all(m_arbeit);
+        fs::create_directory(m_arbeit);
+        datei_schreiben(datei("graphendatei.txt"), vorlage("tonleiter.txt"));
+        if (fall.rumpf == nullptr)
+            fs::remove(m_suchpfad + "/lilypond");
+        else
+            lilypond_vortaeuschen(fall.rumpf);
+        const std::string stamm = fall.partitur;
+        for (const std::string& name : {stamm + ".pdf", stamm + ".midi", stamm + ".mid", std::string("anders.pdf")}) {
+            datei_schreiben(datei(name), "alt\n");
+            fs::last_write_time(datei(name), alt);
+        }
+        fs::create_symlink("anders.pdf", datei(stamm == "k" ? "kanon.pdf" : "k.pdf"));
+        aufruf wie;
+        wie.argumente = fall.argumente;
+        const ergebnis e = komponist(wie);
+        EXPECT_EQ(e.status, 0);
+        const bool gescheitert = std::string(fall.name) != "gelingt";
+        EXPECT_EQ(endet_mit(e.meldungen, " Es wurden keine PDF- und MIDI-Datei erzeugt.\n"), gescheitert)
+            << e.meldungen;
+        EXPECT_EQ(datei_lesen(datei(stamm + ".pdf")), gescheitert ? "<fehlt>" : "alt\n");
+        EXPECT_EQ(datei_lesen(datei(stamm + ".midi")), !gescheitert ? "alt\n" : fall.macht_midi ? "neu\n" : "<fehlt>");
+        EXPECT_EQ(datei_lesen(datei(stamm + ".mid")), gescheitert ? "<fehlt>" : "alt\n");
+        EXPECT_EQ(datei_lesen(datei("anders.pdf")), "alt\n");
+        EXPECT_TRUE(fs::is_symlink(datei(stamm == "k" ? "kanon.pdf" : "k.pdf")));
     }
 }
 

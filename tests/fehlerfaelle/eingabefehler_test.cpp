@@ -83,7 +83,7 @@ TEST_F(Eingabe, BaumeisterUeberstehtRandeingaben)
          keine_zahl + vorzeitig},
         {"NUL-Bytes", std::string("\0 1 \0\0 2 \0 n", 12), kopf + dritte + dritte + quarten,
          keine_zahl + keine_zahl + vorzeitig},
-        {"Binaerschrott", "\x81\xDF\xFF\xFE 1 \x01\x02 2 \xFF\x80 n", kopf + dritte + dritte + dritte + quarten,
+        {"Binaerschrott", "\x81\xDF\xFF\xFE 1 \x01\x02 2 \xFF\x80 n", kopf + dritte + dritte + quarten,
          keine_zahl + keine_zahl + vorzeitig},
     };
     for (const auto& fall : faelle) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,11 +91,18 @@ int ausgabe_oeffnen(const std::string& datei)
         _exit(120);
     if (wie.groesste_datei >= 0) {
         // Without SIGXFSZ a write at the limit ends with EFBIG, as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, wie.dateigrenze_als_signal ? SIG_DFL : SIG_IGN);
         const rlimit grenze{static_cast<rlim_t>(wie.groesste_datei), static_cast<rlim_t>(wie.groesste_datei)};
         if (setrlimit(RLIMIT_FSIZE, &grenze) != 0)
             _exit(121);
     }
+    if (wie.groesster_speicher >= 0) {
+        const rlimit grenze{static_cast<rlim_t>(wie.groesster_speicher), static_cast<rlim_t>(wie.groesster_speicher)};
+        if (setrlimit(RLIMIT_AS, &grenze) != 0)
+            _exit(123);
+    }
+    if (wie.ausgabe_zeilen >= 0)
+        std::signal(SIGPIPE, SIG_DFL);
     if (wie.ohne_rechte && laeuft_als_root()) {
         if (setgroups(0, nullptr) != 0 || setgid(niemand) != 0 || setuid(niemand) != 0)
             _exit(122);
@@ -116,8 +124,22 @@ std::string fuer_jeden_startbar(const std::string& programm, const temp_ordner& 
     return kopie;
 }
 
+// The text up to and with its zeilen-th line end, or the whole text when it has fewer lines.
+std::string::size_type nach_zeilen(const std::string& text, long zeilen)
+{
+    std::string::size_type ende = 0;
+    for (long i = 0; i < zeilen; ++i) {
+        ende = text.find('\n', ende);
+        if (ende == std::string::npos)
+            return ende;
+        ++ende;
+    }
+    return ende;
+}
+
 // Reads the open pipes until the child closes them; a file-size limit does not bind pipes.
-void rohre_lesen(int aus, int fehler, std::string& ausgabe, std::string& meldungen)
+// Standard output is closed once it holds `ausgabe_zeilen` lines (-1: never).
+void rohre_lesen(int aus, int fehler, long ausgabe_zeilen, std::string& ausgabe, std::string& meldungen)
 {
     pollfd offen[2] = {{aus, POLLIN, 0}, {fehler, POLLIN, 0}};
     std::string* ziele[2] = {&ausgabe, &meldungen};
@@ -128,15 +150,30 @@ void rohre_lesen(int aus, int fehler, std::string& ausgabe, std::string& meldung
             if (offen[i].fd < 0 || offen[i].revents == 0)
                 continue;
             const ssize_t n = read(offen[i].fd, puffer, sizeof puffer);
-            if (n > 0 && ziele[i]->size() < groesste_gelesene_datei) {
+            if (n > 0 && ziele[i]->size() < groesste_gelesene_datei)
                 ziele[i]->append(puffer, static_cast<std::size_t>(n));
-            } else if (n <= 0) {
+            const std::string::size_type genug =
+                i == 0 && ausgabe_zeilen >= 0 ? nach_zeilen(ausgabe, ausgabe_zeilen) : std::string::npos;
+            if (genug != std::string::npos)
+                ausgabe.resize(genug);
+            if (n <= 0 || genug != std::string::npos) {
                 close(offen[i].fd);
                 offen[i].fd = -1;
                 --noch_offen;
             }
         }
     }
+}
+
+// A pseudo-terminal as a pair like pipe2 gives: [0] the side the test reads, [1] the terminal
+// the child writes to; both closed on exec.
+bool terminal_oeffnen(int enden[2])
+{
+    if (openpty(&enden[0], &enden[1], nullptr, nullptr, nullptr) != 0)
+        return false;
+    fcntl(enden[0], F_SETFD, FD_CLOEXEC);
+    fcntl(enden[1], F_SETFD, FD_CLOEXEC);
+    return true;
 }
 
 } // namespace
@@ -163,7 +200,8 @@ kindprozess::kindprozess(const aufruf& wie) : m_wie(wie)
     int aus[2] = {-1, -1};
     int fehler[2] = {-1, -1};
     const int ein = anonyme_datei(m_wie.eingabe);
-    if (ein < 0 || (aus_fangen && pipe2(aus, O_CLOEXEC) != 0) || (fehler_fangen && pipe2(fehler, O_CLOEXEC) != 0)) {
+    if (ein < 0 || (aus_fangen && pipe2(aus, O_CLOEXEC) != 0) ||
+        (fehler_fangen && (m_wie.fehler_am_terminal ? !terminal_oeffnen(fehler) : pipe2(fehler, O_CLOEXEC) != 0))) {
         for (int fd : {ein, aus[0], aus[1], fehler[0], fehler[1]})
             if (fd >= 0)
                 close(fd);
@@ -177,6 +215,10 @@ kindprozess::kindprozess(const aufruf& wie) : m_wie(wie)
             close(fd);
     m_ausgabe = aus[0];
     m_fehler = fehler[0];
+    if (m_wie.ausgabe_zeilen == 0 && m_ausgabe >= 0) {
+        close(m_ausgabe);
+        m_ausgabe = -1;
+    }
     if (m_kind < 0) {
         for (int fd : {m_ausgabe, m_fehler})
             if (fd >= 0)
@@ -199,7 +241,7 @@ kindprozess::~kindprozess()
 ergebnis kindprozess::abwarten()
 {
     ergebnis e;
-    rohre_lesen(m_ausgabe, m_fehler, e.ausgabe, e.meldungen);
+    rohre_lesen(m_ausgabe, m_fehler, m_wie.ausgabe_zeilen, e.ausgabe, e.meldungen);
     m_ausgabe = -1;
     m_fehler = -1;
     int status = 0;
@@ -210,9 +252,9 @@ ergebnis kindprozess::abwarten()
         throw std::runtime_error("Kindprozess verloren: " + m_wie.programm);
     e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     e.speicher_kib = verbrauch.ru_maxrss;
-    if (!m_wie.ausgabedatei.empty())
+    if (!m_wie.ausgabedatei.empty() && std::filesystem::is_regular_file(m_wie.ausgabedatei))
         e.ausgabe = datei_lesen(m_wie.ausgabedatei);
-    if (!m_wie.fehlerdatei.empty() && !m_wie.fehler_zur_ausgabe)
+    if (!m_wie.fehlerdatei.empty() && !m_wie.fehler_zur_ausgabe && std::filesystem::is_regular_file(m_wie.fehlerdatei))
         e.meldungen = datei_lesen(m_wie.fehlerdatei);
     return e;
 }

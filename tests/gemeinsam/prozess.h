@@ -1,8 +1,9 @@
 // Child processes for the tests: a program started with an argument list, never through a
 // command interpreter, in a working folder of choice, its standard input given as text, its
 // standard output and error captured or written to files; optionally without root's rights and
-// with a limit on the size of every file it writes. Starting and waiting are separate steps, so
-// that several children can run at once.
+// with limits on the size of every file it writes and on its memory; standard error on a
+// pseudo-terminal; a reader of standard output that goes away early. Starting and waiting are
+// separate steps, so that several children can run at once.
 #ifndef KANON_TESTS_PROZESS_H
 #define KANON_TESTS_PROZESS_H
 
@@ -16,7 +17,7 @@
 #include "ordner.h"
 
 // How a program is started. A child that cannot be prepared ends with status 120 (streams or
-// working folder), 121 (file-size limit) or 122 (user); one whose program cannot be executed
+// working folder), 121 (file-size limit), 122 (user) or 123 (memory limit); one whose program cannot be executed
 // ends with 127, as in a command interpreter.
 struct aufruf {
     std::string programm;                                      // a path, or a name looked up on the search path
@@ -28,9 +29,20 @@ struct aufruf {
     bool ohne_rechte = false;        // as root: as user and group 65534 (nobody); REQUIRES a path
     long groesste_datei = -1;        // limit on every file the child writes in bytes, -1: none;
                                      // it binds output files too, not captured streams
-    std::string ausgabedatei;        // file for standard output; empty: captured
-    std::string fehlerdatei;         // file for standard error; empty: captured
+    long groesster_speicher = -1;    // limit on the child's address space in bytes (RLIMIT_AS), -1: none
+    long ausgabe_zeilen = -1;        // captured standard output: its read end is closed after
+                                     // this many lines (0: before the child starts), as with
+                                     // "| head -n N", and only they are kept; the child starts with
+                                     // SIGPIPE at its default action; -1: all is read
+    std::string ausgabedatei;        // file for standard output; empty: captured. Only a regular
+                                     // file is read back, not a device such as /dev/full
+    std::string fehlerdatei;         // file for standard error; empty: captured (likewise)
     bool fehler_zur_ausgabe = false; // standard error goes where standard output goes (2>&1)
+    // With groesste_datei: SIGXFSZ keeps its default action (the end of the program) instead of
+    // being ignored, so the program must ignore it itself to see EFBIG.
+    bool dateigrenze_als_signal = false;
+    bool fehler_am_terminal = false; // standard error is a pseudo-terminal, read into meldungen
+                                     // (which then holds "\r\n" for every line end)
 };
 
 struct ergebnis {

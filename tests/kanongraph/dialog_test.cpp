@@ -62,8 +62,9 @@ TEST(Programm, WiederholterAufrufBeginntVonVorn)
 TEST(Programm, MisslungenesSpeichernWirdGemeldetUndDerLaufGehtWeiter)
 {
     const lauf l = programm_laufen("1 2 n j 2 n j n", true);
-    EXPECT_EQ(l.status, 0);
-    EXPECT_EQ(l.meldungen, "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden\n");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.meldungen,
+              "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden (ist ein Ordner)\n");
     const std::string schluss = "Graph abspeichern? (j/n)\nNeuer Kanon? (j/n)\n";
     EXPECT_EQ(l.ausgabe.substr(l.ausgabe.size() - schluss.size()), schluss);
     EXPECT_FALSE(l.reste_da);
@@ -113,8 +114,8 @@ TEST(Dialog, Randfaelle)
          kopf_zwei_stimmen + "Eingabe 3. Stimme? (j/n)\nEingabe 3. Stimme? (j/n)\nSollen Quarten zum Bass dissonant "
                              "sein? (j/n)\nGroesster Sprung?\n",
          false, "Eingabe vorzeitig beendet\n", 2},
-        {"Antwort und Rest im selben Wort", "1 2 nj",
-         kopf_zwei_stimmen + "Sollen Quarten zum Bass dissonant sein? (j/n)\nGroesster Sprung?\n", false,
+        {"Antwort und Rest im selben Wort ist keine Antwort", "1 2 nj n",
+         kopf_zwei_stimmen + "Eingabe 3. Stimme? (j/n)\nSollen Quarten zum Bass dissonant sein? (j/n)\n", false,
          "Eingabe vorzeitig beendet\n", 2},
         {"fuenf Stimmen ohne sechste Frage", "1 2 J 3 4 j 2 0 j 0 -35 n",
          kopf_zwei_stimmen + "Rhythmischer Einsatzabstand\nIntervallischer Einsatzabstand\nEingabe 4. Stimme? (j/n)\n"

@@ -13,12 +13,24 @@ namespace {
 
 const std::string aufruf =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] [--version]\n";
+    "[--datei DATEI] [--nicht-speichern] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] "
+    "[--version]\n";
 
 const std::string stufen =
     "Untersuchung der Moeglichkeiten\nSackgassen werden entfernt\nInzidenzlisten erstellen\nUmnummerieren\n";
 
 const std::string hinweis = "Hinweis: mit \"kanongraph --knoten 100000\" steht mehr Speicher zur Verfuegung.\n";
+
+// The line that names the saved graph file and the number of its nodes, read from the file;
+// an empty graph is called what it is.
+std::string gespeichert(const std::string& datei, const std::string& graphendatei)
+{
+    const std::string vor = "#Insgesamt ";
+    const std::size_t anfang = graphendatei.find(vor) + vor.size();
+    const std::string knoten = graphendatei.substr(anfang, graphendatei.find(' ', anfang) - anfang);
+    const std::string leer = knoten == "0" ? ": das Einsatzschema ergibt keinen Kanon" : "";
+    return "Graph gespeichert in " + datei + " (" + knoten + " Knoten" + leer + ")\n";
+}
 
 // The listing of a dialogue run: everything between "Umnummerieren" and the save question.
 std::string liste_aus(const std::string& transcript)
@@ -45,8 +57,8 @@ TEST(Kommandozeile, SchemaAlsOptionenGibtDieGraphendateiDesDialogs)
         const lauf dialog = programm_laufen(fall.antworten);
         const lauf optionen = programm_aufrufen(fall.argumente);
         EXPECT_EQ(optionen.status, 0);
-        EXPECT_EQ(optionen.meldungen, "");
         ASSERT_TRUE(optionen.datei_da);
+        EXPECT_EQ(optionen.meldungen, gespeichert("graphendatei.txt", optionen.graphendatei));
         EXPECT_FALSE(optionen.reste_da);
         EXPECT_EQ(optionen.graphendatei, dialog.graphendatei);
         EXPECT_EQ(optionen.ausgabe.substr(optionen.ausgabe.find("Umnummerieren\n") + 14), liste_aus(dialog.ausgabe));
@@ -85,7 +97,7 @@ TEST(Kommandozeile, KnotenGebenEinemGrossenSchemaPlatz)
 
     const lauf weit = programm_aufrufen({"--stimme", "3:7", "--sprung", "7", "--ohne-liste", "--knoten", "27648"});
     EXPECT_EQ(weit.status, 0);
-    EXPECT_EQ(weit.meldungen, "");
+    EXPECT_EQ(weit.meldungen, "Graph gespeichert in graphendatei.txt (1124 Knoten)\n");
     EXPECT_NE(weit.graphendatei.find("#Insgesamt 1124 Knoten\n"), std::string::npos);
     EXPECT_NE(weit.graphendatei.find("#Fuer die Berechnung: 27648 Knoten 38868 Kanten\n"), std::string::npos);
 }
@@ -135,7 +147,7 @@ TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
     EXPECT_EQ(hilfe.ausgabe.substr(0, aufruf.size()), aufruf);
     for (const char* option :
          {"--stimme R:I", "--sprung N", "--quarte-dissonant", "--mit-sackgassen", "--datei DATEI", "--ohne-liste",
-          "--zaehlen N", "--bild DATEI", "--knoten N", "-h, --help", "--version"}) {
+          "--zaehlen N", "--bild DATEI", "--knoten N", "--nicht-speichern", "-h, --help", "--version"}) {
         EXPECT_NE(hilfe.ausgabe.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_EQ(programm_aufrufen({"-h"}).ausgabe, hilfe.ausgabe);
@@ -162,6 +174,10 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         {{"--zaehlen", "1001"}, "Ungueltiger Wert \"1001\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
         {{"--bild", ""}, "Ungueltiger Wert \"\" fuer --bild (erlaubt: ein Dateiname)."},
         {{"--bild", "graphendatei.txt"}, "--bild und --datei nennen dieselbe Datei \"graphendatei.txt\"."},
+        {{"--stimme", "2:4", "--datei", "g.txt", "--bild", "./g.txt"},
+         "--bild \"./g.txt\" und --datei \"g.txt\" nennen dieselbe Datei."},
+        {{"--nicht-speichern"},
+         "--nicht-speichern gilt nur mit --stimme (im Dialog fragt \"Graph abspeichern? (j/n)\")."},
         {{"--stimme", "10:0"},
          "Ungueltiger Wert \"10:0\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
         {{"--stimme", "2:-36"},

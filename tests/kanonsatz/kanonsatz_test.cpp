@@ -26,6 +26,8 @@ const std::string drei_meldungen = "Zufaellige Folge wird konstruiert\n"
                                    "Notensatzdatei \"kanon.ly\" wird erstellt\n"
                                    "Konvertierung durch Lilypond\n";
 const std::string alte_partitur = "alte Partitur\n";
+// What every failed engraving adds to its message.
+const std::string ohne_notensatz = " Es wurden keine PDF- und MIDI-Datei erzeugt.\n";
 
 // A working folder with the graph file, and a search path that holds only what the test puts there.
 class Treiber : public testing::Test
@@ -82,7 +84,7 @@ TEST_F(Treiber, UngeordneteDatensaetzeOhneLilypond)
     EXPECT_EQ(lauf.ausgabe, drei_meldungen);
     const std::string fehler = ohne_startwertzeile(lauf.meldungen);
     EXPECT_NE(fehler.find("lilypond"), std::string::npos) << fehler;
-    const std::string letzte = "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127.\n";
+    const std::string letzte = "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 127." + ohne_notensatz;
     ASSERT_GE(fehler.size(), letzte.size());
     EXPECT_EQ(fehler.substr(fehler.size() - letzte.size()), letzte);
     EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
@@ -108,8 +110,8 @@ TEST_F(Treiber, MisslungenerNotensatzBehaeltStatusNull)
         const char* schluss;
         const char* meldung;
     } faelle[] = {
-        {"exit 3", "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 3.\n"},
-        {"kill -9 $PPID", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.\n"},
+        {"exit 3", "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 3."},
+        {"kill -9 $PPID", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9."},
     };
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_ungeordnet.txt"));
     for (const auto& fall : faelle) {
@@ -118,7 +120,7 @@ TEST_F(Treiber, MisslungenerNotensatzBehaeltStatusNull)
         const ergebnis lauf = ausfuehren();
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.ausgabe, drei_meldungen);
-        EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), fall.meldung);
+        EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), fall.meldung + ohne_notensatz);
         EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     }
 }
@@ -294,7 +296,8 @@ TEST_F(Treiber, NichtErsetzbarePartiturWirdGemeldet)
     fs::create_directory(im_arbeitsordner("kanon.ly"));
     const ergebnis lauf = ausfuehren();
     EXPECT_EQ(lauf.status, 2);
-    EXPECT_EQ(ohne_startwertzeile(lauf.meldungen), "Die Notensatzdatei \"kanon.ly\" kann nicht ersetzt werden.\n");
+    EXPECT_EQ(lauf.ausgabe, "");
+    EXPECT_EQ(lauf.meldungen, "Die Notensatzdatei \"kanon.ly\" kann nicht geschrieben werden (ist ein Ordner).\n");
     EXPECT_TRUE(fs::is_directory(im_arbeitsordner("kanon.ly")));
     EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly"}));
     EXPECT_FALSE(existiert(gesehen_von_lilypond()));
@@ -332,7 +335,8 @@ TEST_F(Treiber, StartwertBestimmtDiePartitur)
 }
 
 // A run without options names the calendar second it was seeded with; --startwert with that
-// number repeats its score byte for byte. A run with other options but no seed names its seed too.
+// number repeats its score byte for byte. A run with other options but no seed names its seed
+// too, in a command that repeats it.
 TEST_F(Treiber, StartwertWiederholtEinenLaufOhneOptionen)
 {
     lilypond_vortaeuschen("exit 0");
@@ -349,9 +353,12 @@ TEST_F(Treiber, StartwertWiederholtEinenLaufOhneOptionen)
     EXPECT_EQ(datei_lesen(im_arbeitsordner("wieder.ly")), partitur);
 
     const ergebnis mit_laenge = ausfuehren({"--laenge", "16", "--ohne-lilypond"});
-    std::uint32_t zweiter = 0;
-    EXPECT_EQ(ohne_startwertzeile(mit_laenge.meldungen, &zweiter), "");
-    EXPECT_GE(zweiter, startwert);
+    std::vector<std::string> wiederholung;
+    EXPECT_EQ(ohne_startwertzeile(mit_laenge.meldungen, nullptr, &wiederholung), "");
+    const std::string mit_laenge_partitur = datei_lesen(im_arbeitsordner("kanon.ly"));
+    fs::remove(im_arbeitsordner("kanon.ly"));
+    EXPECT_EQ(ausfuehren(wiederholung).status, 0);
+    EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), mit_laenge_partitur);
 }
 
 // Length and file names: the melody has as many notes as asked, the messages name the files,
@@ -433,9 +440,9 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
         const char* schluss; // nullptr: no lilypond on the search path
         const char* meldung;
     } faelle[] = {
-        {nullptr, "Notensatz durch Lilypond fehlgeschlagen: Befehl \"lilypond\" kann nicht gestartet werden.\n"},
-        {"exit 3", "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 3.\n"},
-        {"kill -9 $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9.\n"},
+        {nullptr, "Notensatz durch Lilypond fehlgeschlagen: Befehl \"lilypond\" kann nicht gestartet werden."},
+        {"exit 3", "Notensatz durch Lilypond fehlgeschlagen: Exit-Status 3."},
+        {"kill -9 $$", "Notensatz durch Lilypond fehlgeschlagen: beendet durch Signal 9."},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.meldung);
@@ -445,7 +452,7 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
         const ergebnis lauf = ausfuehren({"--startwert", "9"});
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.ausgabe, drei_meldungen);
-        EXPECT_EQ(lauf.meldungen, fall.meldung);
+        EXPECT_EQ(lauf.meldungen, fall.meldung + ohne_notensatz);
         EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
     }
 }
@@ -473,7 +480,7 @@ TEST_F(Treiber, MusicxmlNebenDerPartitur)
     EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.musicxml"}));
 }
 
-// A MusicXML file that cannot be replaced ends the run with 2 before lilypond; the score is complete.
+// A MusicXML file that cannot be written ends the run with 2 before anything is written.
 TEST_F(Treiber, NichtErsetzbareMusicxmlDateiWirdGemeldet)
 {
     lilypond_vortaeuschen("exit 0");
@@ -481,10 +488,11 @@ TEST_F(Treiber, NichtErsetzbareMusicxmlDateiWirdGemeldet)
     fs::create_directory(im_arbeitsordner("kanon.musicxml"));
     const ergebnis lauf = ausfuehren({"--musicxml", "kanon.musicxml", "--startwert", "1"});
     EXPECT_EQ(lauf.status, 2);
-    EXPECT_EQ(lauf.meldungen, "Die MusicXML-Datei \"kanon.musicxml\" kann nicht ersetzt werden.\n");
-    EXPECT_EQ(datei_lesen(im_arbeitsordner("kanon.ly")), vorlage("einstimmig_tonleiter.ly"));
+    EXPECT_EQ(lauf.ausgabe, "");
+    EXPECT_EQ(lauf.meldungen,
+              "Die MusicXML-Datei \"kanon.musicxml\" kann nicht geschrieben werden (ist ein Ordner).\n");
     EXPECT_TRUE(fs::is_directory(im_arbeitsordner("kanon.musicxml")));
-    EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.ly", "kanon.musicxml"}));
+    EXPECT_EQ(namen_im_arbeitsordner(), (std::set<std::string>{"graphendatei.txt", "kanon.musicxml"}));
     EXPECT_FALSE(existiert(gesehen_von_lilypond()));
 }
 
@@ -593,8 +601,8 @@ TEST_F(Treiber, TonumfangAusserhalbDesMidiBereichs)
         {"graph_plusminus35.txt", {"--startwert", "1"}, stimmen_35, nullptr},
         {"graph_plusminus35.txt", {"--startwert", "2", "--umfang", "4"}, stimmen_35, nullptr},
         {"graph_plusminus35.txt", {"--startwert", "3", "--laenge", "64"}, stimmen_35, nullptr},
-        {"graph_plusminus35.txt", {"--startwert", "4", "--laenge", "2000"}, stimmen_35, nullptr},
-        {"graph_strasse.txt", {"--startwert", "5", "--laenge", "2000"}, {2, 1, 3}, nullptr},
+        {"graph_plusminus35.txt", {"--startwert", "4", "--laenge", "500"}, stimmen_35, nullptr},
+        {"graph_strasse.txt", {"--startwert", "4", "--laenge", "1000"}, {2, 1, 3}, nullptr},
         {"graph_strasse.txt", {"--startwert", "5"}, {2, 1, 3}, ""},
     };
     std::set<std::string> formen;
@@ -670,9 +678,12 @@ TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
          "\"acoustic grand\", \"flute\", \"string ensemble 1\")."},
         {{"--musicxml", ""}, "Ungueltiger Wert \"\" fuer --musicxml (erwartet: ein Dateiname)."},
         {{"--musicxml", "unter/."}, "Ungueltiger Wert \"unter/.\" fuer --musicxml (erwartet: ein Dateiname)."},
-        {{"--musicxml", "kanon.ly"}, "--musicxml und --ausgabe nennen dieselbe Datei \"kanon.ly\"."},
+        {{"--musicxml", "kanon.ly"},
+         "Ungueltiger Wert \"kanon.ly\" fuer --musicxml (erwartet: ein Dateiname, der nicht auf .ly, .pdf, .midi "
+         "oder .mid endet; so heissen die Partitur und die PDF- und MIDI-Datei von lilypond)."},
         {{"--ausgabe", "a/k.ly", "--musicxml", "a//./k.ly"},
-         "--musicxml und --ausgabe nennen dieselbe Datei \"a//./k.ly\"."},
+         "Ungueltiger Wert \"a//./k.ly\" fuer --musicxml (erwartet: ein Dateiname, der nicht auf .ly, .pdf, .midi "
+         "oder .mid endet; so heissen die Partitur und die PDF- und MIDI-Datei von lilypond)."},
         {{"--schluessel-nach-lage=ja"}, "Die Option --schluessel-nach-lage nimmt keinen Wert (\"ja\")."},
         {{"--ausgabe", ""}, "Ungueltiger Wert \"\" fuer --ausgabe (erwartet: ein Dateiname)."},
         {{"--ausgabe", "unter/"}, "Ungueltiger Wert \"unter/\" fuer --ausgabe (erwartet: ein Dateiname)."},
@@ -761,6 +772,8 @@ TEST_F(Treiber, ErsetztePartiturBehaeltIhreRechte)
 
 // Twenty runs with different seeds into one folder at once, with long melodies: the final
 // score is complete and one of the twenty single runs' scores; no temporary file is left.
+// Melodies of 1000 notes often wander further than the two octaves beyond MIDI's range that the
+// composer allows: the runs are those of the first twenty seeds whose single run is accepted.
 TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
 {
     datei_schreiben(im_arbeitsordner("graphendatei.txt"), vorlage("graph_strasse.txt"));
@@ -768,18 +781,22 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
     auto lang = [&](int startwert, const std::string& ausgabe) {
         return satzaufruf(
             m_arbeit,
-            {"--startwert", std::to_string(startwert), "--laenge", "2000", "--ohne-lilypond", "--ausgabe", ausgabe},
+            {"--startwert", std::to_string(startwert), "--laenge", "1000", "--ohne-lilypond", "--ausgabe", ausgabe},
             m_suchpfad);
     };
     std::set<std::string> einzeln;
-    // Melodies of 2000 notes wander beyond MIDI's range: the single runs say nothing but the
+    // Melodies of 1000 notes wander beyond MIDI's range: the single runs say nothing but the
     // range warnings, and each parallel run says exactly what its single run said.
     std::vector<std::string> warnungen;
+    std::vector<int> startwerte;
     const std::string anfang = "Warnung: Stimme ";
     const std::string schluss = ", ausserhalb des MIDI-Bereichs 0 bis 127.";
-    for (int startwert = 1; startwert <= anzahl; ++startwert) {
+    for (int startwert = 1; static_cast<int>(startwerte.size()) < anzahl && startwert <= 10 * anzahl; ++startwert) {
         const ergebnis lauf = starten(lang(startwert, "einzeln.ly"));
+        if (lauf.status == 2 && lauf.meldungen.find("mehr als zwei Oktaven") != std::string::npos)
+            continue;
         ASSERT_EQ(lauf.status, 0) << lauf.meldungen;
+        startwerte.push_back(startwert);
         einzeln.insert(datei_lesen(im_arbeitsordner("einzeln.ly")));
         std::istringstream zeilen(lauf.meldungen);
         for (std::string zeile; std::getline(zeilen, zeile);)
@@ -794,7 +811,7 @@ TEST_F(Treiber, ZwanzigParalleleLaeufeInEinenOrdner)
     // The parallel runs write into files, so that none waits for the test to read its messages.
     const temp_ordner protokolle;
     std::deque<kindprozess> kinder;
-    for (int startwert = 1; startwert <= anzahl; ++startwert) {
+    for (int startwert : startwerte) {
         aufruf wie = lang(startwert, "kanon.ly");
         wie.ausgabedatei = protokolle.datei("aus" + std::to_string(startwert));
         wie.fehlerdatei = protokolle.datei("err" + std::to_string(startwert));

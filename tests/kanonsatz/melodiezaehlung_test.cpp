@@ -12,8 +12,10 @@
 #include <set>
 #include <vector>
 
+#include "erreichbarkeit.h"
 #include "graph.h"
 #include "melodiezaehlung.h"
+#include "schrittsummen.h"
 
 using namespace kanonsatz;
 
@@ -37,13 +39,14 @@ std::unique_ptr<graph> graph_aus(const std::vector<knotenbeschreibung>& knoten_l
 
 // A random graph whose nodes often share steps, also among the successors of one node, so that
 // different walks spell the same melody.
-std::vector<knotenbeschreibung> zufallsgraph(std::mt19937& erzeuger)
+// With mindestens 1 no node is a dead end.
+std::vector<knotenbeschreibung> zufallsgraph(std::mt19937& erzeuger, int knoten_hoechstens = 6, int mindestens = 0)
 {
     auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(erzeuger); };
-    std::vector<knotenbeschreibung> k(static_cast<std::size_t>(wuerfel(1, 6)));
+    std::vector<knotenbeschreibung> k(static_cast<std::size_t>(wuerfel(1, knoten_hoechstens)));
     for (auto& kn : k) {
         kn.schritt = wuerfel(-2, 2);
-        const int anzahl = wuerfel(0, 3);
+        const int anzahl = wuerfel(mindestens, 3);
         for (int i = 0; i < anzahl; ++i)
             kn.nachfolger.push_back(wuerfel(0, static_cast<int>(k.size()) - 1));
     }
@@ -211,6 +214,215 @@ TEST(Melodiezaehlung, ZuGrossWirdAbgelehnt)
     const melodiezaehlung lang(*graph_aus(k), melodievorgaben(), 2000, melodiezaehlung::art::melodien, wenig_speicher);
     EXPECT_FALSE(lang.vollstaendig());
     EXPECT_EQ(lang.grund(), "die Zahlen brauchen mehr als 0 MiB");
+}
+
+// The walk over per-level bitsets against the level-by-level walk of melodiezaehlung: the same
+// feasibility, the same melody and the same number of draws for every seed, on graphs with
+// dead ends and lengths long enough for the levels to repeat.
+TEST(Erreichbarkeit, WieDieEbenenweiseZaehlung)
+{
+    std::mt19937 erzeuger(20260105);
+    int moegliche = 0;
+    for (int versuch = 0; versuch < 200; ++versuch) {
+        const std::vector<knotenbeschreibung> k = zufallsgraph(erzeuger, versuch % 2 == 0 ? 6 : 30);
+        const auto g = graph_aus(k);
+        const int laenge = std::uniform_int_distribution<int>(1, versuch % 2 == 0 ? 10 : 80)(erzeuger);
+        for (const vorgabensatz& v : vorgabensaetze) {
+            SCOPED_TRACE("Versuch " + std::to_string(versuch) + ", Laenge " + std::to_string(laenge) + ", Umfang " +
+                         std::to_string(v.umfang) + ", Wiederholungen " + std::to_string(v.wiederholungen));
+            const melodievorgaben vorgaben(v.umfang, v.wiederholungen, v.schluss);
+            const melodiezaehlung orakel(*g, vorgaben, laenge, melodiezaehlung::art::wege);
+            ASSERT_TRUE(orakel.vollstaendig());
+            const erreichbarkeit weg(*g, vorgaben, laenge);
+            ASSERT_TRUE(weg.vollstaendig());
+            ASSERT_EQ(weg.moeglich(), orakel.anzahl() == 1);
+            if (!weg.moeglich())
+                continue;
+            ++moegliche;
+            for (std::uint32_t startwert = 1; startwert <= 3; ++startwert) {
+                zufall quelle(startwert);
+                const std::vector<int> gezogen = werte(weg.ziehen(quelle));
+                const int danach = quelle.zufallszahl();
+                zufall orakelquelle(startwert);
+                EXPECT_EQ(gezogen, werte(orakel.ziehen(orakelquelle)));
+                EXPECT_EQ(danach, orakelquelle.zufallszahl()) << "as many draws";
+                EXPECT_EQ(static_cast<int>(gezogen.size()), laenge);
+            }
+        }
+    }
+    EXPECT_GT(moegliche, 300);
+}
+
+// Where no node is a dead end and nothing is limited, the walk draws what the old walk draws.
+TEST(Erreichbarkeit, OhneSackgassenWieDerAlteWeg)
+{
+    std::mt19937 erzeuger(77);
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const auto g = graph_aus(zufallsgraph(erzeuger, 20, 1));
+        const int laenge = std::uniform_int_distribution<int>(1, 60)(erzeuger);
+        const erreichbarkeit weg(*g, melodievorgaben(), laenge);
+        ASSERT_TRUE(weg.vollstaendig() && weg.moeglich());
+        for (std::uint32_t startwert = 1; startwert <= 5; ++startwert) {
+            zufall quelle(startwert);
+            const std::vector<int> gezogen = werte(weg.ziehen(quelle));
+            zufall alte_quelle(startwert);
+            EXPECT_EQ(gezogen, werte(g->zufallsfolge(laenge, alte_quelle))) << versuch << " " << startwert;
+        }
+    }
+}
+
+// Levels repeat, so a long walk stores few of them; an ending on the first pitch without a range
+// reaches the longest lengths too; where the sums of the rest have a gap that grows with the
+// length, the walk names the longest length that fits the memory given.
+TEST(Erreichbarkeit, SpeicherUndWiederkehr)
+{
+    const std::vector<knotenbeschreibung> k = {
+        {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {-1, {0, 1, 2, 3}}};
+    const auto g = graph_aus(k);
+    for (const vorgabensatz& v : {vorgabensatz{3, 2, true}, vorgabensatz{-1, -1, true}, vorgabensatz{-1, 2, true}}) {
+        SCOPED_TRACE(v.umfang);
+        const erreichbarkeit lang(*g, melodievorgaben(v.umfang, v.wiederholungen, v.schluss), 100000);
+        ASSERT_TRUE(lang.vollstaendig() && lang.moeglich());
+        EXPECT_LT(lang.gespeicherte_ebenen(), 200);
+        zufall quelle(3);
+        const std::vector<int> melodie = werte(lang.ziehen(quelle));
+        EXPECT_EQ(melodie.size(), 100000u);
+        EXPECT_TRUE(haelt_vorgaben(melodie, v.umfang, v.wiederholungen, v.schluss));
+    }
+
+    // The graph above beside one whose node 4 leads into node 5, which stays on its pitch, and
+    // into nodes 6 and 7, which only rise: from node 4 the sums of r more nodes are 0 and r to 2r.
+    std::vector<knotenbeschreibung> mit_luecke = k;
+    mit_luecke.insert(mit_luecke.end(), {{0, {5, 6}}, {0, {5}}, {1, {6, 7}}, {2, {6, 7}}});
+    const auto luecke = graph_aus(mit_luecke);
+    const long speicher = 200000;
+    const erreichbarkeit zu_lang(*luecke, melodievorgaben(-1, -1, true), 3000, speicher);
+    ASSERT_FALSE(zu_lang.vollstaendig());
+    const int hoechstens = zu_lang.hoechste_laenge();
+    ASSERT_GT(hoechstens, 10);
+    const erreichbarkeit passend(*luecke, melodievorgaben(-1, -1, true), hoechstens, speicher);
+    EXPECT_TRUE(passend.vollstaendig() && passend.moeglich());
+}
+
+// The run after a step from a run of `lauf`, with at most `wiederholungen` (0: not counted, always
+// 1); 0 when the step breaks the limit.
+int lauf_nach(int schritt, int lauf, int wiederholungen)
+{
+    if (wiederholungen == 0 || schritt != 0)
+        return 1;
+    return lauf < wiederholungen ? lauf + 1 : 0;
+}
+
+// The sums of the rest of every walk, written out as plain sets level by level: ebenen[r][k][l]
+// holds the sums of r more nodes after node k reached with a run of l + 1, moved by `versatz`.
+struct volle_summen {
+    std::vector<std::vector<std::vector<std::vector<bool>>>> ebenen;
+    int versatz;
+};
+
+volle_summen alle_summen(const std::vector<knotenbeschreibung>& k, int wiederholungen, int ebenen)
+{
+    const int laeufe = std::max(wiederholungen, 1);
+    const int versatz = 7 * ebenen;
+    const std::vector<bool> nichts(static_cast<std::size_t>(2 * versatz + 1), false);
+    volle_summen ergebnis{{}, versatz};
+    std::vector<bool> null = nichts;
+    null[static_cast<std::size_t>(versatz)] = true;
+    ergebnis.ebenen.emplace_back(k.size(), std::vector<std::vector<bool>>(static_cast<std::size_t>(laeufe), null));
+    for (int r = 1; r < ebenen; ++r) {
+        const auto& vorige = ergebnis.ebenen.back();
+        auto neu = std::vector<std::vector<std::vector<bool>>>(
+            k.size(), std::vector<std::vector<bool>>(static_cast<std::size_t>(laeufe), nichts));
+        for (std::size_t von = 0; von < k.size(); ++von)
+            for (int lauf = 1; lauf <= laeufe; ++lauf)
+                for (int j : k[von].nachfolger) {
+                    const int schritt = k[static_cast<std::size_t>(j)].schritt;
+                    const int weiter = lauf_nach(schritt, lauf, wiederholungen);
+                    if (weiter == 0)
+                        continue;
+                    const auto& teil = vorige[static_cast<std::size_t>(j)][static_cast<std::size_t>(weiter - 1)];
+                    auto& ziel = neu[von][static_cast<std::size_t>(lauf - 1)];
+                    for (std::size_t summe = 0; summe < teil.size(); ++summe)
+                        if (teil[summe])
+                            ziel[static_cast<std::size_t>(static_cast<int>(summe) + schritt)] = true;
+                }
+        ergebnis.ebenen.push_back(std::move(neu));
+    }
+    return ergebnis;
+}
+
+// The compressed sets against the plain ones on random graphs, for every state, sum and
+// remaining length up to 300: graphs with dead ends, with several cyclic parts, with steps of
+// one parity only, and repeats limited or not. Most fit, and most of those repeat stretched.
+TEST(Schrittsummen, WieDieVollenMengen)
+{
+    std::mt19937 erzeuger(20261224);
+    const int ebenen = 300;
+    int passend = 0;
+    int wiederkehrend = 0;
+    for (int versuch = 0; versuch < 60; ++versuch) {
+        std::vector<knotenbeschreibung> k = zufallsgraph(erzeuger, 8, versuch % 3 == 0 ? 0 : 1);
+        if (versuch % 5 == 1)
+            for (auto& kn : k)
+                kn.schritt = 2 * kn.schritt + 1;
+        const int wiederholungen = versuch % 2 == 0 ? 2 : 0;
+        const int laeufe = std::max(wiederholungen, 1);
+        // Key q stands for a run of q + 1.
+        std::vector<std::vector<int>> weiter(15, std::vector<int>(static_cast<std::size_t>(laeufe)));
+        for (int s = -7; s <= 7; ++s)
+            for (int q = 0; q < laeufe; ++q)
+                weiter[static_cast<std::size_t>(s + 7)][static_cast<std::size_t>(q)] =
+                    lauf_nach(s, q + 1, wiederholungen) - 1;
+        std::vector<int> schritt;
+        std::vector<int> anfang{0};
+        std::vector<int> nachfolger;
+        for (const auto& kn : k) {
+            schritt.push_back(kn.schritt);
+            nachfolger.insert(nachfolger.end(), kn.nachfolger.begin(), kn.nachfolger.end());
+            anfang.push_back(static_cast<int>(nachfolger.size()));
+        }
+        const schrittsummen summen({schritt, anfang, nachfolger, weiter, laeufe}, ebenen, 64L << 20);
+        if (!summen.vollstaendig())
+            continue;
+        ++passend;
+        wiederkehrend += summen.gespeicherte_ebenen() < ebenen ? 1 : 0;
+        const volle_summen voll = alle_summen(k, wiederholungen, ebenen);
+        for (int r = 0; r < ebenen; ++r)
+            for (std::size_t kn = 0; kn < k.size(); ++kn)
+                for (int lauf = 1; lauf <= laeufe; ++lauf) {
+                    // Only runs a walk can have at the node: more than one exactly after a step 0.
+                    if (wiederholungen > 0 && (k[kn].schritt == 0) != (lauf > 1))
+                        continue;
+                    const auto& menge =
+                        voll.ebenen[static_cast<std::size_t>(r)][kn][static_cast<std::size_t>(lauf - 1)];
+                    for (int summe = -7 * r - 2; summe <= 7 * r + 2; ++summe)
+                        ASSERT_EQ(summen.enthaelt(static_cast<int>(kn), lauf - 1, summe, r),
+                                  menge[static_cast<std::size_t>(summe + voll.versatz)])
+                            << "Versuch " << versuch << ", Knoten " << kn << ", Lauf " << lauf << ", Rest " << r
+                            << ", Summe " << summe;
+                }
+    }
+    EXPECT_GT(passend, 50);
+    EXPECT_GT(wiederkehrend, 40);
+}
+
+// The longest length that fits the limits of a fair walk: it fits, one more does not.
+TEST(Melodiezaehlung, HoechsteLaengeDieNochPasst)
+{
+    const std::vector<knotenbeschreibung> k = {
+        {0, {0, 1, 2, 3}}, {0, {0, 1, 2, 3}}, {1, {0, 1, 2, 3}}, {-1, {0, 1, 2, 3}}};
+    const auto g = graph_aus(k);
+    for (const vorgabensatz& v : {vorgabensatz{-1, -1, false}, vorgabensatz{2, 2, false}}) {
+        zaehlgrenzen eng;
+        eng.zustaende = 50;
+        SCOPED_TRACE(v.umfang);
+        const melodievorgaben vorgaben(v.umfang, v.wiederholungen, v.schluss);
+        const melodiezaehlung zu_lang(*g, vorgaben, 400, melodiezaehlung::art::melodien, eng);
+        ASSERT_FALSE(zu_lang.vollstaendig());
+        const int hoechstens = zu_lang.hoechste_laenge(*g, vorgaben);
+        EXPECT_TRUE(melodiezaehlung(*g, vorgaben, hoechstens, melodiezaehlung::art::melodien, eng).vollstaendig());
+        EXPECT_FALSE(melodiezaehlung(*g, vorgaben, hoechstens + 1, melodiezaehlung::art::melodien, eng).vollstaendig());
+    }
 }
 
 } // namespace

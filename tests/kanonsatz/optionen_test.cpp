@@ -104,7 +104,7 @@ TEST(Optionen, PartiturvorgabenGelangenInDieEinstellungen)
          false,
          ""},
         {{"--musicxml", "a b.musicxml", "--tempo", "069"}, "Kanon", 69, {}, false, "a b.musicxml"},
-        {{"--ausgabe", "x/kanon.ly", "--musicxml", "kanon.ly"}, "Kanon", 69, {}, false, "kanon.ly"},
+        {{"--ausgabe", "x/kanon.ly", "--musicxml", "kanon.xml"}, "Kanon", 69, {}, false, "kanon.xml"},
         {{"--schluessel", "--musicxml=-k.xml"}, "Kanon", 69, {}, true, "-k.xml"},
     };
     for (const auto& fall : faelle) {

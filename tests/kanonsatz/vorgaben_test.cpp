@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -12,10 +14,13 @@
 #include <tuple>
 #include <vector>
 
+#include "erreichbarkeit.h"
 #include "main.h"
+#include "zufall.h"
 #include "testhilfe.h"
 
 using namespace kanonsatz;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -174,6 +179,175 @@ TEST_F(Vorgaben, GleichverteiltNenntDieAnzahlDerMelodien)
                                       ".\n");
         EXPECT_GT(melodien.size(), 50u);
     }
+}
+
+// ---- The walk with options on graphs with dead ends ----
+
+// Whether some walk of the graph spells the melody: the nodes that can have sung it so far.
+bool ist_weg(const graph& g, const std::vector<int>& melodie)
+{
+    std::set<int> orte;
+    for (int k = 0; k < g.get_anzahl_knoten(); ++k)
+        orte.insert(k);
+    for (std::size_t i = 1; i < melodie.size(); ++i) {
+        std::set<int> weiter;
+        for (int k : orte)
+            if (g.get_knoten(k).get_wert() == melodie[i] - melodie[i - 1])
+                for (int p = 0; p < g.get_knoten(k).get_anzahl_adjazenzen(); ++p)
+                    weiter.insert(g.get_knoten(k).get_adjazenz_nummer(p));
+        if (weiter.empty() && i + 1 < melodie.size())
+            return false;
+        if (i + 1 == melodie.size())
+            return std::any_of(orte.begin(), orte.end(),
+                               [&](int k) { return g.get_knoten(k).get_wert() == melodie[i] - melodie[i - 1]; });
+        orte = weiter;
+    }
+    return true;
+}
+
+kanondaten laden(const std::string& dateiname)
+{
+    std::ifstream datei(dateiname);
+    kanondaten daten;
+    std::ostringstream meldungen;
+    EXPECT_TRUE(graphendatei_laden(datei, dateiname, daten, meldungen)) << meldungen.str();
+    return daten;
+}
+
+// A graph with dead ends: with options every seed gives exactly the notes asked, each melody a
+// walk of the graph; where no walk is that long, status 2 and nothing written.
+TEST_F(Vorgaben, SackgassenGebenDieVerlangteLaenge)
+{
+    datei_schreiben(m_arbeit.datei("graphendatei.txt"), vorlage("graph_sackgassen.txt"));
+    const kanondaten daten = laden(m_arbeit.datei("graphendatei.txt"));
+    for (int startwert = 1; startwert <= 30; ++startwert) {
+        SCOPED_TRACE(startwert);
+        const ergebnis lauf =
+            ausfuehren({"--startwert", std::to_string(startwert), "--laenge", "16", "--ohne-lilypond"});
+        ASSERT_EQ(lauf.status, 0) << lauf.meldungen;
+        EXPECT_EQ(lauf.meldungen, "");
+        const std::vector<std::vector<int>> staves = systeme(datei_lesen(m_arbeit.datei("kanon.ly")));
+        ASSERT_EQ(staves.size(), 3u);
+        // The voices (2, 2), (0, 0), (4, -3) sorted from the top: the leader sings the second staff.
+        ASSERT_EQ(staves[1].size(), 16u);
+        std::vector<int> melodie;
+        for (int ton : staves[1])
+            melodie.push_back(ton - staves[1][0]);
+        EXPECT_TRUE(ist_weg(*daten.kanongraph, melodie)) << testing::PrintToString(melodie);
+    }
+
+    // Node 0 rises a step into node 1, which falls back and ends: no walk sings more than 3 notes.
+    datei_schreiben(m_arbeit.datei("kurz.txt"), "1\n0 0\n2\n0 1 1 1\n1 -1 0\n");
+    const ergebnis drei = ausfuehren({"--graph", "kurz.txt", "--laenge", "3", "--startwert", "4", "--ohne-lilypond"});
+    ASSERT_EQ(drei.status, 0) << drei.meldungen;
+    EXPECT_EQ(systeme(datei_lesen(m_arbeit.datei("kanon.ly"))), (std::vector<std::vector<int>>{{0, 1, 0}}));
+    fs::remove(m_arbeit.datei("kanon.ly"));
+    const ergebnis vier = ausfuehren({"--graph", "kurz.txt", "--laenge", "4", "--startwert", "4"});
+    EXPECT_EQ(vier.status, 2);
+    EXPECT_EQ(vier.ausgabe, "Zufaellige Folge wird konstruiert\n");
+    EXPECT_EQ(vier.meldungen,
+              "Keine Melodie mit 4 Noten laesst sich im Graphen gehen; jeder Weg endet vorher in einer Sackgasse.\n");
+    EXPECT_FALSE(existiert(m_arbeit.datei("kanon.ly")));
+}
+
+// Without options the walk of old, draws and all, with one line when it ends in a dead end.
+TEST_F(Vorgaben, OhneOptionenDerAlteWegMitHinweis)
+{
+    datei_schreiben(m_arbeit.datei("graphendatei.txt"), vorlage("graph_sackgassen.txt"));
+    kanondaten daten = laden(m_arbeit.datei("graphendatei.txt"));
+    int vorzeitig = 0;
+    for (std::uint32_t startwert = 1; startwert <= 30; ++startwert) {
+        SCOPED_TRACE(startwert);
+        satz_einstellungen einstellungen;
+        einstellungen.graphendatei = m_arbeit.datei("graphendatei.txt");
+        einstellungen.ausgabe = m_arbeit.datei("kanon.ly");
+        einstellungen.startwert_gegeben = true; // the clock's seed of second `startwert`
+        einstellungen.startwert = startwert;
+        einstellungen.ohne_lilypond = true;
+        std::ostringstream meldungen;
+        std::streambuf* const vorher = std::cerr.rdbuf(meldungen.rdbuf());
+        const int status = kanonsatz_ausfuehren(einstellungen);
+        std::cerr.rdbuf(vorher);
+        ASSERT_EQ(status, 0);
+        zufall quelle(startwert);
+        const folge alt = daten.kanongraph->zufallsfolge(16, quelle);
+        std::ostringstream erwartet;
+        partitur_setzen(*daten.schema, alt, erwartet);
+        EXPECT_EQ(datei_lesen(einstellungen.ausgabe), erwartet.str());
+        const int noten = alt.get_laenge();
+        vorzeitig += noten < 16 ? 1 : 0;
+        EXPECT_EQ(meldungen.str(), noten < 16 ? "Die Melodie endet nach " + std::to_string(noten) +
+                                                    " von 16 Noten in einer Sackgasse des Graphen.\n"
+                                              : "");
+    }
+    EXPECT_GT(vorzeitig, 5);
+}
+
+// Ten thousand notes within a tenth on the road of one canon, every limit kept; above 2,000
+// notes an engraving run gets a note on how long it takes.
+TEST_F(Vorgaben, LangeMelodienUnterVorgaben)
+{
+    for (const auto& fall :
+         {std::make_pair(std::vector<std::string>{"--umfang", "9"}, vorgaben{9, -1, false}),
+          std::make_pair(std::vector<std::string>{"--umfang", "9", "--wiederholungen", "2", "--schluss-auf-anfang"},
+                         vorgaben{9, 2, true})}) {
+        std::vector<std::string> argumente = fall.first;
+        argumente.insert(argumente.end(), {"--laenge", "10000", "--startwert", "11", "--ohne-lilypond"});
+        SCOPED_TRACE(testing::PrintToString(argumente));
+        const ergebnis lauf = ausfuehren(argumente);
+        ASSERT_EQ(lauf.status, 0) << lauf.meldungen;
+        EXPECT_EQ(lauf.meldungen, "");
+        const std::vector<std::vector<int>> staves = systeme(datei_lesen(m_arbeit.datei("kanon.ly")));
+        ASSERT_EQ(staves.size(), 3u);
+        EXPECT_EQ(staves[1].size(), 10000u);
+        EXPECT_TRUE(eingehalten(staves[1], fall.second));
+    }
+    const ergebnis gesetzt = ausfuehren({"--umfang", "9", "--laenge", "2001", "--startwert", "1"});
+    EXPECT_EQ(gesetzt.status, 0);
+    EXPECT_EQ(gesetzt.meldungen.substr(0, gesetzt.meldungen.find('\n') + 1),
+              "Hinweis: Der Notensatz von 2001 Noten durch Lilypond dauert lange; mit --ohne-lilypond entfaellt er, "
+              "mit --musicxml laesst sich der Kanon in einem Notenprogramm oeffnen.\n");
+}
+
+// A hundred thousand notes ending on the first pitch, without a range, on the road of one canon:
+// the walk's own melody, a walk of the graph, ending where it began, repeats limited or not.
+TEST_F(Vorgaben, HunderttausendNotenZurueckZumAnfang)
+{
+    const kanondaten daten = laden(m_arbeit.datei("graphendatei.txt"));
+    for (const int wiederholungen : {-1, 2}) {
+        SCOPED_TRACE(wiederholungen);
+        const melodievorgaben grenzen(-1, wiederholungen, true);
+        const erreichbarkeit weg(*daten.kanongraph, grenzen, 100000);
+        ASSERT_TRUE(weg.vollstaendig() && weg.moeglich());
+        zufall quelle(17);
+        const folge gezogen = weg.ziehen(quelle);
+        std::vector<int> melodie;
+        for (int i = 0; i < gezogen.get_laenge(); ++i)
+            melodie.push_back(gezogen.get_wert(i));
+        ASSERT_EQ(melodie.size(), 100000u);
+        EXPECT_EQ(melodie.back(), melodie.front());
+        EXPECT_TRUE(eingehalten(melodie, vorgaben{-1, wiederholungen, true}));
+        EXPECT_GT(*std::max_element(melodie.begin(), melodie.end()), 100) << "the melody wanders far";
+        EXPECT_TRUE(ist_weg(*daten.kanongraph, melodie));
+    }
+}
+
+// A fair walk too long for its exact counts names the longest length it can draw, and that one works.
+TEST_F(Vorgaben, GleichverteiltZuLangNenntDieHoechsteLaenge)
+{
+    const ergebnis lauf = ausfuehren(
+        {"--gleichverteilt", "--schluss-auf-anfang", "--laenge", "5000", "--startwert", "2", "--ohne-lilypond"});
+    EXPECT_EQ(lauf.status, 2);
+    const std::string anfang = "Die Laenge 5000 ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross "
+                               "(hoechstens ";
+    ASSERT_EQ(lauf.meldungen.substr(0, anfang.size()), anfang);
+    const std::string hoechstens =
+        lauf.meldungen.substr(anfang.size(), lauf.meldungen.find(' ', anfang.size()) - anfang.size());
+    EXPECT_EQ(lauf.meldungen, anfang + hoechstens + " Noten).\n");
+    const ergebnis passend = ausfuehren(
+        {"--gleichverteilt", "--schluss-auf-anfang", "--laenge", hoechstens, "--startwert", "2", "--ohne-lilypond"});
+    EXPECT_EQ(passend.status, 0) << passend.meldungen;
+    EXPECT_GT(std::stoi(hoechstens), 100);
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+// The ordinary walk's tables for an ending on the first pitch without a range: for every state
+// (node and the limits' finite key) and remaining length r, the set of step sums of the walks of
+// r more nodes that keep the limits, compressed to its ends. Owns its tables.
+#ifndef KANONSATZ_SCHRITTSUMMEN_H
+#define KANONSATZ_SCHRITTSUMMEN_H
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+namespace kanonsatz {
+
+// A set of sums is kept as its lowest and highest sum, the bits of the 64 sums from each end, and
+// the claim that every sum between those windows belongs to it; the claim is checked on every
+// level computed. Once the levels repeat up to a stretch (each state's lowest sum moving by A
+// and its highest by B per period), later levels are computed from the stored ones.
+class schrittsummen
+{
+public:
+    // The graph as successor lists (anfang, nachfolger) with the step of each node, and the
+    // finite keys: weiter[schritt + 7][q] is the key after that step from key q, -1 when it
+    // breaks a limit. ebenen: the remaining lengths asked for, 0 to ebenen - 1.
+    struct eingabe {
+        const std::vector<int>& schritt;
+        const std::vector<int>& anfang;
+        const std::vector<int>& nachfolger;
+        const std::vector<std::vector<int>>& weiter;
+        int schluesselzahl;
+    };
+
+    schrittsummen(const eingabe& graph_und_schluessel, int ebenen, long speicher, std::ostream* terminal = nullptr);
+    schrittsummen(const schrittsummen&) = delete;
+    schrittsummen& operator=(const schrittsummen&) = delete;
+
+    // False when a set broke its compressed form or the levels did not fit in the memory given.
+    bool vollstaendig() const { return m_vollstaendig; }
+    // The levels that were computed exactly (all asked for when vollstaendig()).
+    int gueltige_ebenen() const { return m_gueltig; }
+    // The levels kept in memory.
+    int gespeicherte_ebenen() const { return static_cast<int>(m_ebenen.size()); }
+    // Whether a walk of `rest` more nodes from node k reached in key q keeps the limits and its
+    // steps sum to `summe`. REQUIRES: rest < gueltige_ebenen() or vollstaendig().
+    bool enthaelt(int knoten, int schluessel, long summe, int rest) const;
+
+    // A set of sums of one state on one level; lo > hi for the empty set. Bit i of unten is the
+    // sum lo + i, bit i of oben the sum hi - 63 + i; every sum from lo + 64 to hi - 64 belongs.
+    struct menge {
+        std::int32_t lo;
+        std::int32_t hi;
+        std::uint64_t unten;
+        std::uint64_t oben;
+    };
+
+private:
+    // How the lowest and highest sum of one state grow per period.
+    struct zuwachs {
+        std::int32_t a;
+        std::int32_t b;
+    };
+
+    void zustaende_aufbauen(const eingabe& e);
+    bool ebene_berechnen(const std::vector<menge>& vorige, std::vector<menge>& neu) const;
+    template <typename filter>
+    bool gedeckt(const std::vector<menge>& vorige, std::size_t x, long von, long bis, const filter& zaehlt) const;
+    bool gleiche_form(int r1, int r2) const;
+    bool wiederkehr_pruefen(int r0, int periode);
+    menge ebene_von(int zustand, int rest) const;
+    int zustand(int knoten, int schluessel) const;
+
+    int m_faktor = 1;                      // every step is m_versatz + m_faktor * its reduced step
+    int m_versatz = 0;                     // so a sum of r steps is r * m_versatz + m_faktor * a reduced sum
+    std::vector<int> m_zustand_anfang;     // states of node k: m_zustand_anfang[k] to [k+1]-1
+    std::vector<int> m_zustand_schluessel; // the key of each state, ascending within a node
+    std::vector<int> m_kanten_anfang;      // successor states of state x: m_kanten_anfang[x] to [x+1]-1
+    std::vector<int> m_kanten;
+    std::vector<int> m_reduziert; // the reduced step of each state's node
+    std::vector<std::vector<menge>> m_ebenen;
+    int m_vorlauf = -1;                          // from this level on the levels repeat, stretched ...
+    int m_periode = 0;                           // ... with this period
+    std::vector<std::vector<zuwachs>> m_zuwachs; // per level of a period: the stretch of each state
+    int m_gueltig = 0;
+    bool m_vollstaendig = true;
+};
+
+} // namespace kanonsatz
+
+#endif

@@ -1,0 +1,63 @@
+// The two programs count the same melodies: the builder's canon count for n notes (the row n of
+// --zaehlen) equals the composer's count of distinct melodies of n notes on the graph file, for
+// graphs that keep their dead ends (the builder counts a melody whether or not it goes on).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "werkstatt.h"
+
+namespace {
+
+// The count of row `noten` of the builder's table ("16\t14095").
+std::string zeile_der_tabelle(const std::string& ausgabe, int noten)
+{
+    std::istringstream zeilen(ausgabe);
+    std::string zeile;
+    const std::string vorn = std::to_string(noten) + "\t";
+    while (std::getline(zeilen, zeile))
+        if (zeile.compare(0, vorn.size(), vorn) == 0)
+            return zeile.substr(vorn.size());
+    return "<keine Zeile>";
+}
+
+// The number in the composer's line "Der Graph erlaubt N verschiedene Melodien mit L Noten.".
+std::string gezaehlte_melodien(const std::string& meldungen)
+{
+    const std::string vorn = "Der Graph erlaubt ";
+    const std::string::size_type anfang = meldungen.find(vorn);
+    if (anfang == std::string::npos)
+        return "<keine Zahl>";
+    const std::string::size_type zahl = anfang + vorn.size();
+    return meldungen.substr(zahl, meldungen.find(' ', zahl) - zahl);
+}
+
+TEST(Zaehlvergleich, BeideProgrammeNennenDieselbeZahl)
+{
+    static const std::vector<std::vector<std::string>> schemata = {
+        {"--stimme", "2:4", "--stimme", "4:-7", "--sprung", "3"},
+        {"--stimme", "1:2", "--sprung", "4", "--quarte-dissonant"},
+        {"--stimme", "2:-3", "--stimme", "3:4", "--sprung", "2"},
+        {"--stimme", "1:4", "--stimme", "2:-3", "--sprung", "3"},
+    };
+    for (const auto& schema : schemata) {
+        werkstatt ordner;
+        std::vector<std::string> bauen = {KANONGRAPH};
+        bauen.insert(bauen.end(), schema.begin(), schema.end());
+        for (const char* option : {"--mit-sackgassen", "--ohne-liste", "--zaehlen", "16"})
+            bauen.push_back(option);
+        const ergebnis gebaut = ordner.fuehre_aus(bauen);
+        ASSERT_EQ(gebaut.status, 0) << gebaut.ausgabe;
+        for (const int noten : {1, 7, 16}) {
+            const ergebnis gezogen = ordner.fuehre_aus({KANONSATZ, "--gleichverteilt", "--laenge",
+                                                        std::to_string(noten), "--startwert", "1", "--ohne-lilypond"});
+            ASSERT_EQ(gezogen.status, 0) << gezogen.ausgabe;
+            EXPECT_EQ(gezaehlte_melodien(gezogen.ausgabe), zeile_der_tabelle(gebaut.ausgabe, noten))
+                << schema[1] << " " << noten << " Noten";
+        }
+    }
+}
+
+} // namespace
