@@ -10,11 +10,9 @@
 //   kanon_bench knoten N r2 i2 [r3 i3 ...] quarte sprung [laeufe]
 //                                   one schema on a node pool of N records, the look-ahead search;
 //                                   with `laeufe`, the fastest of that many runs
+#include "bauplatz.h"
 #include "einstellungen.h"
-#include "konsole.h"
-#include "regeln.h"
 #include "schlichte_suche.h"
-#include "speicher.h"
 #include "suche.h"
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -32,12 +31,25 @@ using namespace kanongraph;
 
 namespace {
 
-einstellungen setzen(const einsatz& e)
-{
-    pools_zuruecksetzen();
-    satz_leeren();
-    return einsatz_setzen(e);
-}
+// What every measurement works on: a bauplatz whose transcript (the pool message) is dropped, and
+// one search object kept from search to search, as a program run keeps it for its canons.
+struct werkbank {
+    std::ostringstream still;
+    std::unique_ptr<bauplatz> platz;
+    fenstersuche suche;
+
+    // A bauplatz of `knoten` records in place of the current one; false when the memory is not there.
+    bool pools_neu(int knoten)
+    {
+        platz.reset();
+        platz = bauplatz::anlegen(knoten, still);
+        if (platz) {
+            return true;
+        }
+        std::printf("kein Speicher fuer %d Knoten\n", knoten);
+        return false;
+    }
+};
 
 struct messung {
     double sekunden;
@@ -46,38 +58,47 @@ struct messung {
     bool fertig;
 };
 
+// One search of e on the bauplatz of w, reset first.
 template <typename F>
-messung messen(const einsatz& e, F suchen)
+messung messen(werkbank& w, const einsatz& e, F suchen)
 {
-    const einstellungen s = setzen(e);
+    w.platz->zuruecksetzen();
+    const einstellungen s = einsatz_setzen(e);
     const auto anfang = std::chrono::steady_clock::now();
-    const bool fertig = suchen(s);
+    const bool fertig = suchen(s, *w.platz);
     const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - anfang;
-    return {dauer.count(), 0, anz_knt, fertig};
+    return {dauer.count(), 0, w.platz->knoten_vergeben(), fertig};
+}
+
+// The search with look-ahead, once.
+messung einmal_vorausschauend(werkbank& w, const einsatz& e)
+{
+    return messen(w, e, [&w](const einstellungen& s, bauplatz& platz) {
+        w.suche.suchen(s, platz);
+        return true;
+    });
 }
 
 // The pruned search, repeated until it has run for a tenth of a second, for a steady figure.
-messung vorausschauend(const einsatz& e)
+messung vorausschauend(werkbank& w, const einsatz& e)
 {
     int laeufe = 0;
     double gesamt = 0;
     messung m{};
     while (gesamt < 0.1 && laeufe < 1000) {
-        m = messen(e, [](const einstellungen& s) {
-            versuche(s, 0);
-            return true;
-        });
+        m = einmal_vorausschauend(w, e);
         gesamt += m.sekunden;
         ++laeufe;
     }
     m.sekunden = gesamt / laeufe;
-    m.kandidaten = statistik.gepruefte_kandidaten;
+    m.kandidaten = w.platz->statistik().gepruefte_kandidaten;
     return m;
 }
 
-messung schlicht(const einsatz& e, long long grenze)
+messung schlicht(werkbank& w, const einsatz& e, long long grenze)
 {
-    messung m = messen(e, [grenze](const einstellungen& s) { return schlicht_suchen(s, grenze); });
+    messung m =
+        messen(w, e, [grenze](const einstellungen& s, bauplatz& platz) { return schlicht_suchen(s, platz, grenze); });
     m.kandidaten = schlicht_gepruefte_kandidaten;
     return m;
 }
@@ -106,13 +127,13 @@ void kopf_ausgeben()
 }
 
 // Candidates the plain search tests in about `sekunden`, measured on a schema it finishes quickly.
-long long kandidaten_in(double sekunden)
+long long kandidaten_in(werkbank& w, double sekunden)
 {
-    const messung probe = schlicht({{{5, 0}, {5, 1}}, 1, 5}, 0);
+    const messung probe = schlicht(w, {{{5, 0}, {5, 1}}, 1, 5}, 0);
     return static_cast<long long>(probe.kandidaten / probe.sekunden * sekunden);
 }
 
-int tabelle(double sekunden)
+int tabelle(werkbank& w, double sekunden)
 {
     const einsatz schemata[] = {
         {{{9, 0}, {9, 1}}, 1, 7},
@@ -126,33 +147,30 @@ int tabelle(double sekunden)
         {{{8, 21}, {4, -9}, {8, -31}}, 1, 6},
         {{{9, 11}, {6, 3}, {3, -26}}, 1, 7},
     };
-    const long long grenze = kandidaten_in(sekunden);
+    const long long grenze = kandidaten_in(w, sekunden);
     kopf_ausgeben();
     for (const einsatz& e : schemata) {
-        const messung v = vorausschauend(e);
-        zeile_ausgeben(e, v, schlicht(e, grenze), sekunden);
+        const messung v = vorausschauend(w, e);
+        zeile_ausgeben(e, v, schlicht(w, e, grenze), sekunden);
     }
     return 0;
 }
 
 // Random schemas over voice counts, distances, both fourth rules and leaps; prints the
 // slowest ones for the search with look-ahead, timed again for a steady figure.
-int suchlauf(int anzahl, unsigned saat)
+int suchlauf(werkbank& w, int anzahl, unsigned saat)
 {
     std::mt19937 zufall(saat);
     std::vector<std::pair<double, einsatz>> zeiten;
     for (int n = 0; n < anzahl; ++n) {
         const einsatz e = zufallsschema(zufall);
-        const auto m = messen(e, [](const einstellungen& s) {
-            versuche(s, 0);
-            return true;
-        });
+        const auto m = einmal_vorausschauend(w, e);
         zeiten.emplace_back(m.sekunden, e);
     }
     std::sort(zeiten.begin(), zeiten.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const std::size_t langsame = zeiten.size() < 10 ? zeiten.size() : 10;
     for (std::size_t k = 0; k < langsame; ++k) {
-        zeiten[k].first = vorausschauend(zeiten[k].second).sekunden;
+        zeiten[k].first = vorausschauend(w, zeiten[k].second).sekunden;
     }
     std::sort(zeiten.begin(), zeiten.begin() + static_cast<std::ptrdiff_t>(langsame),
               [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -162,21 +180,10 @@ int suchlauf(int anzahl, unsigned saat)
     return 0;
 }
 
-// Pools of `knoten` records in place of the current ones.
-bool pools_neu(int knoten)
-{
-    pools_freigeben();
-    if (pools_anlegen(knoten)) {
-        return true;
-    }
-    std::printf("kein Speicher fuer %d Knoten\n", knoten);
-    return false;
-}
-
 // The look-ahead search on trees of growing size, each on a pool a little larger than its tree:
 // the first run on the fresh pool (as in the program, with the pages it touches for the first
 // time), a second run on the same pool, and the plain search for comparison.
-int gross(double sekunden)
+int gross(werkbank& w, double sekunden)
 {
     const struct {
         einsatz e;
@@ -190,32 +197,27 @@ int gross(double sekunden)
         {{{{1, 6}, {8, -30}}, 1, 5}, 25000000},
         {{{{7, 10}}, 1, 4}, 30000000},
     };
-    const long long grenze = kandidaten_in(sekunden);
+    const long long grenze = kandidaten_in(w, sekunden);
     std::printf("%-24s %9s %9s %12s %10s %12s %10s %12s\n", "Schema", "Knoten", "Pool", "Vorausschau s", "ns/Knoten",
                 "wiederholt s", "ns/Knoten", "schlicht s");
     for (const auto& b : baeume) {
-        if (!pools_neu(b.knoten)) {
+        if (!w.pools_neu(b.knoten)) {
             return 1;
         }
-        const messung erst = messen(b.e, [](const einstellungen& s) {
-            versuche(s, 0);
-            return true;
-        });
-        const messung wieder = messen(b.e, [](const einstellungen& s) {
-            versuche(s, 0);
-            return true;
-        });
-        const messung s = schlicht(b.e, grenze);
+        const messung erst = einmal_vorausschauend(w, b.e);
+        const messung wieder = einmal_vorausschauend(w, b.e);
+        const messung s = schlicht(w, b.e, grenze);
         const double knoten = erst.knoten > 0 ? erst.knoten : 1;
         const std::string plain = s.fertig ? std::to_string(s.sekunden).substr(0, 8) : "abgebrochen";
         std::printf("%-24s %9d %9d %12.3f %10.1f %12.3f %10.1f %12s%s\n", beschreibung(b.e).c_str(), erst.knoten,
                     b.knoten, erst.sekunden, erst.sekunden * 1e9 / knoten, wieder.sekunden,
-                    wieder.sekunden * 1e9 / knoten, plain.c_str(), kont_knt == 1 ? "" : "  (Pool voll)");
+                    wieder.sekunden * 1e9 / knoten, plain.c_str(),
+                    w.platz->knotenpool_erschoepft() ? "  (Pool voll)" : "");
         if (s.fertig && s.knoten != erst.knoten) {
             std::printf("  Abweichung: schlicht %d Knoten\n", s.knoten);
         }
     }
-    return pools_neu(standard_knoten) ? 0 : 1;
+    return w.pools_neu(standard_knoten) ? 0 : 1;
 }
 
 // The schema in argv[von] to argv[argc - 1]: pairs R I of the voices, then quarte and sprung;
@@ -236,40 +238,34 @@ einsatz schema_lesen(int argc, char** argv, int von, const char*& rest)
 }
 
 // One schema on a pool of argv[2] records, for profiling the search on large trees.
-int ein_baum(int argc, char** argv)
+int ein_baum(werkbank& w, int argc, char** argv)
 {
     const int knoten = std::atoi(argv[2]);
     const char* rest = nullptr;
     const einsatz e = schema_lesen(argc, argv, 3, rest);
     const int laeufe = rest != nullptr ? std::atoi(rest) : 1;
-    if (knoten < 1 || !pools_neu(knoten)) {
+    if (knoten < 1 || !w.pools_neu(knoten)) {
         return 1;
     }
-    messung v = messen(e, [](const einstellungen& s) {
-        versuche(s, 0);
-        return true;
-    });
+    messung v = einmal_vorausschauend(w, e);
     for (int lauf = 1; lauf < laeufe; ++lauf) {
-        const messung m = messen(e, [](const einstellungen& s) {
-            versuche(s, 0);
-            return true;
-        });
+        const messung m = einmal_vorausschauend(w, e);
         v.sekunden = m.sekunden < v.sekunden ? m.sekunden : v.sekunden;
     }
     std::printf("%s: %d Knoten%s, %.4f s, %.1f ns/Knoten, %lld Kandidaten\n", beschreibung(e).c_str(), v.knoten,
-                kont_knt == 1 ? "" : " (Pool voll)", v.sekunden, v.sekunden * 1e9 / (v.knoten > 0 ? v.knoten : 1),
-                statistik.gepruefte_kandidaten);
-    return pools_neu(standard_knoten) ? 0 : 1;
+                w.platz->knotenpool_erschoepft() ? " (Pool voll)" : "", v.sekunden,
+                v.sekunden * 1e9 / (v.knoten > 0 ? v.knoten : 1), w.platz->statistik().gepruefte_kandidaten);
+    return w.pools_neu(standard_knoten) ? 0 : 1;
 }
 
-int eins(int argc, char** argv)
+int eins(werkbank& w, int argc, char** argv)
 {
     const char* rest = nullptr;
     const einsatz e = schema_lesen(argc, argv, 2, rest);
     const double sekunden = rest != nullptr ? std::atof(rest) : 60.0;
     kopf_ausgeben();
-    const messung v = vorausschauend(e);
-    zeile_ausgeben(e, v, schlicht(e, kandidaten_in(sekunden)), sekunden);
+    const messung v = vorausschauend(w, e);
+    zeile_ausgeben(e, v, schlicht(w, e, kandidaten_in(w, sekunden)), sekunden);
     return 0;
 }
 
@@ -277,24 +273,21 @@ int eins(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (!pools_anlegen()) {
-        std::puts("Arbeitsspeicher reicht nicht!");
+    werkbank w;
+    if (!w.pools_neu(standard_knoten)) {
         return 1;
     }
-    std::ostringstream still;
-    konsole_aus = &still;
-    int status = 0;
     if (argc >= 2 && std::strcmp(argv[1], "gross") == 0) {
-        status = gross(argc >= 3 ? std::atof(argv[2]) : 10.0);
-    } else if (argc >= 7 && std::strcmp(argv[1], "knoten") == 0) {
-        status = ein_baum(argc, argv);
-    } else if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
-        status = eins(argc, argv);
-    } else if (argc >= 3 && std::strcmp(argv[1], "suche") == 0) {
-        status = suchlauf(std::atoi(argv[2]), argc >= 4 ? static_cast<unsigned>(std::atoi(argv[3])) : 1u);
-    } else {
-        status = tabelle(argc >= 2 ? std::atof(argv[1]) : 60.0);
+        return gross(w, argc >= 3 ? std::atof(argv[2]) : 10.0);
     }
-    pools_freigeben();
-    return status;
+    if (argc >= 7 && std::strcmp(argv[1], "knoten") == 0) {
+        return ein_baum(w, argc, argv);
+    }
+    if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
+        return eins(w, argc, argv);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "suche") == 0) {
+        return suchlauf(w, std::atoi(argv[2]), argc >= 4 ? static_cast<unsigned>(std::atoi(argv[3])) : 1u);
+    }
+    return tabelle(w, argc >= 2 ? std::atof(argv[1]) : 60.0);
 }

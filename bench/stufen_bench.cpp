@@ -10,13 +10,11 @@
 //                                   one schema on a node pool of KNOTEN records
 //                                   (QUARTE 2 dissonant, 1 consonant)
 #include "ausgabe.h"
+#include "bauplatz.h"
 #include "einstellungen.h"
 #include "faltung.h"
-#include "konsole.h"
 #include "paarweise_faltung.h"
-#include "regeln.h"
 #include "schlichte_suche.h"
-#include "speicher.h"
 #include "suche.h"
 #include "zeilenweise_liste.h"
 
@@ -26,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -97,60 +96,58 @@ void kopf()
 rueckmeldung ein_schema(const schema& s, bool paarweise)
 {
     rueckmeldung r{0, -1};
-    if (!pools_anlegen(static_cast<int>(s.knoten))) {
+    std::ostringstream still;
+    const std::unique_ptr<bauplatz> platz_da = bauplatz::anlegen(static_cast<int>(s.knoten), still);
+    if (!platz_da) {
         std::printf("%-24s Arbeitsspeicher reicht nicht!\n", beschreibung(s.e).c_str());
         return r;
     }
-    pools_zuruecksetzen();
-    satz_leeren();
+    bauplatz& platz = *platz_da;
     const einstellungen e = einsatz_setzen(s.e);
-    std::ostringstream still;
-    konsole_aus = &still;
 
-    const double suche = messen([&] { versuche(e, 0); });
-    r.knoten = anz_knt;
-    if (kont_knt != 1 || kont_lst != 1) {
+    const double suche = messen([&] { fenster_suchen(e, platz); });
+    r.knoten = platz.knoten_vergeben();
+    if (!platz.pools_intakt()) {
         std::printf("%-24s Pool von %ld Knoten zu klein\n", beschreibung(s.e).c_str(), s.knoten);
-        pools_freigeben();
         return r;
     }
-    const double verknuepfen = messen([&] { alle_kinder(e, &wurzel, 0); });
+    const double verknuepfen = messen([&] { fenster_verknuepfen(e, platz); });
     bool gleich = true;
     if (paarweise) {
-        r.paarweise = messen([&] { paarweise_verschmelzen(e); });
-        std::vector<knoten*> klassen(static_cast<std::size_t>(anz_knt));
-        for (int i = 0; i < anz_knt; ++i) {
-            klassen[static_cast<std::size_t>(i)] = kntr[i].vertreter;
-            kntr[i].vertreter = nullptr;
+        r.paarweise = messen([&] { paarweise_verschmelzen(e, platz); });
+        std::vector<knoten*> klassen(static_cast<std::size_t>(platz.knoten_vergeben()));
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            klassen[static_cast<std::size_t>(i)] = platz.knoten_bei(i).vertreter;
+            platz.knoten_bei(i).vertreter = nullptr;
         }
-        verschmelzen(e);
-        for (int i = 0; i < anz_knt; ++i) {
-            gleich = gleich && kntr[i].vertreter == klassen[static_cast<std::size_t>(i)];
-            kntr[i].vertreter = nullptr;
+        verschmelzen(e, platz);
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            gleich = gleich && platz.knoten_bei(i).vertreter == klassen[static_cast<std::size_t>(i)];
+            platz.knoten_bei(i).vertreter = nullptr;
         }
     }
-    const double verschmelzen_s = messen([&] { verschmelzen(e); });
-    const double umschreiben = messen([] { alle_umschreiben(); });
-    const double sackgassen = messen([] { sackgassen_loeschen(); });
-    const double zaehlen_s = messen([] { zaehlen(); });
+    const double verschmelzen_s = messen([&] { verschmelzen(e, platz); });
+    const double umschreiben = messen([&] { alle_umschreiben(platz); });
+    const double sackgassen = messen([&] { sackgassen_loeschen(platz); });
+    const double zaehlen_s = messen([&] { graphknoten_zaehlen(platz); });
     int genug = 1;
-    const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(); });
-    const double nummern = messen([] { umnummerieren(); });
+    const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(platz); });
+    const double nummern = messen([&] { umnummerieren(platz); });
     nullpuffer puffer;
     std::ostream nirgends(&puffer);
     const double liste = messen([&] {
         kgra_kopf(e, nirgends);
-        kgraph(nirgends);
+        kgraph(platz, nirgends);
     });
     const double datei = messen([&] {
         std::ofstream dev_null("/dev/null");
         kgra_kopf(e, dev_null);
-        kgraph(dev_null);
+        kgraph(platz, dev_null);
     });
     const double zeilenweise = messen([&] {
         std::ofstream dev_null("/dev/null");
         zeilenweise_kgra_kopf(e, dev_null);
-        zeilenweise_kgraph(dev_null);
+        zeilenweise_kgraph(platz, dev_null);
     });
     rusage nutzung{};
     getrusage(RUSAGE_SELF, &nutzung);
@@ -159,16 +156,14 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         std::snprintf(vergleich, sizeof vergleich, "%.3f%s", r.paarweise, gleich ? "" : " UNGLEICH");
     }
     std::printf("%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %8.1f %10s %10.3f\n",
-                beschreibung(s.e).c_str(), anz_knt, anzahl_nicht_stille_knoten, suche, verknuepfen, verschmelzen_s,
-                umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
+                beschreibung(s.e).c_str(), platz.knoten_vergeben(), platz.graphknoten(), suche, verknuepfen,
+                verschmelzen_s, umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
                 static_cast<double>(nutzung.ru_maxrss) / 1024.0, vergleich, verschmelzen_s);
     if (genug == 0) {
         std::printf("  Listenpool zu klein fuer die Vorgaengerlisten\n");
     }
-    std::printf("  %lld Bytes Liste, %d Listenelemente\n", puffer.bytes, anz_lst);
+    std::printf("  %lld Bytes Liste, %d Listenelemente\n", puffer.bytes, platz.listenelemente_vergeben());
     std::fflush(stdout);
-    konsole_aus = &std::cout;
-    pools_freigeben();
     return r;
 }
 

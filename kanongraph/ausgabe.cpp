@@ -1,13 +1,12 @@
 // Listing and graph file of the builder.
 #include "ausgabe.h"
 
+#include "bauplatz.h"
 #include "datei_ersetzen.h"
 #include "dateipuffer.h"
 #include "einstellungen.h"
-#include "faltung.h"
 #include "konsole.h"
 #include "regeln.h"
-#include "speicher.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,7 +30,8 @@ namespace {
 class stueckweise
 {
 public:
-    explicit stueckweise(std::ostream& aus) : aus_(aus), puffer_von_aus_(dynamic_cast<const dateipuffer*>(aus.rdbuf()))
+    explicit stueckweise(std::ostream& aus)
+        : m_aus(aus), m_puffer_von_aus(dynamic_cast<const dateipuffer*>(aus.rdbuf()))
     {
     }
     ~stueckweise() { schreiben(); }
@@ -42,9 +42,9 @@ public:
     {
         for (std::size_t n = std::strlen(text); n > 0;) {
             platz(1);
-            const std::size_t stueck = std::min(n, groesse - fuellung_);
-            std::memcpy(puffer_ + fuellung_, text, stueck);
-            fuellung_ += stueck;
+            const std::size_t stueck = std::min(n, groesse - m_fuellung);
+            std::memcpy(m_puffer + m_fuellung, text, stueck);
+            m_fuellung += stueck;
             text += stueck;
             n -= stueck;
         }
@@ -53,24 +53,25 @@ public:
     stueckweise& operator<<(char zeichen)
     {
         platz(1);
-        puffer_[fuellung_++] = zeichen;
+        m_puffer[m_fuellung++] = zeichen;
         return *this;
     }
     stueckweise& operator<<(int zahl)
     {
         platz(12);
-        fuellung_ = static_cast<std::size_t>(std::to_chars(puffer_ + fuellung_, puffer_ + groesse, zahl).ptr - puffer_);
+        m_fuellung =
+            static_cast<std::size_t>(std::to_chars(m_puffer + m_fuellung, m_puffer + groesse, zahl).ptr - m_puffer);
         return *this;
     }
 
     // False once a piece could not be written or nobody reads what follows (a closed pipe).
-    bool offen() const { return aus_.good() && (puffer_von_aus_ == nullptr || !puffer_von_aus_->geschlossen()); }
+    bool offen() const { return m_aus.good() && (m_puffer_von_aus == nullptr || !m_puffer_von_aus->geschlossen()); }
 
     // Writes what is collected and flushes the stream.
     void leeren()
     {
         schreiben();
-        aus_.flush();
+        m_aus.flush();
     }
 
 private:
@@ -78,20 +79,20 @@ private:
 
     void platz(std::size_t n)
     {
-        if (fuellung_ + n > groesse) {
+        if (m_fuellung + n > groesse) {
             schreiben();
         }
     }
     void schreiben()
     {
-        aus_.write(puffer_, static_cast<std::streamsize>(fuellung_));
-        fuellung_ = 0;
+        m_aus.write(m_puffer, static_cast<std::streamsize>(m_fuellung));
+        m_fuellung = 0;
     }
 
-    std::ostream& aus_;
-    const dateipuffer* puffer_von_aus_; // the stream's buffer when it can tell a closed pipe, else null
-    std::size_t fuellung_ = 0;
-    char puffer_[groesse];
+    std::ostream& m_aus;
+    const dateipuffer* m_puffer_von_aus; // the stream's buffer when it can tell a closed pipe, else null
+    std::size_t m_fuellung = 0;
+    char m_puffer[groesse];
 };
 
 } // namespace
@@ -107,7 +108,7 @@ void kgra_kopf(const einstellungen& e, std::ostream& strom)
         aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << '\n';
     }
     aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << '\n';
-    aus << "#Quarte " << (e.quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << '\n';
+    aus << "#Quarte " << (e.quarte == quartenregel::konsonant ? "generell als Konsonanz" : "je nach Lage") << '\n';
     aus << "#Maschinenlesbare Ausgabe des Kanonschemas\n";
     aus << e.anz_stim << " #Anzahl der Stimmen\n";
     for (int k = 0; k < e.anz_stim; ++k) {
@@ -164,23 +165,24 @@ static void maschinenlesbar(stueckweise& aus, const knoten& k)
     aus << '\n';
 }
 
-void kgraph(std::ostream& strom)
+void kgraph(const bauplatz& platz, std::ostream& strom)
 {
     stueckweise aus(strom);
-    aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten\n";
+    const int knoten_vergeben = platz.knoten_vergeben();
+    aus << "#Insgesamt " << platz.graphknoten() << " Knoten\n";
     aus << "#Nummer\tIntervall\tWohin\tWoher\n";
-    for (int i = 0; i < anz_knt && aus.offen(); ++i) {
-        if (ist_graphknoten(kntr[i])) {
-            menschenlesbar(aus, kntr[i]);
+    for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
+        if (ist_graphknoten(platz.knoten_bei(i))) {
+            menschenlesbar(aus, platz.knoten_bei(i));
         }
     }
-    aus << "#Fuer die Berechnung: " << anz_knt << " Knoten " << anz_lst << " Kanten\n";
+    aus << "#Fuer die Berechnung: " << knoten_vergeben << " Knoten " << platz.listenelemente_vergeben() << " Kanten\n";
     aus << "#Maschinenlesbare Ausgabe\n";
-    aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten\n";
+    aus << platz.graphknoten() << " #Anzahl der Knoten\n";
     aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n";
-    for (int i = 0; i < anz_knt && aus.offen(); ++i) {
-        if (ist_graphknoten(kntr[i])) {
-            maschinenlesbar(aus, kntr[i]);
+    for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
+        if (ist_graphknoten(platz.knoten_bei(i))) {
+            maschinenlesbar(aus, platz.knoten_bei(i));
         }
     }
     aus.leeren();
@@ -205,11 +207,11 @@ bool datei_ersetzen_oder_melden(const std::string& art, const std::string& datei
     return ersetzt;
 }
 
-bool speichern(const einstellungen& e, const std::string& dateiname)
+bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname)
 {
     return datei_ersetzen_oder_melden("Graphendatei", dateiname, [&](std::ostream& datei) {
         kgra_kopf(e, datei);
-        kgraph(datei);
+        kgraph(platz, datei);
     });
 }
 

@@ -9,6 +9,7 @@
 namespace kanongraph {
 
 struct einstellungen;
+class bauplatz;
 
 // Names of the step sizes 0 (Prim) to 7 (Oktav).
 extern const char* const ivl_name[8];
@@ -16,14 +17,14 @@ extern const char* const ivl_name[8];
 // Writes the schema section: voices, distances, largest leap, fourth rule.
 void kgra_kopf(const einstellungen& e, std::ostream& aus);
 
-// Writes the graph section: the numbered graph nodes with successors and predecessors.
-// REQUIRES: the graph is counted, has its predecessor lists and is numbered.
-void kgraph(std::ostream& aus);
+// Writes the graph section of the graph in platz: the numbered graph nodes with successors and
+// predecessors. REQUIRES: the graph is counted, has its predecessor lists and is numbered.
+void kgraph(const bauplatz& platz, std::ostream& aus);
 
-// Replaces the graph file `dateiname` by the schema and graph sections.
+// Replaces the graph file `dateiname` by the schema and graph sections of the graph in platz.
 // The text goes to a temporary file of a unique name beside it first, so that a failed save
 // leaves the old file untouched and parallel runs never share a temporary file. Returns false after reporting the failure in one message line.
-bool speichern(const einstellungen& e, const std::string& dateiname);
+bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname);
 
 // Replaces the file `dateiname` by what `schreiben` writes, through a temporary file beside it.
 // On failure one message line names the file as `art` (e.g. "Graphendatei") and false comes back.

@@ -3,9 +3,9 @@
 #include "bild.h"
 
 #include "ausgabe.h"
+#include "bauplatz.h"
 #include "einstellungen.h"
 #include "regeln.h"
-#include "speicher.h"
 
 #include <ostream>
 
@@ -31,22 +31,22 @@ static std::string beschriftung(const einstellungen& e)
         text += " " + std::to_string(e.r_abs[v]) + ":" + std::to_string(e.i_abs[v]);
     }
     return text + ", groesster Sprung " + ivl_name[e.maxsprung] +
-           (e.quart_flag == 2 ? ", Quarte zum Bass dissonant" : "");
+           (e.quarte == quartenregel::dissonant ? ", Quarte zum Bass dissonant" : "");
 }
 
-void bild_schreiben(const einstellungen& e, std::ostream& aus)
+void bild_schreiben(const einstellungen& e, const bauplatz& platz, std::ostream& aus)
 {
     aus << "digraph kanongraph {\n"
         << "  label=\"" << beschriftung(e) << "\";\n"
         << "  node [shape=box, style=rounded];\n";
-    for (int i = 0; i < anz_knt; ++i) {
-        const knoten& k = kntr[i];
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
         if (k.vertreter == &k) {
             aus << "  " << k.nummer << " [label=\"" << k.nummer << "\\n" << schrittname(k.intervall) << "\"];\n";
         }
     }
-    for (int i = 0; i < anz_knt; ++i) {
-        const knoten& k = kntr[i];
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
         if (k.vertreter != &k) {
             continue;
         }
@@ -57,9 +57,10 @@ void bild_schreiben(const einstellungen& e, std::ostream& aus)
     aus << "}\n";
 }
 
-bool bild_speichern(const einstellungen& e, const std::string& dateiname)
+bool bild_speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname)
 {
-    return datei_ersetzen_oder_melden("Bilddatei", dateiname, [&](std::ostream& datei) { bild_schreiben(e, datei); });
+    return datei_ersetzen_oder_melden("Bilddatei", dateiname,
+                                      [&](std::ostream& datei) { bild_schreiben(e, platz, datei); });
 }
 
 } // namespace kanongraph

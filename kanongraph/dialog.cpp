@@ -2,13 +2,12 @@
 #include "dialog.h"
 
 #include "ausgabe.h"
+#include "bauplatz.h"
 #include "bild.h"
 #include "einstellungen.h"
 #include "faltung.h"
 #include "konsole.h"
 #include "optionen.h"
-#include "regeln.h"
-#include "speicher.h"
 #include "suche.h"
 #include "zaehlung.h"
 
@@ -21,6 +20,7 @@
 #include <functional>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <ostream>
 
@@ -152,7 +152,7 @@ bool kanon_schema(einstellungen& e)
     if (!ja_nein("Sollen Quarten zum Bass dissonant sein? (j/n)", &dissonant)) {
         return false;
     }
-    e.quart_flag = dissonant ? 2 : 1;
+    e.quarte = dissonant ? quartenregel::dissonant : quartenregel::konsonant;
     return true;
 }
 
@@ -164,16 +164,10 @@ bool weite(einstellungen& e)
 
 bool sollen_sackgassen_entfernt_werden(einstellungen& e)
 {
-    return ja_nein("Sollen Sackgassen entfernt werden? (j/n)", &e.sackgassen_entfernen_flag);
+    return ja_nein("Sollen Sackgassen entfernt werden? (j/n)", &e.sackgassen_entfernen);
 }
 
 // ---------------------------------------------------------------- canon run
-
-static void zuruecksetzen()
-{
-    pools_zuruecksetzen();
-    satz_leeren();
-}
 
 static bool dialog(einstellungen& e)
 {
@@ -182,28 +176,29 @@ static bool dialog(einstellungen& e)
 
 // Folds the opening tree; counts the canons on the merged graph before any dead end goes,
 // since a melody counts whether or not it can be continued.
-static void falten(const einstellungen& e, const optionen& opt, kanonzahlen& zahlen)
+static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, kanonzahlen& zahlen)
 {
-    alle_kinder(e, &wurzel, 0);
+    fenster_verknuepfen(e, platz);
     {
         fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
-        verschmelzen(e, stufen);
+        verschmelzen(e, platz, stufen);
     }
-    alle_umschreiben();
+    alle_umschreiben(platz);
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
-        zahlen = kanons_zaehlen(opt.zaehlen, noten);
+        zahlen = kanons_zaehlen(platz, opt.zaehlen, noten);
     }
-    if (e.sackgassen_entfernen_flag) {
-        zeile("Sackgassen werden entfernt");
-        sackgassen_loeschen();
+    if (e.sackgassen_entfernen) {
+        platz.zeile("Sackgassen werden entfernt");
+        sackgassen_loeschen(platz);
     }
-    zaehlen();
+    graphknoten_zaehlen(platz);
 }
 
 // After a pool ran out: how to give the schema more room.
-static void mehr_speicher_empfehlen()
+static void mehr_speicher_empfehlen(const bauplatz& platz)
 {
+    const int knoten_kapazitaet = platz.knoten_kapazitaet();
     if (knoten_kapazitaet >= groesste_knotenzahl) {
         return;
     }
@@ -214,70 +209,72 @@ static void mehr_speicher_empfehlen()
 }
 
 // The stages with a search that is handed the progress line of its stage.
-static stufenende stufen(const einstellungen& e, const std::function<void(fortschritt&)>& suche, const optionen& opt)
+static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<void(fortschritt&)>& suche,
+                         const optionen& opt)
 {
-    zeile("Untersuchung der Moeglichkeiten");
+    platz.zeile("Untersuchung der Moeglichkeiten");
     {
         fortschritt knoten(opt.fortschritt_terminal, "Untersuchung der Moeglichkeiten", "Knoten");
         suche(knoten);
     }
-    if (kont_knt != 1 || kont_lst != 1) {
-        mehr_speicher_empfehlen();
+    if (!platz.pools_intakt()) {
+        mehr_speicher_empfehlen(platz);
         return stufenende::suche_erschoepft;
     }
     kanonzahlen zahlen;
-    falten(e, opt, zahlen);
-    zeile("Inzidenzlisten erstellen");
-    if (inzidenzlisten_erstellen() == 0) {
+    falten(e, platz, opt, zahlen);
+    platz.zeile("Inzidenzlisten erstellen");
+    if (inzidenzlisten_erstellen(platz) == 0) {
         meldung("Zu wenig Speicherplatz fuer neues Listenelement");
-        mehr_speicher_empfehlen();
+        mehr_speicher_empfehlen(platz);
         return stufenende::listenpool_voll;
     }
-    zeile("Umnummerieren");
-    umnummerieren();
+    platz.zeile("Umnummerieren");
+    umnummerieren(platz);
     if (!opt.ohne_liste) {
-        kgra_kopf(e, *konsole_aus);
-        kgraph(*konsole_aus);
+        kgra_kopf(e, platz.mitschrift());
+        kgraph(platz, platz.mitschrift());
     }
     if (opt.zaehlen > 0) {
-        kanonzahlen_ausgeben(zahlen, *konsole_aus);
+        kanonzahlen_ausgeben(zahlen, platz.mitschrift());
     }
     return stufenende::aufgelistet;
 }
 
-stufenende suchen_und_auflisten(const einstellungen& e, suchverfahren suche, const optionen& opt)
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt)
 {
     return stufen(
-        e, [&](fortschritt& knoten) { suche(e, knoten); }, opt);
+        e, platz, [&](fortschritt& knoten) { suche(e, platz, knoten); }, opt);
 }
 
-stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt)
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
+                                const optionen& opt)
 {
     return stufen(
-        e, [&](fortschritt&) { suche(e); }, opt);
+        e, platz, [&](fortschritt&) { suche(e, platz); }, opt);
 }
 
-laufende kanon(const optionen& opt)
+laufende kanon(const optionen& opt, bauplatz& platz)
 {
-    zuruecksetzen();
+    platz.zuruecksetzen();
     einstellungen e;
     if (!dialog(e)) {
         return laufende::eingabe_zu_ende;
     }
     e.tiefen_ableiten();
-    const stufenende ende = suchen_und_auflisten(e, &suchen, opt);
+    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen_mit_fortschritt, opt);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
     if (ende == stufenende::suche_erschoepft) {
         return laufende::fertig;
     }
-    const bool bild_da = opt.bild.empty() || bild_speichern(e, opt.bild);
+    const bool bild_da = opt.bild.empty() || bild_speichern(e, platz, opt.bild);
     bool sichern = false;
     if (!ja_nein("Graph abspeichern? (j/n)", &sichern)) {
         return laufende::eingabe_zu_ende;
     }
-    const bool graph_da = !sichern || speichern(e, opt.datei);
+    const bool graph_da = !sichern || speichern(e, platz, opt.datei);
     return bild_da && graph_da ? laufende::fertig : laufende::nicht_geschrieben;
 }
 
@@ -292,35 +289,35 @@ static bool ziel_schreibbar(const std::string& art, const std::string& dateiname
 }
 
 // Names the saved graph file beside the transcript, and an empty graph for what it is.
-static void gespeichert_melden(const std::string& dateiname)
+static void gespeichert_melden(const bauplatz& platz, const std::string& dateiname)
 {
-    const std::string knoten = std::to_string(anzahl_nicht_stille_knoten) + " Knoten";
+    const std::string knoten = std::to_string(platz.graphknoten()) + " Knoten";
     meldung("Graph gespeichert in " + dateiname + " (" +
-            (anzahl_nicht_stille_knoten == 0 ? knoten + ": das Einsatzschema ergibt keinen Kanon" : knoten) + ")");
+            (platz.graphknoten() == 0 ? knoten + ": das Einsatzschema ergibt keinen Kanon" : knoten) + ")");
 }
 
 // The one canon of the command line: no question, the graph saved unless opt.nicht_speichern.
 // Every target is checked first, so that nothing is built for a file that cannot be written.
 // 0 when everything is written, 1 when a target cannot be written or a pool ran out.
-static int kanon_ohne_dialog(const optionen& opt)
+static int kanon_ohne_dialog(const optionen& opt, bauplatz& platz)
 {
     const bool ziele_da = (opt.nicht_speichern || ziel_schreibbar("Graphendatei", opt.datei)) &&
                           (opt.bild.empty() || ziel_schreibbar("Bilddatei", opt.bild));
     if (!ziele_da) {
         return 1;
     }
-    zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, &suchen, opt);
+    platz.zuruecksetzen();
+    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen_mit_fortschritt, opt);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }
-    const bool bild_da = opt.bild.empty() || bild_speichern(opt.schema, opt.bild);
+    const bool bild_da = opt.bild.empty() || bild_speichern(opt.schema, platz, opt.bild);
     if (opt.nicht_speichern) {
         return bild_da ? 0 : 1;
     }
-    const bool graph_da = speichern(opt.schema, opt.datei);
+    const bool graph_da = speichern(opt.schema, platz, opt.datei);
     if (graph_da) {
-        gespeichert_melden(opt.datei);
+        gespeichert_melden(platz, opt.datei);
     }
     return graph_da && bild_da ? 0 : 1;
 }
@@ -329,11 +326,11 @@ static int kanon_ohne_dialog(const optionen& opt)
 
 // Canon after canon until the user declines; the end of input at the question counts as "n".
 // 1 at the end when a file of some canon could not be written.
-static int kanon_folge(const optionen& opt)
+static int kanon_folge(const optionen& opt, bauplatz& platz)
 {
     bool alles_geschrieben = true;
     for (;;) {
-        const laufende ende = kanon(opt);
+        const laufende ende = kanon(opt, platz);
         if (ende == laufende::speicher_voll) {
             return 1;
         }
@@ -354,11 +351,11 @@ int kanongraph_ausfuehren(std::istream& eingabe, std::ostream& ausgabe, std::ost
     return kanongraph_ausfuehren(optionen{}, eingabe, ausgabe, meldungen);
 }
 
-// The run on allocated pools; memory that the system refuses to a stage ends it in words.
-static int mit_pools(const optionen& opt)
+// The run in an allocated bauplatz; memory that the system refuses to a stage ends it in words.
+static int im_bauplatz(const optionen& opt, bauplatz& platz)
 {
     try {
-        return opt.schema_gegeben ? kanon_ohne_dialog(opt) : kanon_folge(opt);
+        return opt.schema_gegeben ? kanon_ohne_dialog(opt, platz) : kanon_folge(opt, platz);
     } catch (const std::bad_alloc&) {
         meldung("Arbeitsspeicher reicht nicht!");
         return 1;
@@ -374,9 +371,8 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
     konsole_aus = &ausgabe;
     konsole_fehler = &meldungen;
     int status = 1;
-    if (pools_anlegen(opt.knoten)) {
-        status = mit_pools(opt);
-        pools_freigeben();
+    if (const std::unique_ptr<bauplatz> platz = bauplatz::anlegen(opt.knoten, ausgabe)) {
+        status = im_bauplatz(opt, *platz);
     } else {
         meldung("Arbeitsspeicher reicht nicht!");
     }

@@ -11,6 +11,7 @@ namespace kanongraph {
 
 struct einstellungen;
 struct optionen;
+class bauplatz;
 
 // Outcome of one canon run.
 enum class laufende {
@@ -40,8 +41,8 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
 int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std::ostream& ausgabe,
                         std::ostream& meldungen, std::ostream* fortschritt_terminal = nullptr);
 
-// One canon: reset, dialogue, stages. REQUIRES: the pools are allocated.
-laufende kanon(const optionen& opt);
+// One canon in platz: reset, dialogue, stages.
+laufende kanon(const optionen& opt, bauplatz& platz);
 
 // How the stages after the dialogue ended.
 enum class stufenende {
@@ -50,24 +51,27 @@ enum class stufenende {
     listenpool_voll   // the list pool ran out while the predecessor lists were built
 };
 
-// A search that fills the opening tree from the first note on, showing its progress on the line.
-using suchverfahren = void (*)(const einstellungen&, fortschritt&);
+// A search that fills the opening tree of a bauplatz from the first note on, showing its
+// progress on the line it is handed.
+using suchverfahren = void (*)(const einstellungen&, bauplatz&, fortschritt&);
 
-// The stages of one canon after its dialogue: `suche` fills the opening tree from the first
-// note on, then folding, predecessor lists, numbering, the listing unless opt.ohne_liste, and the
-// counts of canons when opt.zaehlen asks for them, with their stage lines in the transcript and
-// the progress lines of long stages on opt.fortschritt_terminal. A run out list pool is said on
-// the message stream with the --knoten hint. REQUIRES: pools and matrix reset, depths of e derived.
-stufenende suchen_und_auflisten(const einstellungen& e, suchverfahren suche, const optionen& opt);
+// The stages of one canon after its dialogue, in platz: `suche` fills the opening tree from the
+// first note on, then folding, predecessor lists, numbering, the listing unless opt.ohne_liste,
+// and the counts of canons when opt.zaehlen asks for them, with their stage lines in the
+// transcript of platz and the progress lines of long stages on opt.fortschritt_terminal. A run
+// out list pool is said on the message stream with the --knoten hint.
+// REQUIRES: platz reset, depths of e derived.
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt);
 // The same with a search that shows no progress, such as the tests' plain search.
-stufenende suchen_und_auflisten(const einstellungen& e, void (*suche)(const einstellungen&), const optionen& opt);
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
+                                const optionen& opt);
 
 // The dialogue functions return false when the input ended before they got their answers.
-// kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quart_flag of e.
+// kanon_schema sets r_abs, i_abs, anz_stim, maxabst and quarte of e.
 bool kanon_schema(einstellungen& e);
 // Sets e.maxsprung.
 bool weite(einstellungen& e);
-// Sets e.sackgassen_entfernen_flag.
+// Sets e.sackgassen_entfernen.
 bool sollen_sackgassen_entfernt_werden(einstellungen& e);
 
 // Reads one number into *ziel, within unten and oben (both inclusive), answering each number

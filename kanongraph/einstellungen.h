@@ -6,6 +6,12 @@
 
 namespace kanongraph {
 
+// Whether a fourth above the lowest voice counts as a dissonance.
+enum class quartenregel {
+    dissonant, // the fourth rule is applied: no fourth, in any octave, above the bass
+    konsonant  // fourths are always consonant
+};
+
 struct einstellungen {
     int anz_stim = 2; // number of voices, 2 to 5
     // Rhythmic entry distance of each voice in time slots. Index 0 is the leader (always 0),
@@ -18,9 +24,8 @@ struct einstellungen {
     int maxabst = 0;      // largest rhythmic distance of this canon, 0 to 9
     int kanon_tiefe = 1;  // maxabst + 1: steps of one window, depth of the opening tree
     int unters_tiefe = 0; // 2 * maxabst: last time slot that the search examines
-    // 2: a fourth above the bass is a dissonance; 1: fourths are always consonant.
-    int quart_flag = 2;
-    bool sackgassen_entfernen_flag = false; // true: dead ends are removed from the graph
+    quartenregel quarte = quartenregel::dissonant;
+    bool sackgassen_entfernen = false; // true: dead ends are removed from the graph
 
     // Derives maxabst, kanon_tiefe and unters_tiefe from the voices.
     void tiefen_ableiten()

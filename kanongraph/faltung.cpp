@@ -5,10 +5,9 @@
 // the predecessors of each removed node instead of sweeping the whole pool pass after pass.
 #include "faltung.h"
 
+#include "bauplatz.h"
 #include "einstellungen.h"
 #include "fortschritt.h"
-#include "konsole.h"
-#include "speicher.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,8 +15,6 @@
 #include <vector>
 
 namespace kanongraph {
-
-int anzahl_nicht_stille_knoten = 0;
 
 static bool ist_vertreter(const knoten& k)
 {
@@ -36,24 +33,24 @@ namespace {
 class kindersuche
 {
 public:
-    explicit kindersuche(const knoten* eltern) : eltern_(eltern), weiter_(eltern == nullptr ? nullptr : eltern->wohin)
+    explicit kindersuche(const knoten* eltern) : m_eltern(eltern), m_weiter(eltern == nullptr ? nullptr : eltern->wohin)
     {
     }
 
     // The first child with the step, or null; null too when there is no parent.
     knoten* finden(int schritt)
     {
-        if (eltern_ == nullptr) {
+        if (m_eltern == nullptr) {
             return nullptr;
         }
-        const bool von_vorn = schritt >= kleinster_;
-        int kleinster = von_vorn ? kein_schritt : kleinster_;
-        for (const listenelement* el = von_vorn ? eltern_->wohin : weiter_; el != nullptr; el = el->naechstes) {
+        const bool von_vorn = schritt >= m_kleinster;
+        int kleinster = von_vorn ? kein_schritt : m_kleinster;
+        for (const listenelement* el = von_vorn ? m_eltern->wohin : m_weiter; el != nullptr; el = el->naechstes) {
             knoten* kind = el->kn;
             kleinster = kind->intervall < kleinster ? kind->intervall : kleinster;
             if (kind->intervall == schritt) {
-                weiter_ = el->naechstes;
-                kleinster_ = kleinster;
+                m_weiter = el->naechstes;
+                m_kleinster = kleinster;
                 return kind;
             }
         }
@@ -62,20 +59,21 @@ public:
 
 private:
     static constexpr int kein_schritt = 2147483647;
-    const knoten* eltern_;
-    const listenelement* weiter_;  // the child behind the one found last
-    int kleinster_ = kein_schritt; // smallest step of the children before weiter_
+    const knoten* m_eltern;
+    const listenelement* m_weiter;  // the child behind the one found last
+    int m_kleinster = kein_schritt; // smallest step of the children before m_weiter
 };
 
 } // namespace
 
-// Links the full windows below k at depth d. `ohne_ersten` is the node that stands for the
-// steps leading to k without the first one (wurzel for a node at depth 1), or null when no
-// stored window begins with them. Going one level down it moves to its own child with the
-// child's step, so at a full window it is the continuation that a lookup from the root finds.
+// Links the full windows below k at depth d of the tree below `wurzel`. `ohne_ersten` is the
+// node that stands for the steps leading to k without the first one (wurzel for a node at depth
+// 1), or null when no stored window begins with them. Going one level down it moves to its own
+// child with the child's step, so at a full window it is the continuation that a lookup from the
+// root finds.
 // A one-step window (every rhythmic distance 0) thereby continues with wurzel's list, every
 // admissible step: each slot is then judged on its own.
-static void verknuepfen(const einstellungen& e, knoten* k, int d, const knoten* ohne_ersten)
+static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k, int d, const knoten* ohne_ersten)
 {
     kindersuche weiter(d == 0 ? nullptr : ohne_ersten);
     for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
@@ -85,16 +83,16 @@ static void verknuepfen(const einstellungen& e, knoten* k, int d, const knoten* 
             continue; // every full window below t stays a dead end
         }
         if (d < e.kanon_tiefe - 1) {
-            verknuepfen(e, t, d + 1, fortsetzung);
+            verknuepfen(e, wurzel, t, d + 1, fortsetzung);
         } else {
             t->wohin = fortsetzung->wohin;
         }
     }
 }
 
-void alle_kinder(const einstellungen& e, knoten* k, int d)
+void fenster_verknuepfen(const einstellungen& e, bauplatz& platz)
 {
-    verknuepfen(e, k, d, nullptr);
+    verknuepfen(e, platz.wurzel(), &platz.wurzel(), 0, nullptr);
 }
 
 // ---------------------------------------------------------------- merging and rewriting
@@ -126,16 +124,18 @@ struct verdichtet {
     std::vector<int> anfang;     // number -> first of its successors in `ziel`; one more at the end
     std::vector<int> ziel;       // successors' numbers in list order, -1 for an entry without target
 
-    explicit verdichtet(int n) : nummer_von(static_cast<std::size_t>(n))
+    explicit verdichtet(const bauplatz& platz) : nummer_von(static_cast<std::size_t>(platz.knoten_vergeben()))
     {
-        std::vector<int> erster_mit_kette(static_cast<std::size_t>(anz_lst), -1); // chain head -> pool index
+        const int n = platz.knoten_vergeben();
+        // chain head -> pool index
+        std::vector<int> erster_mit_kette(static_cast<std::size_t>(platz.listenelemente_vergeben()), -1);
         for (int i = 0; i < n; ++i) {
-            const knoten& k = kntr[i];
+            const knoten& k = platz.knoten_bei(i);
             if (k.wohin != nullptr) {
-                int& erster = erster_mit_kette[static_cast<std::size_t>(k.wohin - lstr)];
+                int& erster = erster_mit_kette[static_cast<std::size_t>(platz.index_von(k.wohin))];
                 if (erster < 0) {
                     erster = i;
-                } else if (kntr[erster].intervall == k.intervall) {
+                } else if (platz.knoten_bei(erster).intervall == k.intervall) {
                     nummer_von[static_cast<std::size_t>(i)] = nummer_von[static_cast<std::size_t>(erster)];
                     continue;
                 }
@@ -147,10 +147,10 @@ struct verdichtet {
         schritt.reserve(pool_index.size());
         anfang.reserve(pool_index.size() + 1);
         for (const int i : pool_index) {
-            schritt.push_back(kntr[i].intervall);
+            schritt.push_back(platz.knoten_bei(i).intervall);
             anfang.push_back(static_cast<int>(ziel.size()));
-            for (const listenelement* el = kntr[i].wohin; el != nullptr; el = el->naechstes) {
-                ziel.push_back(el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(el->kn - kntr)]);
+            for (const listenelement* el = platz.knoten_bei(i).wohin; el != nullptr; el = el->naechstes) {
+                ziel.push_back(el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(platz.index_von(el->kn))]);
             }
         }
         anfang.push_back(static_cast<int>(ziel.size()));
@@ -204,37 +204,37 @@ struct verdichtet {
 class klassentafel
 {
 public:
-    explicit klassentafel(const verdichtet& v) : knoten_(v), plaetze(1024, 0) {}
+    explicit klassentafel(const verdichtet& v) : m_knoten(v), m_plaetze(1024, 0) {}
 
     // Gives every distinct node x the number of the first node with its signature in
     // klasse[x]; returns the number of classes. Shows `stufen_fertig` on `meldung` node by node.
     int klassen_bilden(const int* unten, std::vector<int>& klasse, fortschritt& meldung, long stufen_fertig)
     {
-        std::fill(plaetze.begin(), plaetze.end(), 0);
-        belegt = 0;
-        for (int x = 0; x < knoten_.anzahl(); ++x) {
+        std::fill(m_plaetze.begin(), m_plaetze.end(), 0);
+        m_belegt = 0;
+        for (int x = 0; x < m_knoten.anzahl(); ++x) {
             klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, unten);
             meldung.melden(stufen_fertig);
         }
-        return belegt;
+        return m_belegt;
     }
 
 private:
     int finden_oder_eintragen(int x, const int* unten)
     {
-        const std::uint32_t h = knoten_.signatur_hash(x, unten);
-        const std::size_t maske = plaetze.size() - 1;
+        const std::uint32_t h = m_knoten.signatur_hash(x, unten);
+        const std::size_t maske = m_plaetze.size() - 1;
         for (std::size_t p = h & maske;; p = (p + 1) & maske) {
-            const std::uint64_t platz = plaetze[p];
+            const std::uint64_t platz = m_plaetze[p];
             if (platz == 0) {
-                plaetze[p] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(x + 1);
-                if (2 * static_cast<std::size_t>(++belegt) > plaetze.size()) {
+                m_plaetze[p] = (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint32_t>(x + 1);
+                if (2 * static_cast<std::size_t>(++m_belegt) > m_plaetze.size()) {
                     vergroessern();
                 }
                 return x;
             }
             const int erster = static_cast<int>(static_cast<std::uint32_t>(platz)) - 1;
-            if (static_cast<std::uint32_t>(platz >> 32) == h && knoten_.gleiche_signatur(x, erster, unten)) {
+            if (static_cast<std::uint32_t>(platz >> 32) == h && m_knoten.gleiche_signatur(x, erster, unten)) {
                 return erster;
             }
         }
@@ -242,23 +242,23 @@ private:
 
     void vergroessern()
     {
-        std::vector<std::uint64_t> alt(plaetze.size() * 2, 0);
-        alt.swap(plaetze);
-        const std::size_t maske = plaetze.size() - 1;
+        std::vector<std::uint64_t> alt(m_plaetze.size() * 2, 0);
+        alt.swap(m_plaetze);
+        const std::size_t maske = m_plaetze.size() - 1;
         for (const std::uint64_t platz : alt) {
             if (platz != 0) {
                 std::size_t p = static_cast<std::uint32_t>(platz >> 32) & maske;
-                while (plaetze[p] != 0) {
+                while (m_plaetze[p] != 0) {
                     p = (p + 1) & maske;
                 }
-                plaetze[p] = platz;
+                m_plaetze[p] = platz;
             }
         }
     }
 
-    const verdichtet& knoten_;
-    std::vector<std::uint64_t> plaetze; // size a power of two, at most half full
-    int belegt = 0;
+    const verdichtet& m_knoten;
+    std::vector<std::uint64_t> m_plaetze; // size a power of two, at most half full
+    int m_belegt = 0;
 };
 
 } // namespace
@@ -274,15 +274,15 @@ int verschmelzungsstufen(const einstellungen& e)
     return e.kanon_tiefe > 2 ? e.kanon_tiefe - 1 : 1;
 }
 
-void verschmelzen(const einstellungen& e)
+void verschmelzen(const einstellungen& e, bauplatz& platz)
 {
     fortschritt still(nullptr, "", "");
-    verschmelzen(e, still);
+    verschmelzen(e, platz, still);
 }
 
-void verschmelzen(const einstellungen& e, fortschritt& meldung)
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung)
 {
-    const verdichtet v(anz_knt);
+    const verdichtet v(platz);
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
@@ -299,14 +299,14 @@ void verschmelzen(const einstellungen& e, fortschritt& meldung)
     // class in pool order represents it, as when each unassigned node claims the later ones.
     std::vector<int>& erster = oben;
     std::fill(erster.begin(), erster.end(), -1);
-    for (int i = 0; i < anz_knt; ++i) {
-        if (kntr[i].vertreter == nullptr) {
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (platz.knoten_bei(i).vertreter == nullptr) {
             const int klasse = unten[static_cast<std::size_t>(v.nummer_von[static_cast<std::size_t>(i)])];
             int& vertreter = erster[static_cast<std::size_t>(klasse)];
             if (vertreter < 0) {
                 vertreter = i;
             }
-            kntr[i].vertreter = &kntr[vertreter];
+            platz.knoten_bei(i).vertreter = &platz.knoten_bei(vertreter);
         }
     }
 }
@@ -318,11 +318,11 @@ void umschreiben(knoten* k)
     }
 }
 
-void alle_umschreiben()
+void alle_umschreiben(bauplatz& platz)
 {
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_vertreter(kntr[i])) {
-            umschreiben(&kntr[i]);
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (ist_vertreter(platz.knoten_bei(i))) {
+            umschreiben(&platz.knoten_bei(i));
         }
     }
 }
@@ -340,16 +340,17 @@ static bool ziel_entfernt(const listenelement* e)
 // reaches 0 goes in turn. That is the fixed point that repeated passes reach, so the removed
 // nodes are the same, and filtering each remaining list once keeps its order. As with the
 // passes, nothing happens unless some representative has no successors at all.
-void sackgassen_loeschen()
+void sackgassen_loeschen(bauplatz& platz)
 {
-    std::vector<int> dicht(static_cast<std::size_t>(anz_knt), -1); // pool index -> representative number
-    std::vector<int> vertreter;                                    // representative number -> pool index
+    std::vector<int> dicht(static_cast<std::size_t>(platz.knoten_vergeben()),
+                           -1); // pool index -> representative number
+    std::vector<int> vertreter; // representative number -> pool index
     bool einer_leer = false;
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_vertreter(kntr[i])) {
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (ist_vertreter(platz.knoten_bei(i))) {
             dicht[static_cast<std::size_t>(i)] = static_cast<int>(vertreter.size());
             vertreter.push_back(i);
-            einer_leer = einer_leer || kntr[i].wohin == nullptr;
+            einer_leer = einer_leer || platz.knoten_bei(i).wohin == nullptr;
         }
     }
     if (!einer_leer) {
@@ -360,9 +361,9 @@ void sackgassen_loeschen()
     std::vector<int> anfang(r + 1, 0); // predecessor entries of representative v: [anfang[v], anfang[v+1])
     auto jede_kante = [&](auto&& tun) {
         for (std::size_t u = 0; u < r; ++u) {
-            for (const listenelement* el = kntr[vertreter[u]].wohin; el != nullptr; el = el->naechstes) {
+            for (const listenelement* el = platz.knoten_bei(vertreter[u]).wohin; el != nullptr; el = el->naechstes) {
                 if (el->kn != nullptr && el->kn->vertreter != nullptr) {
-                    tun(u, dicht[static_cast<std::size_t>(el->kn - kntr)]);
+                    tun(u, dicht[static_cast<std::size_t>(platz.index_von(el->kn))]);
                 }
             }
         }
@@ -394,7 +395,7 @@ void sackgassen_loeschen()
     while (!offen.empty()) {
         const std::size_t v = static_cast<std::size_t>(offen.back());
         offen.pop_back();
-        kntr[vertreter[v]].vertreter = nullptr;
+        platz.knoten_bei(vertreter[v]).vertreter = nullptr;
         for (int p = anfang[v]; p < anfang[v + 1]; ++p) {
             const std::size_t u = static_cast<std::size_t>(vorgaenger[static_cast<std::size_t>(p)]);
             if (--uebrig[u] == 0) {
@@ -403,10 +404,10 @@ void sackgassen_loeschen()
         }
     }
     for (const int i : vertreter) {
-        if (kntr[i].vertreter == nullptr) {
-            kntr[i].wohin = nullptr;
+        if (platz.knoten_bei(i).vertreter == nullptr) {
+            platz.knoten_bei(i).wohin = nullptr;
         } else {
-            entferne_sackgassen_aus_adjazenzliste(&kntr[i]);
+            entferne_sackgassen_aus_adjazenzliste(&platz.knoten_bei(i));
         }
     }
 }
@@ -425,24 +426,25 @@ void entferne_sackgassen_aus_adjazenzliste(knoten* k)
 
 // ---------------------------------------------------------------- counting, predecessors, numbers
 
-void zaehlen()
+void graphknoten_zaehlen(bauplatz& platz)
 {
-    anzahl_nicht_stille_knoten = 0;
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_vertreter(kntr[i])) {
-            ++anzahl_nicht_stille_knoten;
+    int anzahl = 0;
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (ist_vertreter(platz.knoten_bei(i))) {
+            ++anzahl;
         }
     }
+    platz.graphknoten_setzen(anzahl);
 }
 
-int inzidenzen(knoten* g)
+int inzidenzen(bauplatz& platz, knoten* g)
 {
     for (listenelement* e = g->wohin; e != nullptr; e = e->naechstes) {
         if (e->kn == nullptr) {
-            zeile("Fehler: durchlaeufer->kn == NULL");
+            platz.zeile("Fehler: durchlaeufer->kn == NULL");
             continue;
         }
-        listenelement* eintrag = g_lst();
+        listenelement* eintrag = platz.neues_listenelement();
         if (eintrag == nullptr) {
             return 0;
         }
@@ -453,22 +455,22 @@ int inzidenzen(knoten* g)
     return 1;
 }
 
-int inzidenzlisten_erstellen()
+int inzidenzlisten_erstellen(bauplatz& platz)
 {
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_vertreter(kntr[i]) && inzidenzen(&kntr[i]) == 0) {
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (ist_vertreter(platz.knoten_bei(i)) && inzidenzen(platz, &platz.knoten_bei(i)) == 0) {
             return 0;
         }
     }
     return 1;
 }
 
-void umnummerieren()
+void umnummerieren(bauplatz& platz)
 {
     int zaehler = 1;
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_vertreter(kntr[i])) {
-            kntr[i].nummer = zaehler++;
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (ist_vertreter(platz.knoten_bei(i))) {
+            platz.knoten_bei(i).nummer = zaehler++;
         }
     }
 }

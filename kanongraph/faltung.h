@@ -1,7 +1,7 @@
 // Folding of the opening tree into the canon graph: window linking, merging of equal
 // subtrees, rewriting to representatives, dead-end removal, counting, predecessor lists
-// and numbering. Works on the pools and wurzel; allocates only predecessor entries from the
-// pools, and each stage's working arrays (a few ints per node) only while it runs.
+// and numbering. Works on the pools and the root of a bauplatz; allocates only predecessor entries
+// from the pools, and each stage's working arrays (a few ints per node) only while it runs.
 // Every stage takes time linear in the nodes and list entries it walks.
 #pragma once
 
@@ -11,50 +11,49 @@ namespace kanongraph {
 
 struct einstellungen;
 struct knoten;
-
-// Number of graph nodes (representatives), set by zaehlen.
-extern int anzahl_nicht_stille_knoten;
+class bauplatz;
 
 // Window linking: every full window shares the child chain of the node that stands for its
 // last kanon_tiefe-1 steps, or keeps its empty list when there is none. The continuations of
 // all children of one node are found in about one walk of one child list, so the whole stage
-// walks the tree about twice. REQUIRES: k is wurzel and d is 0, the tree as the search left it.
-void alle_kinder(const einstellungen& e, knoten* k, int d);
+// walks the tree about twice. REQUIRES: the tree as the search left it.
+void fenster_verknuepfen(const einstellungen& e, bauplatz& platz);
 
 // Groups the handed-out nodes into classes: two nodes fall into one class when they carry the
 // same step and their successor lists, in order and of equal length, lead to nodes of one class
 // one comparison level deeper; at level kanon_tiefe-2 and beyond only steps count. The first
 // node of each class in pool order becomes its representative. Nodes that already have a
 // representative keep it and are left out of the classes' choice of representative.
-void verschmelzen(const einstellungen& e);
+void verschmelzen(const einstellungen& e, bauplatz& platz);
 // The same, showing the comparison levels done of verschmelzungsstufen(e) on `meldung`.
-void verschmelzen(const einstellungen& e, fortschritt& meldung);
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
 // The comparison levels merging goes through at most: kanon_tiefe-1, at least 1.
 int verschmelzungsstufen(const einstellungen& e);
 
 // Redirects the successor entries of representative k to representatives.
 void umschreiben(knoten* k);
 // umschreiben for every representative in pool order.
-void alle_umschreiben();
+void alle_umschreiben(bauplatz& platz);
 
 // Removes every representative whose successors are all removed (or that has none), until no
 // such one is left, and takes the entries of removed nodes out of the remaining successor
 // lists, keeping their order; a removed node's list becomes empty. Nothing changes when no
 // representative starts without successors.
-void sackgassen_loeschen();
+void sackgassen_loeschen(bauplatz& platz);
 // Takes the entries whose target was removed out of the successor list of k.
 void entferne_sackgassen_aus_adjazenzliste(knoten* k);
 
-// Sets anzahl_nicht_stille_knoten to the number of representatives.
-void zaehlen();
+// Counts the representatives into the graph node count of platz.
+void graphknoten_zaehlen(bauplatz& platz);
 
-// Enters g at the head of the predecessor list of each of its successors. Returns 0 when the
-// list pool is used up, else 1; an entry without target is reported and skipped.
-int inzidenzen(knoten* g);
+// Enters g at the head of the predecessor list of each of its successors, with list elements of
+// platz. Returns 0 when the list pool is used up, else 1; an entry without target is reported in
+// the transcript and skipped.
+int inzidenzen(bauplatz& platz, knoten* g);
 // inzidenzen for every representative in pool order; 0 when the list pool ran out.
-int inzidenzlisten_erstellen();
+int inzidenzlisten_erstellen(bauplatz& platz);
 
 // Numbers the representatives 1, 2, ... in pool order.
-void umnummerieren();
+void umnummerieren(bauplatz& platz);
 
 } // namespace kanongraph

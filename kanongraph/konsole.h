@@ -1,5 +1,6 @@
-// Console streams of the builder: where the transcript goes, where answers come from,
-// and where the messages beyond the transcript (bad input, early end, failed save) go.
+// Console streams of the builder's dialogue: where the transcript goes, where answers come from,
+// and where the messages beyond the transcript (bad input, early end, failed save) go. The stages
+// write to the transcript stream of the bauplatz they are handed instead.
 #pragma once
 
 #include <iosfwd>

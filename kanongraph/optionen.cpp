@@ -161,8 +161,8 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
     opt = optionen{};
     opt.schema.anz_stim = 1;
     opt.schema.maxsprung = 3;
-    opt.schema.quart_flag = 1;
-    opt.schema.sackgassen_entfernen_flag = true;
+    opt.schema.quarte = quartenregel::konsonant;
+    opt.schema.sackgassen_entfernen = true;
     bool schema_option = false; // --sprung, --quarte-dissonant or --mit-sackgassen seen
     opterr = 0;
     optind = 0; // a full new scan, also when a process reads several command lines
@@ -186,11 +186,11 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
             schema_option = true;
             break;
         case opt_quarte:
-            opt.schema.quart_flag = 2;
+            opt.schema.quarte = quartenregel::dissonant;
             schema_option = true;
             break;
         case opt_sackgassen:
-            opt.schema.sackgassen_entfernen_flag = false;
+            opt.schema.sackgassen_entfernen = false;
             schema_option = true;
             break;
         case opt_datei:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "einstellungen.h"
-#include "speicher.h"
+#include "bauplatz.h"
 
 #include <iosfwd>
 #include <string>

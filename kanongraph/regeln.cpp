@@ -6,11 +6,9 @@
 
 namespace kanongraph {
 
-int satz[5][satz_spalten];
-
 // ---------------------------------------------------------------- matrix
 
-void satz_leeren()
+void satz_leeren(satzmatrix& satz)
 {
     for (auto& stimme : satz) {
         for (int& zelle : stimme) {
@@ -19,7 +17,7 @@ void satz_leeren()
     }
 }
 
-void setze(const einstellungen& e, int ton, int index)
+void setze(const einstellungen& e, satzmatrix& satz, int ton, int index)
 {
     for (int v = 0; v < e.anz_stim; ++v) {
         satz[v][e.r_abs[v] + index] = ton == KEIN_TON ? KEIN_TON : ton + e.i_abs[v];
@@ -104,33 +102,33 @@ int parallelen(const int* vorher, const int* nachher, int anzahl)
 
 // ---------------------------------------------------------------- wrappers
 
-static void spalte(const einstellungen& e, int t, int* klang)
+static void spalte(const einstellungen& e, const satzmatrix& satz, int t, int* klang)
 {
     for (int v = 0; v < e.anz_stim; ++v) {
         klang[v] = satz[v][t];
     }
 }
 
-int prf_kons(const einstellungen& e, int t)
+int prf_kons(const einstellungen& e, const satzmatrix& satz, int t)
 {
-    int klang[5];
-    spalte(e, t, klang);
+    int klang[hoechste_stimmenzahl];
+    spalte(e, satz, t, klang);
     return kons(klang, e.anz_stim);
 }
 
-int prf_bass_quart(const einstellungen& e, int t)
+int prf_bass_quart(const einstellungen& e, const satzmatrix& satz, int t)
 {
-    int klang[5];
-    spalte(e, t, klang);
+    int klang[hoechste_stimmenzahl];
+    spalte(e, satz, t, klang);
     return bass_quart(klang, e.anz_stim);
 }
 
-int prf_parallelen(const einstellungen& e, int t)
+int prf_parallelen(const einstellungen& e, const satzmatrix& satz, int t)
 {
-    int vorher[5];
-    int nachher[5];
-    spalte(e, t - 1, vorher);
-    spalte(e, t, nachher);
+    int vorher[hoechste_stimmenzahl];
+    int nachher[hoechste_stimmenzahl];
+    spalte(e, satz, t - 1, vorher);
+    spalte(e, satz, t, nachher);
     return parallelen(vorher, nachher, e.anz_stim);
 }
 

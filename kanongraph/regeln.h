@@ -2,19 +2,24 @@
 // Every rule and wrapper returns 1 when the slot passes and 0 when it breaks the rule.
 #pragma once
 
+#include "grenzen.h"
+
+#include <array>
+
 namespace kanongraph {
 
 struct einstellungen;
 
 constexpr int KEIN_TON = -32768; // a cell in which the voice sounds no note
-constexpr int satz_spalten = 20; // time slots 0 to 19, enough for rhythmic distances up to 9
+// Time slots 0 to 19: the last note of a window of ten steps in the voice entering nine notes late.
+constexpr int satz_spalten = 2 * groesster_rhythmischer_abstand + 2;
 
-// satz[v][t]: pitch of voice v+1 in time slot t relative to the leader's first note, or KEIN_TON.
-// Only rows 0 to e.anz_stim-1 are used; changed only by setze and satz_leeren.
-extern int satz[5][satz_spalten];
+// The score matrix: [v][t] is the pitch of voice v+1 in time slot t relative to the leader's first
+// note, or KEIN_TON. Only rows 0 to e.anz_stim-1 are used; changed only by setze and satz_leeren.
+using satzmatrix = std::array<std::array<int, satz_spalten>, hoechste_stimmenzahl>;
 
 // Sets every cell of the matrix to KEIN_TON.
-void satz_leeren();
+void satz_leeren(satzmatrix& satz);
 
 int betrag(int x);
 
@@ -23,7 +28,7 @@ int pitch_class(int x);
 
 // Places leader note number `index` with the given pitch (or KEIN_TON, which clears the
 // same cells) into every voice, each at its own entry delay and transposition.
-void setze(const einstellungen& e, int ton, int index);
+void setze(const einstellungen& e, satzmatrix& satz, int ton, int index);
 
 // 1 when all sounding cells fit one diatonic triad.
 int kons(const int* klang, int anzahl);
@@ -33,9 +38,9 @@ int bass_quart(const int* klang, int anzahl);
 int parallelen(const int* vorher, const int* nachher, int anzahl);
 
 // The rules on column t of the matrix, rows 0 to e.anz_stim-1.
-int prf_kons(const einstellungen& e, int t);
-int prf_bass_quart(const einstellungen& e, int t);
+int prf_kons(const einstellungen& e, const satzmatrix& satz, int t);
+int prf_bass_quart(const einstellungen& e, const satzmatrix& satz, int t);
 // REQUIRES: t >= 1; column t-1 is the earlier slot.
-int prf_parallelen(const einstellungen& e, int t);
+int prf_parallelen(const einstellungen& e, const satzmatrix& satz, int t);
 
 } // namespace kanongraph

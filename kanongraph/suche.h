@@ -1,7 +1,15 @@
 // The exhaustive search for admissible windows and the opening tree that records them.
 // A window is a run of kanon_tiefe steps of the leader melody from pitch 0; each one whose
-// canon passes the voice-leading rules goes into the prefix tree below wurzel.
+// canon passes the voice-leading rules goes into the prefix tree below the root of a bauplatz.
 #pragma once
+
+#include "regeln.h"
+#include "vorausschau.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 class fortschritt;
 
@@ -9,49 +17,107 @@ namespace kanongraph {
 
 struct einstellungen;
 struct knoten;
+class bauplatz;
 
-// Steps of a window, filled by schrittfolge: entry k is leader note k+1 minus note k.
-extern int schritte[10];
+// The search with look-ahead and its tables: what the look-ahead left for each note of the branch
+// being searched, the branch itself, and the subtrees already searched. The table of subtrees
+// is allocated when the pool size of a search calls for a new size (2^16 to 2^20 entries of 32
+// bytes, pages touched as they are used) and kept for the next search, which tells its own
+// entries apart without clearing it. One object serves one search at a time; nothing in it is
+// shared with another object.
+class fenstersuche
+{
+public:
+    fenstersuche() = default;
+    fenstersuche(const fenstersuche&) = delete;
+    fenstersuche& operator=(const fenstersuche&) = delete;
 
-// Figures of the last search, for measuring it.
-struct suchstatistik {
-    long long gepruefte_kandidaten; // candidate notes tried (subtrees copied count none)
+    // Searches the windows of e into the opening tree of `platz`, list element and node for node
+    // as a search testing every candidate with the slot tests below would record them, and stops
+    // where its pool would run out. Of the matrix it sets only leader note 0. Sets the figures of
+    // platz. REQUIRES: the pools and the matrix of platz are reset, the depths of e derived.
+    void suchen(const einstellungen& e, bauplatz& platz);
+    // The same, showing the nodes handed out so far on `meldung` once for every window and
+    // every subtree copied.
+    void suchen(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
+
+private:
+    // One searched branch: its depth and decisive notes, the pool index of its tree node (-1 when
+    // no window continues it) and the end of its subtree in the pool. lauf tells the searches
+    // apart (0 for a free entry), so the table is never cleared: it comes zeroed from calloc, and
+    // the pages a search does not touch cost nothing.
+    struct teilbaum {
+        std::uint64_t schluessel[2];
+        int vorlage;
+        int ende;
+        unsigned lauf;
+    };
+    struct freigeben_mit_free {
+        void operator()(teilbaum* t) const { std::free(t); }
+    };
+    static constexpr int notenplaetze = groesster_rhythmischer_abstand + 2; // leader notes 0 to kanon_tiefe
+
+    // Steps of the search; inline, defined and used in suche.cpp only (versuche recurses).
+    inline void erster_ton();
+    void versuche(int index);
+    inline void absteigen(int index);
+    inline void absteigen_oder_kopieren(int index);
+    inline knoten* kind_anhaengen(knoten* eltern, int schritt);
+    inline bool pfad_anlegen(int tiefe);
+    inline bool teilbaum_kopieren(const knoten* vorlage, knoten* ziel);
+    inline bool block_kopieren(int vorlage, int ende, knoten* ziel);
+    inline void teilbaeume_vorbereiten();
+    inline void schluessel_bilden(int d, std::uint64_t* schluessel) const;
+    inline teilbaum* platz_suchen(const std::uint64_t* schluessel);
+
+    // The search under way: its settings and its bauplatz, set by suchen for its duration.
+    const einstellungen* m_e = nullptr;
+    bauplatz* m_platz = nullptr;
+    fortschritt* m_meldung = nullptr;
+    vorausschau m_vorausschau;
+    // m_bereiche[d]: what the look-ahead left for the notes after d in the branch being searched.
+    notenbereiche m_bereiche[notenplaetze];
+    // m_melodie[k]: pitch of leader note k in the branch being searched.
+    int m_melodie[notenplaetze];
+    // m_pfad[k]: the tree node of the leader notes 1 to k being searched, null while no window
+    // through them is recorded; m_pfad[0] is the root.
+    knoten* m_pfad[notenplaetze];
+    // m_merken[d]: the decisive notes at depth d, or 0 where they are all the notes placed, so
+    // that no two branches can share them.
+    int m_merken[notenplaetze];
+    std::unique_ptr<teilbaum[], freigeben_mit_free> m_teilbaeume;
+    std::size_t m_tafelgroesse = 0; // entries of m_teilbaeume, a power of two
+    unsigned m_laufnummer = 0;
+    std::size_t m_belegt = 0;
 };
-extern suchstatistik statistik;
 
-// The whole search, versuche(e, 0), with the tree nodes made so far shown on `meldung` once
-// for every window and every subtree copied.
-void suchen(const einstellungen& e, fortschritt& meldung);
+// The whole search of e into platz with a search object of its own (see fenstersuche::suchen).
+void fenster_suchen(const einstellungen& e, bauplatz& platz);
+// The same, showing the tree nodes made so far on `meldung` once for every window and every
+// subtree copied.
+void fenster_suchen_mit_fortschritt(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
 
-// Searches from leader note `index` on; called once per canon with 0. Fills the opening tree
-// with the windows, list element and node for node, that a search testing every candidate
-// with the slot tests below would record, and stops where its pool would run out. Of the
-// matrix it sets only leader note 0. Besides the pools it uses a table of the subtrees
-// already searched, allocated when the pool size changes (2^16 to 2^20 entries of 32 bytes,
-// pages touched as they are used) and nothing per node.
-// REQUIRES: the settings are those the search began with.
-void versuche(const einstellungen& e, int index);
-
-// The slot tests, on the notes placed in satz.
+// The slot tests, on the notes placed in the matrix.
 // 1 when slot d, complete once leader note d is placed, passes every rule that applies
-// (the fourth rule only while e.quart_flag is 2), else 0.
-int spalte_besteht(const einstellungen& e, int d);
+// (the fourth rule only while fourths are dissonant), else 0.
+int spalte_besteht(const einstellungen& e, const satzmatrix& satz, int d);
 
 // 1 when slot 0, the opening chord of the leader and the voices entering with it, passes the
-// triad rule and, while e.quart_flag is 2, the fourth rule. It is the same for every window,
+// triad rule and, while fourths are dissonant, the fourth rule. It is the same for every window,
 // since every window starts on pitch 0; when it fails, no window is admissible.
 // REQUIRES: leader note 0 is placed.
-int eroeffnung_besteht(const einstellungen& e);
+int eroeffnung_besteht(const einstellungen& e, const satzmatrix& satz);
 
 // 1 when the slots after the window (e.kanon_tiefe+1 to e.unters_tiefe), in which only later
 // voices still sing, pass the triad and parallel rules, else 0; the fourth rule is not applied there.
-int schluss_besteht(const einstellungen& e);
+int schluss_besteht(const einstellungen& e, const satzmatrix& satz);
 
-// Copies the steps of the window in the leader's row of satz into schritte.
-void schrittfolge(const einstellungen& e);
+// Writes the e.kanon_tiefe steps of the window in the leader's row of the matrix into schritte[0]
+// onwards: entry k is leader note k+1 minus note k. Nothing beyond entry kanon_tiefe-1 is written.
+void schrittfolge(const einstellungen& e, const satzmatrix& satz, int* schritte);
 
 // Inserts the steps s[0], s[1], ... below the node `eltern` that lies at depth `tiefe`.
-// Each new tree node takes one list element and then one node from the pools.
-void eintragen(const einstellungen& e, const int* s, knoten* eltern, int tiefe);
+// Each new tree node takes one list element and then one node from the pools of platz.
+void eintragen(const einstellungen& e, bauplatz& platz, const int* s, knoten* eltern, int tiefe);
 
 } // namespace kanongraph

@@ -13,9 +13,10 @@
 // A rule with one note open depends on the placed notes alone and is applied once, when it
 // comes down to that; the others are taken up again whenever the set of one of their notes
 // changes, until nothing changes. Rules with more open notes narrow nothing beyond the triads.
+// The tables of pitch classes and triads that no schema changes are computed by the compiler;
+// the tables of one schema belong to a vorausschau object, so searches never share them.
 #include "vorausschau.h"
 
-#include "einstellungen.h"
 #include "regeln.h"
 
 namespace kanongraph {
@@ -28,44 +29,44 @@ static constexpr uint64_t volles_wort = ~uint64_t{0};
 // Bits 128 to 140 of the last word.
 static constexpr uint64_t letztes_wort = (uint64_t{1} << (tonmenge::anzahl - 128)) - 1;
 
-static tonmenge volle_menge()
+static constexpr tonmenge volle_menge()
 {
     return tonmenge{{volles_wort, volles_wort, letztes_wort}};
 }
 
-static bool leer(const tonmenge& m)
+static constexpr bool leer(const tonmenge& m)
 {
     return (m.wort[0] | m.wort[1] | m.wort[2]) == 0;
 }
 
-static bool gleich(const tonmenge& a, const tonmenge& b)
+static constexpr bool gleich(const tonmenge& a, const tonmenge& b)
 {
     return ((a.wort[0] ^ b.wort[0]) | (a.wort[1] ^ b.wort[1]) | (a.wort[2] ^ b.wort[2])) == 0;
 }
 
-static tonmenge und(const tonmenge& a, const tonmenge& b)
+static constexpr tonmenge und(const tonmenge& a, const tonmenge& b)
 {
     return tonmenge{{a.wort[0] & b.wort[0], a.wort[1] & b.wort[1], a.wort[2] & b.wort[2]}};
 }
 
-static tonmenge oder(const tonmenge& a, const tonmenge& b)
+static constexpr tonmenge oder(const tonmenge& a, const tonmenge& b)
 {
     return tonmenge{{a.wort[0] | b.wort[0], a.wort[1] | b.wort[1], a.wort[2] | b.wort[2]}};
 }
 
-static bool trifft(const tonmenge& a, const tonmenge& b)
+static constexpr bool trifft(const tonmenge& a, const tonmenge& b)
 {
     return ((a.wort[0] & b.wort[0]) | (a.wort[1] & b.wort[1]) | (a.wort[2] & b.wort[2])) != 0;
 }
 
 // The set moved k pitches up or down, 1 <= k <= 63; pitches moved out of range are lost.
-static tonmenge hoeher(const tonmenge& m, int k)
+static constexpr tonmenge hoeher(const tonmenge& m, int k)
 {
     return tonmenge{{m.wort[0] << k, (m.wort[1] << k) | (m.wort[0] >> (64 - k)),
                      ((m.wort[2] << k) | (m.wort[1] >> (64 - k))) & letztes_wort}};
 }
 
-static tonmenge tiefer(const tonmenge& m, int k)
+static constexpr tonmenge tiefer(const tonmenge& m, int k)
 {
     return tonmenge{
         {(m.wort[0] >> k) | (m.wort[1] << (64 - k)), (m.wort[1] >> k) | (m.wort[2] << (64 - k)), m.wort[2] >> k}};
@@ -73,7 +74,7 @@ static tonmenge tiefer(const tonmenge& m, int k)
 
 // From the lowest to the highest pitch of the set: a bound on its size, cheaper than counting;
 // 0 for the empty set.
-static int spanne(const tonmenge& m)
+static constexpr int spanne(const tonmenge& m)
 {
     int unten = -1;
     int oben = -1;
@@ -86,18 +87,18 @@ static int spanne(const tonmenge& m)
     return oben - unten + (unten >= 0 ? 1 : 0);
 }
 
-static int index_von(int ton)
+static constexpr int index_von(int ton)
 {
     return ton - tonmenge::tiefster;
 }
 
-static void hinzufuegen(tonmenge& m, int ton)
+static constexpr void hinzufuegen(tonmenge& m, int ton)
 {
     const int i = index_von(ton);
     m.wort[i >> 6] |= uint64_t{1} << (i & 63);
 }
 
-static void entfernen(tonmenge& m, int ton)
+static constexpr void entfernen(tonmenge& m, int ton)
 {
     const int i = index_von(ton);
     if (i >= 0 && i < tonmenge::anzahl) {
@@ -105,7 +106,7 @@ static void entfernen(tonmenge& m, int ton)
     }
 }
 
-static tonmenge tonmenge_von(int ton)
+static constexpr tonmenge tonmenge_von(int ton)
 {
     tonmenge m{{0, 0, 0}};
     hinzufuegen(m, ton);
@@ -121,190 +122,119 @@ notenbereiche alle_bereiche()
     return b;
 }
 
-// ---------------------------------------------------------------- tables of one search
+// ---------------------------------------------------------------- tables of every search
 
-// The settings the rules below were derived from, copied when the search starts.
-static einstellungen es;
+// The tables that depend on no schema, computed once by the compiler and never written.
+struct feste_tabellen {
+    // Pitch class of the pitch with set index i (pitch -70 has class 0); pitch class of any
+    // pitch within 256 of 0, which covers every cell and every fourth above one.
+    int klasse_bei[tonmenge::anzahl];
+    int klasse_von[512];
+    // klassen_menge[k]: the pitches whose class is in the 7-bit set k.
+    tonmenge klassen_menge[128];
+    // unter[i]: the pitches with set index below i, 0 <= i <= 141.
+    tonmenge unter[tonmenge::anzahl + 1];
+    // gedreht[k][r]: the class set k with every class raised by r (mod 7).
+    int gedreht[128][7];
+    // dreiklaenge[p]: bit r for each triad r, r+2, r+4 (mod 7) that holds class p.
+    int dreiklaenge[7];
+};
 
-// Pitch class of the pitch with set index i (pitch -70 has class 0). pc(x) for any pitch
-// within 256 of 0, which covers every cell and every fourth above one.
-static int klasse_bei[tonmenge::anzahl];
-static int klasse_von[512];
-static int pc(int ton)
+static constexpr feste_tabellen feste_tabellen_berechnen()
 {
-    return klasse_von[ton + 256];
+    feste_tabellen t{};
+    for (int x = -256; x < 256; ++x) {
+        t.klasse_von[x + 256] = (x % 7 + 7) % 7;
+    }
+    for (int i = 0; i < tonmenge::anzahl; ++i) {
+        t.klasse_bei[i] = t.klasse_von[i + tonmenge::tiefster + 256];
+        hinzufuegen(t.klassen_menge[1 << t.klasse_bei[i]], i + tonmenge::tiefster);
+    }
+    for (int k = 1; k < 128; ++k) {
+        t.klassen_menge[k] = oder(t.klassen_menge[k & (k - 1)], t.klassen_menge[k & -k]);
+        for (int r = 0; r < 7; ++r) {
+            for (int c = 0; c < 7; ++c) {
+                if (((k >> c) & 1) != 0) {
+                    t.gedreht[k][r] |= 1 << ((c + r) % 7);
+                }
+            }
+        }
+    }
+    for (int i = 0; i < tonmenge::anzahl; ++i) {
+        t.unter[i + 1] = t.unter[i];
+        hinzufuegen(t.unter[i + 1], i + tonmenge::tiefster);
+    }
+    for (int p = 0; p < 7; ++p) {
+        for (int r = 0; r < 7; ++r) {
+            const int abstand = (p - r + 7) % 7;
+            if (abstand == 0 || abstand == 2 || abstand == 4) {
+                t.dreiklaenge[p] |= 1 << r;
+            }
+        }
+    }
+    return t;
 }
 
-// klassen_menge[k]: the pitches whose class is in the 7-bit set k.
-static tonmenge klassen_menge[128];
-// unter[i]: the pitches with set index below i, 0 <= i <= 141.
-static tonmenge unter[tonmenge::anzahl + 1];
-// umkreis[i]: the pitches within the largest leap of the pitch with set index i.
-static tonmenge umkreis[tonmenge::anzahl];
-// gedreht[k][r]: the class set k with every class raised by r (mod 7).
-static int gedreht[128][7];
-// dreiklaenge[p]: bit r for each triad r-4, r-2, r (mod 7) that holds class p.
-static int dreiklaenge[7];
-// The leap limit as a few moves up and down, each doubling the reach.
-static int dehnschritte[4];
-static int anz_dehnschritte;
+static constexpr feste_tabellen fest = feste_tabellen_berechnen();
+
+static constexpr int pc(int ton)
+{
+    return fest.klasse_von[ton + 256];
+}
 
 static tonmenge unterhalb(int ton)
 {
     const int i = index_von(ton);
-    return unter[i < 0 ? 0 : i > tonmenge::anzahl ? tonmenge::anzahl : i];
+    return fest.unter[i < 0 ? 0 : i > tonmenge::anzahl ? tonmenge::anzahl : i];
 }
 
 static int klassen_von(const tonmenge& m)
 {
     int k = 0;
     for (int c = 0; c < 7; ++c) {
-        if (trifft(m, klassen_menge[1 << c])) {
+        if (trifft(m, fest.klassen_menge[1 << c])) {
             k |= 1 << c;
         }
     }
     return k;
 }
 
+// ---------------------------------------------------------------- tables of one search
+
 // Every pitch within the largest leap of some pitch of the set.
-static tonmenge gedehnt(tonmenge m)
+inline tonmenge vorausschau::gedehnt(tonmenge m) const
 {
-    for (int s = 0; s < anz_dehnschritte; ++s) {
-        m = oder(m, oder(hoeher(m, dehnschritte[s]), tiefer(m, dehnschritte[s])));
+    for (int s = 0; s < m_anz_dehnschritte; ++s) {
+        m = oder(m, oder(hoeher(m, m_dehnschritte[s]), tiefer(m, m_dehnschritte[s])));
     }
     return m;
 }
 
-// The tables that depend on no schema, made once.
-static void feste_tabellen_anlegen()
-{
-    static bool angelegt = false;
-    if (angelegt) {
-        return;
-    }
-    angelegt = true;
-    for (int x = -256; x < 256; ++x) {
-        klasse_von[x + 256] = (x % 7 + 7) % 7;
-    }
-    for (int i = 0; i < tonmenge::anzahl; ++i) {
-        klasse_bei[i] = pc(i + tonmenge::tiefster);
-    }
-    for (int c = 0; c < 7; ++c) {
-        klassen_menge[1 << c] = tonmenge{{0, 0, 0}};
-    }
-    for (int i = 0; i < tonmenge::anzahl; ++i) {
-        hinzufuegen(klassen_menge[1 << klasse_bei[i]], i + tonmenge::tiefster);
-    }
-    klassen_menge[0] = tonmenge{{0, 0, 0}};
-    for (int k = 1; k < 128; ++k) {
-        klassen_menge[k] = oder(klassen_menge[k & (k - 1)], klassen_menge[k & -k]);
-        for (int r = 0; r < 7; ++r) {
-            gedreht[k][r] = 0;
-            for (int c = 0; c < 7; ++c) {
-                if (((k >> c) & 1) != 0) {
-                    gedreht[k][r] |= 1 << ((c + r) % 7);
-                }
-            }
-        }
-    }
-    unter[0] = tonmenge{{0, 0, 0}};
-    for (int i = 0; i < tonmenge::anzahl; ++i) {
-        unter[i + 1] = unter[i];
-        hinzufuegen(unter[i + 1], i + tonmenge::tiefster);
-    }
-    for (int p = 0; p < 7; ++p) {
-        dreiklaenge[p] = 0;
-        for (int r = 0; r < 7; ++r) {
-            const int klang[4] = {p, r, r + 2, r + 4};
-            if (kons(klang, 4) == 1) {
-                dreiklaenge[p] |= 1 << r;
-            }
-        }
-    }
-}
-
 // The tables of the leap limit.
-static void tabellen_anlegen()
+inline void vorausschau::tabellen_anlegen()
 {
-    feste_tabellen_anlegen();
     for (int i = 0; i < tonmenge::anzahl; ++i) {
-        const int von = i - es.maxsprung < 0 ? 0 : i - es.maxsprung;
-        const int bis = i + es.maxsprung + 1 > tonmenge::anzahl ? tonmenge::anzahl : i + es.maxsprung + 1;
+        const int von = i - m_e.maxsprung < 0 ? 0 : i - m_e.maxsprung;
+        const int bis = i + m_e.maxsprung + 1 > tonmenge::anzahl ? tonmenge::anzahl : i + m_e.maxsprung + 1;
         for (int w = 0; w < 3; ++w) {
-            umkreis[i].wort[w] = unter[bis].wort[w] & ~unter[von].wort[w];
+            m_umkreis[i].wort[w] = fest.unter[bis].wort[w] & ~fest.unter[von].wort[w];
         }
     }
-    anz_dehnschritte = 0;
-    for (int reichweite = 0; reichweite < es.maxsprung;) {
-        const int s = 2 * reichweite + 1 < es.maxsprung - reichweite ? 2 * reichweite + 1 : es.maxsprung - reichweite;
-        dehnschritte[anz_dehnschritte++] = s;
+    m_anz_dehnschritte = 0;
+    for (int reichweite = 0; reichweite < m_e.maxsprung;) {
+        const int s = 2 * reichweite + 1 < m_e.maxsprung - reichweite ? 2 * reichweite + 1 : m_e.maxsprung - reichweite;
+        m_dehnschritte[m_anz_dehnschritte++] = s;
         reichweite += s;
     }
 }
 
 // ---------------------------------------------------------------- rules of the schema
 
-// One slot's triad rule (and fourth rule where the search applies it) over the distinct leader
-// notes sung there, ascending. For note o of the rule and pitch class c of the leader's pitch:
-// the triads its voices allow, and the classes they sound.
-struct klang_regel {
-    int slot;
-    bool mit_quarte;
-    int anzahl;      // distinct notes sung
-    int zweitletzte; // the second latest of them, -1 when there is one
-    int note[hoechste_stimmenzahl];
-    int tiefste[hoechste_stimmenzahl];                // lowest transposition among the voices of the note
-    bool selbst_quarte[hoechste_stimmenzahl];         // the note's own voices hold a fourth above its lowest one
-    int quart_versatz[hoechste_stimmenzahl];          // classes 3 - i (mod 7) over its transpositions i
-    std::uint8_t erlaubt[hoechste_stimmenzahl][7];    // triads allowed by all voices of the note at class c
-    std::uint8_t klingt[hoechste_stimmenzahl][7];     // classes sounded by its voices at class c
-    std::uint8_t moeglich[hoechste_stimmenzahl][128]; // triads allowed by some class of a class set
-    std::uint8_t passend[hoechste_stimmenzahl][128];  // classes of the note that allow some triad of a triad set
-    int maske;                                        // bit m for each note m sung
-};
-
-// The parallel rule between two voices from one slot into the next: voice i sings notes a then
-// b = a+1, voice j notes c then e = c+1. It fails when voice i moves, j moves alike, and the
-// later interval (i's pitch minus j's) is a unison, octave or fifth in any octave.
-// When both sing the same notes (a == c), a perfect interval forbids any motion.
-struct paar_regel {
-    int slot; // the later of the two slots
-    int a, b, c, e;
-    int abstand;     // transposition of voice i minus that of voice j
-    int letzte;      // the latest of its distinct notes
-    int zweitletzte; // the second latest
-    int drittletzte; // the third latest, -1 when there are two
-    int maske;
-};
-
-static constexpr int groesste_klaenge = 20;
-static constexpr int groesste_paare = 20 * 10;
-
-static klang_regel klaenge[groesste_klaenge];
-static int anz_klaenge;
-static paar_regel paare[groesste_paare];
-static int anz_paare;
-
-// A rule with one note open narrows it by the notes placed alone, so it is applied once, when
-// its second latest note is placed, and the branches below inherit the result. Rules with more
-// notes open depend on the sets of the others and are taken up whenever one of them changes.
-// einmal_klaenge[d], einmal_paare[d]: the rules applied once at note d (at note 0 also those
-// over a single note). klaenge_an[m], paare_an[m]: the rules over note m with two notes or
-// more open until their second latest note; a parallel rule narrows something then only when
-// its voices sing the same notes.
-static unsigned einmal_klaenge[11];
-static uint64_t einmal_paare[11][4];
-static unsigned klaenge_an[11];
-static uint64_t paare_an[11][4];
-
-// Pitches of the leader notes placed so far.
-static const int* ton;
-
 // The leader note that voice v sings in slot t, or -1 when it is silent there.
-static int gesungene_note(int v, int t)
+inline int vorausschau::gesungene_note(int v, int t) const
 {
-    const int m = t - es.r_abs[v];
-    return m >= 0 && m <= es.kanon_tiefe ? m : -1;
+    const int m = t - m_e.r_abs[v];
+    return m >= 0 && m <= m_e.kanon_tiefe ? m : -1;
 }
 
 static bool vollkommen(int intervall)
@@ -313,19 +243,19 @@ static bool vollkommen(int intervall)
     return rest == 0 || rest == 4;
 }
 
-static void klang_anlegen(int t)
+inline void vorausschau::klang_anlegen(int t)
 {
-    klang_regel& k = klaenge[anz_klaenge];
+    klang_regel& k = m_klaenge[m_anz_klaenge];
     k.slot = t;
-    k.mit_quarte = t <= es.kanon_tiefe && es.quart_flag == 2;
+    k.mit_quarte = t <= m_e.kanon_tiefe && m_e.quarte == quartenregel::dissonant;
     k.anzahl = 0;
     k.maske = 0;
-    for (int m = 0; m <= es.kanon_tiefe; ++m) {
+    for (int m = 0; m <= m_e.kanon_tiefe; ++m) {
         int stimmen = 0;
         int trans[hoechste_stimmenzahl];
-        for (int v = 0; v < es.anz_stim; ++v) {
+        for (int v = 0; v < m_e.anz_stim; ++v) {
             if (gesungene_note(v, t) == m) {
-                trans[stimmen++] = es.i_abs[v];
+                trans[stimmen++] = m_e.i_abs[v];
             }
         }
         if (stimmen == 0) {
@@ -349,7 +279,7 @@ static void klang_anlegen(int t)
             int erlaubt = 127;
             int klingt = 0;
             for (int s = 0; s < stimmen; ++s) {
-                erlaubt &= dreiklaenge[pc(c + trans[s])];
+                erlaubt &= fest.dreiklaenge[pc(c + trans[s])];
                 klingt |= 1 << pc(c + trans[s]);
             }
             k.erlaubt[o][c] = static_cast<std::uint8_t>(erlaubt);
@@ -374,28 +304,28 @@ static void klang_anlegen(int t)
     }
     if (k.anzahl > 0) {
         k.zweitletzte = k.anzahl >= 2 ? k.note[k.anzahl - 2] : -1;
-        einmal_klaenge[k.zweitletzte > 0 ? k.zweitletzte : 0] |= 1u << anz_klaenge;
+        m_einmal_klaenge[k.zweitletzte > 0 ? k.zweitletzte : 0] |= 1u << m_anz_klaenge;
         if (k.anzahl >= 2) {
             for (int o = 0; o < k.anzahl; ++o) {
-                klaenge_an[k.note[o]] |= 1u << anz_klaenge;
+                m_klaenge_an[k.note[o]] |= 1u << m_anz_klaenge;
             }
         }
-        ++anz_klaenge;
+        ++m_anz_klaenge;
     }
 }
 
 // Only pairs sounding in both slots can break the rule; a pair singing the same notes at an
 // imperfect interval never does.
-static void paare_anlegen(int t)
+inline void vorausschau::paare_anlegen(int t)
 {
-    for (int i = 0; i < es.anz_stim - 1; ++i) {
-        for (int j = i + 1; j < es.anz_stim; ++j) {
+    for (int i = 0; i < m_e.anz_stim - 1; ++i) {
+        for (int j = i + 1; j < m_e.anz_stim; ++j) {
             paar_regel p{t,
                          gesungene_note(i, t - 1),
                          gesungene_note(i, t),
                          gesungene_note(j, t - 1),
                          gesungene_note(j, t),
-                         es.i_abs[i] - es.i_abs[j],
+                         m_e.i_abs[i] - m_e.i_abs[j],
                          0,
                          0,
                          0,
@@ -410,33 +340,33 @@ static void paare_anlegen(int t)
             p.zweitletzte = 31 - __builtin_clz(static_cast<unsigned>(rest));
             rest &= ~(1 << p.zweitletzte);
             p.drittletzte = rest != 0 ? 31 - __builtin_clz(static_cast<unsigned>(rest)) : -1;
-            const uint64_t bit = uint64_t{1} << (anz_paare & 63);
-            einmal_paare[p.zweitletzte][anz_paare >> 6] |= bit;
-            for (int m = 0; m <= es.kanon_tiefe; ++m) {
+            const uint64_t bit = uint64_t{1} << (m_anz_paare & 63);
+            m_einmal_paare[p.zweitletzte][m_anz_paare >> 6] |= bit;
+            for (int m = 0; m <= m_e.kanon_tiefe; ++m) {
                 if (((p.maske >> m) & 1) != 0) {
-                    paare_an[m][anz_paare >> 6] |= bit;
+                    m_paare_an[m][m_anz_paare >> 6] |= bit;
                 }
             }
-            paare[anz_paare++] = p;
+            m_paare[m_anz_paare++] = p;
         }
     }
 }
 
-void vorausschau_vorbereiten(const einstellungen& e)
+void vorausschau::vorbereiten(const einstellungen& e)
 {
-    es = e;
+    m_e = e;
     tabellen_anlegen();
-    anz_klaenge = 0;
-    anz_paare = 0;
-    for (int m = 0; m < 11; ++m) {
-        einmal_klaenge[m] = 0;
-        klaenge_an[m] = 0;
+    m_anz_klaenge = 0;
+    m_anz_paare = 0;
+    for (int m = 0; m < notenplaetze; ++m) {
+        m_einmal_klaenge[m] = 0;
+        m_klaenge_an[m] = 0;
         for (int w = 0; w < 4; ++w) {
-            einmal_paare[m][w] = 0;
-            paare_an[m][w] = 0;
+            m_einmal_paare[m][w] = 0;
+            m_paare_an[m][w] = 0;
         }
     }
-    const int letzter = es.unters_tiefe > es.kanon_tiefe ? es.unters_tiefe : es.kanon_tiefe;
+    const int letzter = m_e.unters_tiefe > m_e.kanon_tiefe ? m_e.unters_tiefe : m_e.kanon_tiefe;
     for (int t = 1; t <= letzter; ++t) {
         klang_anlegen(t);
         paare_anlegen(t);
@@ -449,19 +379,19 @@ static bool klang_fest(const klang_regel& k)
     return k.anzahl == 1;
 }
 
-int entscheidende_noten(int d)
+int vorausschau::entscheidende_noten(int d) const
 {
     const int gesetzt = (2 << d) - 1;
     int noten = 1 << d;
     // Rules of slot t are tested by the search once note t is placed, the closing slots at the end.
-    for (int k = 0; k < anz_klaenge; ++k) {
-        if (klaenge[k].slot > d && !klang_fest(klaenge[k])) {
-            noten |= klaenge[k].maske & gesetzt;
+    for (int k = 0; k < m_anz_klaenge; ++k) {
+        if (m_klaenge[k].slot > d && !klang_fest(m_klaenge[k])) {
+            noten |= m_klaenge[k].maske & gesetzt;
         }
     }
-    for (int p = 0; p < anz_paare; ++p) {
-        if (paare[p].slot > d) {
-            noten |= paare[p].maske & gesetzt;
+    for (int p = 0; p < m_anz_paare; ++p) {
+        if (m_paare[p].slot > d) {
+            noten |= m_paare[p].maske & gesetzt;
         }
     }
     return noten;
@@ -481,7 +411,7 @@ static constexpr int ueber_allem = 1000;
 
 static void dazunehmen(festklang& f, const klang_regel& k, int o, int wert)
 {
-    const int c = klasse_bei[index_von(wert)];
+    const int c = fest.klasse_bei[index_von(wert)];
     f.dreiklaenge &= k.erlaubt[o][c];
     f.klassen |= k.klingt[o][c];
     const int unten = wert + k.tiefste[o];
@@ -495,19 +425,20 @@ static tonmenge einzeln_zulaessig(const klang_regel& k, int o, const festklang& 
 {
     const int erlaubt = k.passend[o][f.dreiklaenge];
     if (!k.mit_quarte) {
-        return klassen_menge[erlaubt];
+        return fest.klassen_menge[erlaubt];
     }
     const int tief = k.tiefste[o];
-    const int unten = k.selbst_quarte[o] ? 0 : erlaubt & ~gedreht[f.klassen][pc(-(tief + 3))];
+    const int unten = k.selbst_quarte[o] ? 0 : erlaubt & ~fest.gedreht[f.klassen][pc(-(tief + 3))];
     if (f.tiefster == ueber_allem) {
-        return klassen_menge[unten];
+        return fest.klassen_menge[unten];
     }
     const bool fest_quarte = ((f.klassen >> pc(f.tiefster + 3)) & 1) != 0;
-    const int oben = fest_quarte ? 0 : erlaubt & ~gedreht[k.quart_versatz[o]][pc(f.tiefster)];
+    const int oben = fest_quarte ? 0 : erlaubt & ~fest.gedreht[k.quart_versatz[o]][pc(f.tiefster)];
     const tonmenge& grenze = unterhalb(f.tiefster - tief);
     tonmenge r;
     for (int w = 0; w < 3; ++w) {
-        r.wort[w] = (grenze.wort[w] & klassen_menge[unten].wort[w]) | (~grenze.wort[w] & klassen_menge[oben].wort[w]);
+        r.wort[w] =
+            (grenze.wort[w] & fest.klassen_menge[unten].wort[w]) | (~grenze.wort[w] & fest.klassen_menge[oben].wort[w]);
     }
     return r;
 }
@@ -536,7 +467,7 @@ static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklan
             uebrige &= q != o ? moeglich[q] : 127;
         }
         const int m = k.note[o];
-        if (!ersetzen(b.note[m], und(b.note[m], klassen_menge[k.passend[o][uebrige]]), m, geaendert)) {
+        if (!ersetzen(b.note[m], und(b.note[m], fest.klassen_menge[k.passend[o][uebrige]]), m, geaendert)) {
             return false;
         }
     }
@@ -546,8 +477,8 @@ static bool dreiklang_eingrenzen(const klang_regel& k, int erste, const festklan
 // Two open notes o1, o2: every value of the narrower set is tried as placed, the other note
 // then narrowed exactly (and kept within the leap of it when they are neighbours). Each try
 // costs a few word operations, so all values are tried.
-static bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f, notenbereiche& b,
-                                 int& geaendert)
+inline bool vorausschau::paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const festklang& f,
+                                              notenbereiche& b, int& geaendert) const
 {
     if (spanne(b.note[k.note[o2]]) < spanne(b.note[k.note[o1]])) {
         const int t = o1;
@@ -568,7 +499,7 @@ static bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const fes
             dazunehmen(mit, k, o1, i + tonmenge::tiefster);
             tonmenge partner = und(einzeln_zulaessig(k, o2, mit), b.note[m2]);
             if (nachbarn) {
-                partner = und(partner, umkreis[i]);
+                partner = und(partner, m_umkreis[i]);
             }
             if (!leer(partner)) {
                 neu1.wort[w] |= uint64_t{1} << (i & 63);
@@ -580,12 +511,12 @@ static bool paarweise_eingrenzen(const klang_regel& k, int o1, int o2, const fes
 }
 
 // REQUIRES: the latest note of the rule is open (after d).
-static bool klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert)
+inline bool vorausschau::klang_eingrenzen(const klang_regel& k, int d, notenbereiche& b, int& geaendert) const
 {
     festklang f{127, 0, ueber_allem};
     int erste = 0;
     while (k.note[erste] <= d) {
-        dazunehmen(f, k, erste, ton[k.note[erste]]);
+        dazunehmen(f, k, erste, m_ton[k.note[erste]]);
         ++erste;
     }
     const int offen = k.anzahl - erste;
@@ -632,15 +563,15 @@ static bool einzeln(const tonmenge& m, int* index)
 // forbids at most one value of the other, so apart from the leap a value can lose its support
 // only when the other set holds a single pitch; that pitch then stands as placed, and the
 // one value it forbids is solved for as with one note open.
-static bool paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaendert)
+inline bool vorausschau::paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaendert) const
 {
     int index = 0;
-    int fest = p.zweitletzte;
+    int fest_note = p.zweitletzte;
     int offen = p.letzte;
-    if (!einzeln(b.note[fest], &index)) {
-        fest = p.letzte;
+    if (!einzeln(b.note[fest_note], &index)) {
+        fest_note = p.letzte;
         offen = p.zweitletzte;
-        if (!einzeln(b.note[fest], &index)) {
+        if (!einzeln(b.note[fest_note], &index)) {
             return true;
         }
     }
@@ -651,7 +582,7 @@ static bool paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaender
     int faktor = 0;
     int summe = 0;
     for (int s = 0; s < 4; ++s) {
-        wert[s] = noten[s] == fest ? index + tonmenge::tiefster : ton[noten[s]];
+        wert[s] = noten[s] == fest_note ? index + tonmenge::tiefster : m_ton[noten[s]];
         if (noten[s] == offen) {
             faktor += vorzeichen[s];
         } else {
@@ -675,17 +606,17 @@ static bool paar_zwei_offen(const paar_regel& p, notenbereiche& b, int& geaender
 
 // With the latest note of the rule open and the others placed: the rule breaks only where
 // voice i moves and j moves alike, which fixes that note to one value.
-static bool paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert)
+inline bool vorausschau::paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaendert) const
 {
     if (p.a == p.c) {
-        tonmenge neu = und(b.note[p.b], tonmenge_von(ton[p.a]));
+        tonmenge neu = und(b.note[p.b], tonmenge_von(m_ton[p.a]));
         return ersetzen(b.note[p.b], neu, p.b, geaendert);
     }
-    const int na = ton[p.a];
-    const int nc = ton[p.c];
+    const int na = m_ton[p.a];
+    const int nc = m_ton[p.c];
     const bool i_offen = p.b > p.e;
-    const int nb = i_offen ? na + ton[p.e] - nc : ton[p.b];
-    const int ne = i_offen ? ton[p.e] : nc + nb - na;
+    const int nb = i_offen ? na + m_ton[p.e] - nc : m_ton[p.b];
+    const int ne = i_offen ? m_ton[p.e] : nc + nb - na;
     const int offen = i_offen ? p.b : p.e;
     const int wert = i_offen ? nb : ne;
     if (nb == na || !vollkommen(nb - ne + p.abstand) || !b.note[offen].hat(wert)) {
@@ -699,16 +630,16 @@ static bool paar_eingrenzen(const paar_regel& p, notenbereiche& b, int& geaender
 // ---------------------------------------------------------------- narrowing to the end
 
 // Applies the rules that have just come down to one open note, with note d placed.
-static bool einmal_anwenden(int d, notenbereiche& b, int& geaendert)
+inline bool vorausschau::einmal_anwenden(int d, notenbereiche& b, int& geaendert) const
 {
-    for (unsigned bits = einmal_klaenge[d]; bits != 0; bits &= bits - 1) {
-        if (!klang_eingrenzen(klaenge[__builtin_ctz(bits)], d, b, geaendert)) {
+    for (unsigned bits = m_einmal_klaenge[d]; bits != 0; bits &= bits - 1) {
+        if (!klang_eingrenzen(m_klaenge[__builtin_ctz(bits)], d, b, geaendert)) {
             return false;
         }
     }
     for (int w = 0; w < 4; ++w) {
-        for (uint64_t bits = einmal_paare[d][w]; bits != 0; bits &= bits - 1) {
-            if (!paar_eingrenzen(paare[w * 64 + __builtin_ctzll(bits)], b, geaendert)) {
+        for (uint64_t bits = m_einmal_paare[d][w]; bits != 0; bits &= bits - 1) {
+            if (!paar_eingrenzen(m_paare[w * 64 + __builtin_ctzll(bits)], b, geaendert)) {
                 return false;
             }
         }
@@ -718,15 +649,15 @@ static bool einmal_anwenden(int d, notenbereiche& b, int& geaendert)
 
 // Takes up every rule with two notes or more open that reads a note whose set changed (bit m
 // of `jetzt`), and the leap limit; the changes go into `geaendert` for the next round.
-static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
+inline bool vorausschau::eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert) const
 {
     // Each changed note keeps its open neighbours within the leap of its values.
-    for (int m = d; m <= es.kanon_tiefe; ++m) {
+    for (int m = d; m <= m_e.kanon_tiefe; ++m) {
         if (((jetzt >> m) & 1) == 0) {
             continue;
         }
-        const tonmenge reichweite = m == d ? umkreis[index_von(ton[d])] : gedehnt(b.note[m]);
-        if (m < es.kanon_tiefe && !ersetzen(b.note[m + 1], und(b.note[m + 1], reichweite), m + 1, geaendert)) {
+        const tonmenge reichweite = m == d ? m_umkreis[index_von(m_ton[d])] : gedehnt(b.note[m]);
+        if (m < m_e.kanon_tiefe && !ersetzen(b.note[m + 1], und(b.note[m + 1], reichweite), m + 1, geaendert)) {
             return false;
         }
         if (m - 1 > d && !ersetzen(b.note[m - 1], und(b.note[m - 1], reichweite), m - 1, geaendert)) {
@@ -735,23 +666,23 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
     }
     unsigned klang_bits = 0;
     uint64_t paar_bits[4] = {0, 0, 0, 0};
-    for (int m = d; m <= es.kanon_tiefe; ++m) {
+    for (int m = d; m <= m_e.kanon_tiefe; ++m) {
         if (((jetzt >> m) & 1) != 0) {
-            klang_bits |= klaenge_an[m];
+            klang_bits |= m_klaenge_an[m];
             for (int w = 0; w < 4; ++w) {
-                paar_bits[w] |= paare_an[m][w];
+                paar_bits[w] |= m_paare_an[m][w];
             }
         }
     }
     for (; klang_bits != 0; klang_bits &= klang_bits - 1) {
-        const klang_regel& k = klaenge[__builtin_ctz(klang_bits)];
+        const klang_regel& k = m_klaenge[__builtin_ctz(klang_bits)];
         if (k.zweitletzte > d && !klang_eingrenzen(k, d, b, geaendert)) {
             return false;
         }
     }
     for (int w = 0; w < 4; ++w) {
         for (; paar_bits[w] != 0; paar_bits[w] &= paar_bits[w] - 1) {
-            const paar_regel& p = paare[w * 64 + __builtin_ctzll(paar_bits[w])];
+            const paar_regel& p = m_paare[w * 64 + __builtin_ctzll(paar_bits[w])];
             if (p.a == p.c ? p.zweitletzte > d && !gleich_eingrenzen(p, b, geaendert)
                            : p.drittletzte <= d && p.zweitletzte > d && !paar_zwei_offen(p, b, geaendert)) {
                 return false;
@@ -761,17 +692,17 @@ static bool eine_runde(int d, int jetzt, notenbereiche& b, int& geaendert)
     return true;
 }
 
-bool vorausschau(int d, const int* melodie, notenbereiche& bereiche)
+bool vorausschau::eingrenzen(int d, const int* melodie, notenbereiche& bereiche)
 {
-    ton = melodie;
-    bereiche.note[d] = tonmenge_von(ton[d]);
+    m_ton = melodie;
+    bereiche.note[d] = tonmenge_von(m_ton[d]);
     int geaendert = 0;
     if (!einmal_anwenden(d, bereiche, geaendert)) {
         return false;
     }
     // The parent branch left its sets settled; only note d and what the rules just applied
     // narrowed have changed since. At note 0 every rule is taken up once.
-    int jetzt = d == 0 ? (1 << (es.kanon_tiefe + 1)) - 1 : geaendert | 1 << d;
+    int jetzt = d == 0 ? (1 << (m_e.kanon_tiefe + 1)) - 1 : geaendert | 1 << d;
     while (jetzt != 0) {
         geaendert = 0;
         if (!eine_runde(d, jetzt, bereiche, geaendert)) {

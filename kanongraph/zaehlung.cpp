@@ -4,8 +4,8 @@
 // of every node it stands for, so the merged graph keeps the radius of the linked tree.
 #include "zaehlung.h"
 
+#include "bauplatz.h"
 #include "fortschritt.h"
-#include "speicher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,29 +24,30 @@ struct nachbarschaft {
     std::vector<int> von_wurzel; // dense numbers of wurzel's children
 };
 
-nachbarschaft nachbarschaft_bilden()
+nachbarschaft nachbarschaft_bilden(const bauplatz& platz)
 {
-    std::vector<int> dicht(static_cast<std::size_t>(anz_knt), -1);
+    const int knoten_vergeben = platz.knoten_vergeben();
+    std::vector<int> dicht(static_cast<std::size_t>(knoten_vergeben), -1);
     int anzahl = 0;
-    for (int i = 0; i < anz_knt; ++i) {
-        if (kntr[i].vertreter == &kntr[i]) {
+    for (int i = 0; i < knoten_vergeben; ++i) {
+        if (platz.knoten_bei(i).vertreter == &platz.knoten_bei(i)) {
             dicht[static_cast<std::size_t>(i)] = anzahl++;
         }
     }
-    auto nummer = [&](const knoten* k) { return dicht[static_cast<std::size_t>(k->vertreter - kntr)]; };
+    auto nummer = [&](const knoten* k) { return dicht[static_cast<std::size_t>(platz.index_von(k->vertreter))]; };
     nachbarschaft n;
     n.anfang.reserve(static_cast<std::size_t>(anzahl) + 1);
-    for (int i = 0; i < anz_knt; ++i) {
+    for (int i = 0; i < knoten_vergeben; ++i) {
         if (dicht[static_cast<std::size_t>(i)] < 0) {
             continue;
         }
         n.anfang.push_back(static_cast<int>(n.ziel.size()));
-        for (const listenelement* e = kntr[i].wohin; e != nullptr; e = e->naechstes) {
+        for (const listenelement* e = platz.knoten_bei(i).wohin; e != nullptr; e = e->naechstes) {
             n.ziel.push_back(nummer(e->kn));
         }
     }
     n.anfang.push_back(static_cast<int>(n.ziel.size()));
-    for (const listenelement* e = wurzel.wohin; e != nullptr; e = e->naechstes) {
+    for (const listenelement* e = platz.wurzel().wohin; e != nullptr; e = e->naechstes) {
         if (e->kn != nullptr) {
             n.von_wurzel.push_back(nummer(e->kn));
         }
@@ -348,15 +349,15 @@ double wachstumsrate(const nachbarschaft& n)
 
 } // namespace
 
-kanonzahlen kanons_zaehlen(int bis_noten)
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten)
 {
     fortschritt still(nullptr, "", "");
-    return kanons_zaehlen(bis_noten, still);
+    return kanons_zaehlen(platz, bis_noten, still);
 }
 
-kanonzahlen kanons_zaehlen(int bis_noten, fortschritt& meldung)
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, fortschritt& meldung)
 {
-    const nachbarschaft n = nachbarschaft_bilden();
+    const nachbarschaft n = nachbarschaft_bilden(platz);
     kanonzahlen zahlen;
     zahlen.kanons = pfade_zaehlen(n, bis_noten, meldung);
     zahlen.wachstumsrate = wachstumsrate(n);

@@ -11,19 +11,22 @@ class fortschritt;
 
 namespace kanongraph {
 
+class bauplatz;
+
 // The counts of one canon.
 struct kanonzahlen {
     std::vector<mpz_class> kanons; // kanons[n-1]: melodies of n notes, n from 1
     double wachstumsrate = 0;      // the largest eigenvalue of the graph's links; 0 without a cycle
 };
 
-// Counts melodies of 1 to `bis_noten` notes on the merged graph: the paths of n-1 edges from
-// wurzel (and for one note 1, or 0 when no window is admissible at all). Merged nodes have equal continuations, so these are the paths of the linked opening
-// tree; a melody's path is unique, since a node's successors carry different steps.
+// Counts melodies of 1 to `bis_noten` notes on the merged graph of platz: the paths of n-1 edges
+// from its root (and for one note 1, or 0 when no window is admissible at all). Merged nodes have
+// equal continuations, so these are the paths of the linked opening tree; a melody's path is
+// unique, since a node's successors carry different steps.
 // REQUIRES: merged and rewritten to representatives, dead ends not yet removed.
-kanonzahlen kanons_zaehlen(int bis_noten);
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten);
 // The same, showing the lengths counted of bis_noten on `meldung`.
-kanonzahlen kanons_zaehlen(int bis_noten, fortschritt& meldung);
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, fortschritt& meldung);
 
 // The table of counts and the growth rate as comment lines and tab-separated numbers.
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus);

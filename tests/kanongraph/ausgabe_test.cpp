@@ -4,7 +4,7 @@
 #include "einstellungen.h"
 #include "faltung.h"
 #include "regeln.h"
-#include "speicher.h"
+#include "bauplatz.h"
 #include "suche.h"
 #include "umgebung.h"
 #include "zeilenweise_liste.h"
@@ -42,28 +42,28 @@ TEST_F(Liste, HandgebauterGraphErgibtDenGanzenText)
         k->vertreter = k;
     }
     mitglied->vertreter = n1;
-    zaehlen();
-    ASSERT_EQ(inzidenzlisten_erstellen(), 1);
-    umnummerieren();
+    graphknoten_zaehlen(platz());
+    ASSERT_EQ(inzidenzlisten_erstellen(platz()), 1);
+    umnummerieren(platz());
     std::ostringstream text;
     kgra_kopf(es, text);
-    kgraph(text);
+    kgraph(platz(), text);
     EXPECT_EQ(text.str(), datei_lesen(KANONGRAPH_DATEN "/handgraph.txt"));
 }
 
 // Counts the folded graph, makes its predecessor lists and numbers it, then writes both sections
 // from the program's writer and from the line-by-line one.
-void beide_listen(const einstellungen& e, std::string& stueckweise, std::string& zeilenweise)
+void beide_listen(const einstellungen& e, bauplatz& platz, std::string& stueckweise, std::string& zeilenweise)
 {
-    zaehlen();
-    ASSERT_EQ(inzidenzlisten_erstellen(), 1);
-    umnummerieren();
+    graphknoten_zaehlen(platz);
+    ASSERT_EQ(inzidenzlisten_erstellen(platz), 1);
+    umnummerieren(platz);
     std::ostringstream a;
     kgra_kopf(e, a);
-    kgraph(a);
+    kgraph(platz, a);
     std::ostringstream b;
     zeilenweise_kgra_kopf(e, b);
-    zeilenweise_kgraph(b);
+    zeilenweise_kgraph(platz, b);
     stueckweise = a.str();
     zeilenweise = b.str();
 }
@@ -72,8 +72,7 @@ void beide_listen(const einstellungen& e, std::string& stueckweise, std::string&
 // of many pieces, dead ends kept and removed, one-step windows, no window at all.
 TEST_F(Liste, StueckweiseWieZeilenweiseFuerEchteGraphen)
 {
-    pools_freigeben();
-    ASSERT_TRUE(pools_anlegen(100000));
+    neu_anlegen(100000);
     const struct {
         std::initializer_list<std::pair<int, int>> stimmen;
         int sprung;
@@ -89,29 +88,28 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerEchteGraphen)
         {{{3, -9}, {1, 4}, {6, 2}, {2, -14}}, 4, 2, false},
     };
     for (const auto& f : faelle) {
-        pools_zuruecksetzen();
-        satz_leeren();
+        platz().zuruecksetzen();
         schema(f.stimmen, f.sprung, f.quart);
-        versuche(es, 0);
-        ASSERT_EQ(kont_knt, 1);
-        alle_kinder(es, &wurzel, 0);
-        verschmelzen(es);
-        alle_umschreiben();
+        fenster_suchen(es, platz());
+        ASSERT_FALSE(platz().knotenpool_erschoepft());
+        fenster_verknuepfen(es, platz());
+        verschmelzen(es, platz());
+        alle_umschreiben(platz());
         if (f.sackgassen) {
-            sackgassen_loeschen();
+            sackgassen_loeschen(platz());
         }
         std::string stueckweise;
         std::string zeilenweise;
-        ASSERT_NO_FATAL_FAILURE(beide_listen(es, stueckweise, zeilenweise));
-        EXPECT_EQ(stueckweise, zeilenweise) << anz_knt << " Knoten, " << zeilenweise.size() << " Bytes";
+        ASSERT_NO_FATAL_FAILURE(beide_listen(es, platz(), stueckweise, zeilenweise));
+        EXPECT_EQ(stueckweise, zeilenweise)
+            << platz().knoten_vergeben() << " Knoten, " << zeilenweise.size() << " Bytes";
     }
 }
 
 // One node with 30,000 predecessors, whose line alone spans several pieces.
 TEST_F(Liste, StueckweiseWieZeilenweiseFuerLangeZeile)
 {
-    pools_freigeben();
-    ASSERT_TRUE(pools_anlegen(40000));
+    neu_anlegen(40000);
     schema({{4, 7}}, 7, 1);
     knoten* mitte = neuer_knoten(-7);
     for (int i = 0; i < 30000; ++i) {
@@ -119,11 +117,11 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerLangeZeile)
         anhaengen(k, mitte);
         k->vertreter = k;
     }
-    anhaengen(mitte, &kntr[anz_knt - 1]);
+    anhaengen(mitte, &platz().knoten_bei(platz().knoten_vergeben() - 1));
     mitte->vertreter = mitte;
     std::string stueckweise;
     std::string zeilenweise;
-    ASSERT_NO_FATAL_FAILURE(beide_listen(es, stueckweise, zeilenweise));
+    ASSERT_NO_FATAL_FAILURE(beide_listen(es, platz(), stueckweise, zeilenweise));
     const std::size_t anfang = zeilenweise.find("\n#1\tOktav abw. \t");
     ASSERT_NE(anfang, std::string::npos);
     EXPECT_GT(zeilenweise.find('\n', anfang + 1) - anfang, 150000u) << "the line of the middle node";

@@ -3,7 +3,7 @@
 #include "einstellungen.h"
 #include "faltung.h"
 #include "paarweise_faltung.h"
-#include "speicher.h"
+#include "bauplatz.h"
 #include "suche.h"
 #include "umgebung.h"
 
@@ -38,18 +38,20 @@ protected:
 TEST_F(Faltung, VerknuepfungTeiltDieKetteDerFortsetzung)
 {
     schema({{1, 2}}, 2, 2);
-    versuche(es, 0);
-    alle_kinder(es, &wurzel, 0);
+    fenster_suchen(es, platz());
+    fenster_verknuepfen(es, platz());
     // pool order: 0:(-2) 1:(-2,0) 2:(-2,2) 3:(0) 4:(0,-2) 5:(0,0) 6:(0,2) 7:(2) 8:(2,-2) 9:(2,0)
     const struct {
         int fenster;
         int fortsetzung;
     } faelle[] = {{1, 3}, {2, 7}, {4, 0}, {5, 3}, {6, 7}, {8, 0}, {9, 3}};
     for (const auto& f : faelle) {
-        EXPECT_EQ(kntr[f.fenster].wohin, kntr[f.fortsetzung].wohin) << "Fenster " << f.fenster;
+        EXPECT_EQ(platz().knoten_bei(f.fenster).wohin, platz().knoten_bei(f.fortsetzung).wohin)
+            << "Fenster " << f.fenster;
     }
-    EXPECT_EQ(ziele(kntr[3].wohin), (std::vector<knoten*>{&kntr[6], &kntr[5], &kntr[4]}));
-    EXPECT_EQ(anz_lst, 10);
+    EXPECT_EQ(ziele(platz().knoten_bei(3).wohin),
+              (std::vector<knoten*>{&platz().knoten_bei(6), &platz().knoten_bei(5), &platz().knoten_bei(4)}));
+    EXPECT_EQ(platz().listenelemente_vergeben(), 10);
 }
 
 // A full window whose last steps begin no stored window keeps an empty list.
@@ -62,13 +64,13 @@ TEST_F(Faltung, FensterOhneFortsetzungBleibtSackgasse)
     knoten* d = neuer_knoten(-1);
     knoten* e = neuer_knoten(1);
     knoten* f = neuer_knoten(1);
-    anhaengen(&wurzel, a);
+    anhaengen(&platz().wurzel(), a);
     anhaengen(a, b);
     anhaengen(b, c); // window (1, 1, 0): no stored window begins with (1, 0)
-    anhaengen(&wurzel, d);
+    anhaengen(&platz().wurzel(), d);
     anhaengen(d, e);
     anhaengen(e, f); // window (-1, 1, 1): continues like (1, 1)
-    alle_kinder(es, &wurzel, 0);
+    fenster_verknuepfen(es, platz());
     EXPECT_EQ(c->wohin, nullptr);
     EXPECT_EQ(f->wohin, b->wohin);
     EXPECT_EQ(ziele(f->wohin), (std::vector<knoten*>{c}));
@@ -78,17 +80,17 @@ TEST_F(Faltung, FensterOhneFortsetzungBleibtSackgasse)
 TEST_F(Faltung, EinschrittfensterFolgenAllenEinschrittfenstern)
 {
     schema({{0, 2}}, 2, 1);
-    versuche(es, 0);
-    ASSERT_EQ(anz_knt, 5);
-    alle_kinder(es, &wurzel, 0);
-    for (int i = 0; i < anz_knt; ++i) {
-        EXPECT_EQ(kntr[i].wohin, wurzel.wohin) << "Knoten " << i;
+    fenster_suchen(es, platz());
+    ASSERT_EQ(platz().knoten_vergeben(), 5);
+    fenster_verknuepfen(es, platz());
+    for (int i = 0; i < platz().knoten_vergeben(); ++i) {
+        EXPECT_EQ(platz().knoten_bei(i).wohin, platz().wurzel().wohin) << "Knoten " << i;
     }
-    verschmelzen(es);
-    alle_umschreiben();
-    sackgassen_loeschen();
-    zaehlen();
-    EXPECT_EQ(anzahl_nicht_stille_knoten, 5);
+    verschmelzen(es, platz());
+    alle_umschreiben(platz());
+    sackgassen_loeschen(platz());
+    graphknoten_zaehlen(platz());
+    EXPECT_EQ(platz().graphknoten(), 5);
 }
 
 TEST_F(Faltung, VerschmelzenBildetDieKlassenGleicherFortsetzungen)
@@ -112,7 +114,7 @@ TEST_F(Faltung, VerschmelzenBildetDieKlassenGleicherFortsetzungen)
     anhaengen(g, h); // one successor fewer than a
     anhaengen(i, j);
     anhaengen(i, k); // second successor with another step
-    verschmelzen(es);
+    verschmelzen(es, platz());
     const struct {
         knoten* k;
         knoten* vertreter;
@@ -120,9 +122,9 @@ TEST_F(Faltung, VerschmelzenBildetDieKlassenGleicherFortsetzungen)
         {a, a}, {b, b}, {c, c}, {d, a}, {e, b}, {f, c}, {g, g}, {h, b}, {i, i}, {j, b}, {k, k},
     };
     for (const auto& kl : klassen) {
-        EXPECT_EQ(kl.k->vertreter, kl.vertreter) << "Knoten " << kl.k - kntr;
+        EXPECT_EQ(kl.k->vertreter, kl.vertreter) << "Knoten " << platz().index_von(kl.k);
     }
-    alle_umschreiben();
+    alle_umschreiben(platz());
     EXPECT_EQ(ziele(g->wohin), (std::vector<knoten*>{b}));
     EXPECT_EQ(ziele(i->wohin), (std::vector<knoten*>{b, k}));
     EXPECT_EQ(ziele(d->wohin), (std::vector<knoten*>{e, f})) << "lists of members stay as they are";
@@ -136,7 +138,7 @@ TEST_F(Faltung, VergleichHoertAnDerTiefengrenzeAuf)
         int gleich;
     } faelle[] = {{2, 1}, {3, 0}};
     for (const auto& fall : faelle) {
-        pools_zuruecksetzen();
+        platz().zuruecksetzen();
         schema({{fall.abstand, 0}}, 2, 1);
         knoten* x = neuer_knoten(1);
         knoten* y = neuer_knoten(0);
@@ -148,7 +150,7 @@ TEST_F(Faltung, VergleichHoertAnDerTiefengrenzeAuf)
         anhaengen(x2, y2);
         EXPECT_EQ(vergleiche(es, x, x2, 0), fall.gleich) << "kanon_tiefe " << es.kanon_tiefe;
         EXPECT_EQ(vergleiche(es, x, y, 0), 0);
-        verschmelzen(es);
+        verschmelzen(es, platz());
         EXPECT_EQ(x2->vertreter == x, fall.gleich == 1) << "kanon_tiefe " << es.kanon_tiefe;
         EXPECT_EQ(y2->vertreter, y2) << "at the top level the missing grandchild counts";
     }
@@ -196,15 +198,15 @@ TEST_F(Faltung, SackgassenWerdenBisZumStillstandEntfernt)
     anhaengen(r, s);
     anhaengen(s, t);
     als_vertreter({p, q, r, s, t, u, v});
-    sackgassen_loeschen();
+    sackgassen_loeschen(platz());
     for (knoten* weg_damit : {r, s, t, u, v}) {
-        EXPECT_EQ(weg_damit->vertreter, nullptr) << "Knoten " << weg_damit - kntr;
+        EXPECT_EQ(weg_damit->vertreter, nullptr) << "Knoten " << platz().index_von(weg_damit);
     }
     EXPECT_EQ(ziele(p->wohin), (std::vector<knoten*>{q}));
     EXPECT_EQ(ziele(q->wohin), (std::vector<knoten*>{p}));
-    zaehlen();
-    EXPECT_EQ(anzahl_nicht_stille_knoten, 2);
-    umnummerieren();
+    graphknoten_zaehlen(platz());
+    EXPECT_EQ(platz().graphknoten(), 2);
+    umnummerieren(platz());
     EXPECT_EQ(p->nummer, 1);
     EXPECT_EQ(q->nummer, 2);
 }
@@ -222,9 +224,9 @@ TEST_F(Faltung, VorgaengerStehenAbsteigendUndZielloseEintraegeWerdenUebersprunge
     anhaengen(c, b);
     anhaengen(b, nullptr);
     als_vertreter({a, b, c});
-    const int vorher = anz_lst;
-    EXPECT_EQ(inzidenzlisten_erstellen(), 1);
-    EXPECT_EQ(anz_lst, vorher + 5);
+    const int vorher = platz().listenelemente_vergeben();
+    EXPECT_EQ(inzidenzlisten_erstellen(platz()), 1);
+    EXPECT_EQ(platz().listenelemente_vergeben(), vorher + 5);
     EXPECT_EQ(ziele(c->woher), (std::vector<knoten*>{b, a}));
     EXPECT_EQ(ziele(a->woher), (std::vector<knoten*>{c, a}));
     EXPECT_EQ(ziele(b->woher), (std::vector<knoten*>{c}));
@@ -240,25 +242,27 @@ TEST_F(Faltung, ErschoepfterListenpoolBeimVorgaengeraufbau)
     anhaengen(b, a);
     anhaengen(b, b);
     als_vertreter({a, b});
-    anz_lst = listen_kapazitaet - 2;
-    EXPECT_EQ(inzidenzlisten_erstellen(), 0);
-    EXPECT_EQ(kont_lst, 0);
-    EXPECT_EQ(anz_lst, listen_kapazitaet);
+    while (platz().listenelemente_vergeben() < platz().listen_kapazitaet() - 2) {
+        platz().neues_listenelement();
+    }
+    EXPECT_EQ(inzidenzlisten_erstellen(platz()), 0);
+    EXPECT_TRUE(platz().listenpool_erschoepft());
+    EXPECT_EQ(platz().listenelemente_vergeben(), platz().listen_kapazitaet());
     EXPECT_EQ(transcript.str(), "Arbeitsspeicher reicht nicht!\n");
 }
 
 TEST_F(Faltung, LeererBaumErgibtLeerenGraphen)
 {
     schema({{0, 1}}, 3, 1);
-    versuche(es, 0);
-    alle_kinder(es, &wurzel, 0);
-    verschmelzen(es);
-    alle_umschreiben();
-    sackgassen_loeschen();
-    zaehlen();
-    EXPECT_EQ(anz_knt, 0);
-    EXPECT_EQ(anzahl_nicht_stille_knoten, 0);
-    EXPECT_EQ(inzidenzlisten_erstellen(), 1);
+    fenster_suchen(es, platz());
+    fenster_verknuepfen(es, platz());
+    verschmelzen(es, platz());
+    alle_umschreiben(platz());
+    sackgassen_loeschen(platz());
+    graphknoten_zaehlen(platz());
+    EXPECT_EQ(platz().knoten_vergeben(), 0);
+    EXPECT_EQ(platz().graphknoten(), 0);
+    EXPECT_EQ(inzidenzlisten_erstellen(platz()), 1);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "faltung.h"
 #include "paarweise_faltung.h"
 #include "regeln.h"
-#include "speicher.h"
+#include "bauplatz.h"
 #include "suche.h"
 #include "umgebung.h"
 
@@ -22,16 +22,16 @@ using namespace kanongraph;
 namespace {
 
 // Pool index of a node, -1 for none.
-int index_von(const knoten* k)
+int index_von(const bauplatz& platz, const knoten* k)
 {
-    return k == nullptr ? -1 : static_cast<int>(k - kntr);
+    return k == nullptr ? -1 : platz.index_von(k);
 }
 
-std::vector<int> ziele(const listenelement* e)
+std::vector<int> ziele(const bauplatz& platz, const listenelement* e)
 {
     std::vector<int> liste;
     for (; e != nullptr; e = e->naechstes) {
-        liste.push_back(index_von(e->kn));
+        liste.push_back(index_von(platz, e->kn));
     }
     return liste;
 }
@@ -42,32 +42,44 @@ struct schnappschuss {
     std::vector<listenelement> elemente;
     knoten wurzel_;
 
-    static schnappschuss nehmen()
+    static schnappschuss nehmen(const bauplatz& platz)
     {
-        return {std::vector<knoten>(kntr, kntr + anz_knt), std::vector<listenelement>(lstr, lstr + anz_lst), wurzel};
+        schnappschuss s{{}, {}, platz.wurzel()};
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            s.knoten_.push_back(platz.knoten_bei(i));
+        }
+        for (int i = 0; i < platz.listenelemente_vergeben(); ++i) {
+            s.elemente.push_back(platz.element_bei(i));
+        }
+        return s;
     }
-    void zurueck() const
+    // REQUIRES: platz holds as many records as when the snapshot was taken.
+    void zurueck(bauplatz& platz) const
     {
-        std::copy(knoten_.begin(), knoten_.end(), kntr);
-        std::copy(elemente.begin(), elemente.end(), lstr);
-        wurzel = wurzel_;
+        for (std::size_t i = 0; i < knoten_.size(); ++i) {
+            platz.knoten_bei(static_cast<int>(i)) = knoten_[i];
+        }
+        for (std::size_t i = 0; i < elemente.size(); ++i) {
+            platz.element_bei(static_cast<int>(i)) = elemente[i];
+        }
+        platz.wurzel() = wurzel_;
     }
 };
 
-std::vector<const listenelement*> koepfe()
+std::vector<const listenelement*> koepfe(const bauplatz& platz)
 {
     std::vector<const listenelement*> k;
-    for (int i = 0; i < anz_knt; ++i) {
-        k.push_back(kntr[i].wohin);
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        k.push_back(platz.knoten_bei(i).wohin);
     }
     return k;
 }
 
-std::vector<int> vertreter_aller()
+std::vector<int> vertreter_aller(const bauplatz& platz)
 {
     std::vector<int> v;
-    for (int i = 0; i < anz_knt; ++i) {
-        v.push_back(index_von(kntr[i].vertreter));
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        v.push_back(index_von(platz, platz.knoten_bei(i).vertreter));
     }
     return v;
 }
@@ -80,11 +92,12 @@ struct graph_bild {
     bool operator==(const graph_bild& o) const { return vertreter == o.vertreter && nachfolger == o.nachfolger; }
 };
 
-graph_bild bild(const std::vector<bool>& war_vertreter)
+graph_bild bild(const bauplatz& platz, const std::vector<bool>& war_vertreter)
 {
-    graph_bild b{vertreter_aller(), {}};
-    for (int i = 0; i < anz_knt; ++i) {
-        b.nachfolger.push_back(war_vertreter[static_cast<std::size_t>(i)] ? ziele(kntr[i].wohin) : std::vector<int>{});
+    graph_bild b{vertreter_aller(platz), {}};
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        b.nachfolger.push_back(war_vertreter[static_cast<std::size_t>(i)] ? ziele(platz, platz.knoten_bei(i).wohin)
+                                                                          : std::vector<int>{});
     }
     return b;
 }
@@ -96,59 +109,60 @@ protected:
     int wuerfel(int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); }
 
     // Both linkings on the tree as the search left it; the program's one stays in place.
-    static void verknuepfen_vergleichen()
+    void verknuepfen_vergleichen()
     {
-        const schnappschuss vorher = schnappschuss::nehmen();
-        schlicht_verknuepfen(es, &wurzel, 0);
-        const auto schlicht = koepfe();
-        vorher.zurueck();
-        alle_kinder(es, &wurzel, 0);
-        EXPECT_EQ(koepfe(), schlicht);
+        const schnappschuss vorher = schnappschuss::nehmen(platz());
+        schlicht_verknuepfen(es, platz());
+        const auto schlicht = koepfe(platz());
+        vorher.zurueck(platz());
+        fenster_verknuepfen(es, platz());
+        EXPECT_EQ(koepfe(platz()), schlicht);
     }
 
     // Both mergings on the pool as it stands; the program's one stays in place.
-    static void verschmelzen_vergleichen()
+    void verschmelzen_vergleichen()
     {
-        const schnappschuss vorher = schnappschuss::nehmen();
-        paarweise_verschmelzen(es);
-        const auto paarweise = vertreter_aller();
-        vorher.zurueck();
-        verschmelzen(es);
-        const auto signaturen = vertreter_aller();
+        const schnappschuss vorher = schnappschuss::nehmen(platz());
+        paarweise_verschmelzen(es, platz());
+        const auto paarweise = vertreter_aller(platz());
+        vorher.zurueck(platz());
+        verschmelzen(es, platz());
+        const auto signaturen = vertreter_aller(platz());
         EXPECT_EQ(signaturen, paarweise);
     }
 
     // Both dead-end removals on the graph as it stands; the program's one stays in place.
-    static void sackgassen_vergleichen()
+    void sackgassen_vergleichen()
     {
         std::vector<bool> war_vertreter;
-        for (int i = 0; i < anz_knt; ++i) {
-            war_vertreter.push_back(kntr[i].vertreter == &kntr[i]);
+        for (int i = 0; i < platz().knoten_vergeben(); ++i) {
+            war_vertreter.push_back(platz().knoten_bei(i).vertreter == &platz().knoten_bei(i));
         }
-        const schnappschuss vorher = schnappschuss::nehmen();
-        sackgassen_in_durchgaengen_loeschen();
-        const graph_bild durchgaenge = bild(war_vertreter);
-        vorher.zurueck();
-        sackgassen_loeschen();
-        EXPECT_TRUE(bild(war_vertreter) == durchgaenge);
+        const schnappschuss vorher = schnappschuss::nehmen(platz());
+        sackgassen_in_durchgaengen_loeschen(platz());
+        const graph_bild durchgaenge = bild(platz(), war_vertreter);
+        vorher.zurueck(platz());
+        sackgassen_loeschen(platz());
+        EXPECT_TRUE(bild(platz(), war_vertreter) == durchgaenge);
     }
 
     // Linking, merging, rewriting and dead-end removal of the tree in the pools, each compared.
-    static void falten_vergleichen()
+    void falten_vergleichen()
     {
         verknuepfen_vergleichen();
         verschmelzen_vergleichen();
-        alle_umschreiben();
+        alle_umschreiben(platz());
         sackgassen_vergleichen();
     }
 
-    static std::string beschreibung(const einstellungen& s)
+    std::string beschreibung(const einstellungen& s)
     {
         std::ostringstream text;
         for (int v = 1; v < s.anz_stim; ++v) {
             text << "(" << s.r_abs[v] << "," << s.i_abs[v] << ") ";
         }
-        text << "Quarte " << s.quart_flag << " Sprung " << s.maxsprung << " Knoten " << anz_knt;
+        text << "Quarte " << (s.quarte == quartenregel::dissonant ? 2 : 1) << " Sprung " << s.maxsprung << " Knoten "
+             << platz().knoten_vergeben();
         return text.str();
     }
 
@@ -162,14 +176,13 @@ protected:
             es.r_abs[v] = v == 1 ? kanon_tiefe - 1 : wuerfel(0, kanon_tiefe - 1);
             es.i_abs[v] = wuerfel(-14, 14);
         }
-        es.quart_flag = wuerfel(1, 2);
+        es.quarte = quartenregel_von(wuerfel(1, 2));
         es.tiefen_ableiten();
         for (es.maxsprung = wuerfel(1, 7); es.maxsprung >= 1; --es.maxsprung) {
-            pools_zuruecksetzen();
-            satz_leeren();
+            platz().zuruecksetzen();
             transcript.str("");
-            versuche(es, 0);
-            if (kont_knt == 1 && kont_lst == 1) {
+            fenster_suchen(es, platz());
+            if (platz().pools_intakt()) {
                 return true;
             }
         }
@@ -182,7 +195,7 @@ protected:
     {
         es = einstellungen{};
         es.kanon_tiefe = kanon_tiefe;
-        pools_zuruecksetzen();
+        platz().zuruecksetzen();
         const int breite = wuerfel(1, 3);
         const int anzahl = wuerfel(1, 1500 / (kanon_tiefe + 1));
         int fenster[10];
@@ -190,7 +203,7 @@ protected:
             for (int k = 0; k < kanon_tiefe; ++k) {
                 fenster[k] = wuerfel(-breite, breite);
             }
-            eintragen(es, fenster, &wurzel, 0);
+            eintragen(es, platz(), fenster, &platz().wurzel(), 0);
         }
     }
 
@@ -199,19 +212,19 @@ protected:
     // represented by an earlier one. All other representatives are unassigned.
     void zufallsgraph(int knotenzahl)
     {
-        pools_zuruecksetzen();
+        platz().zuruecksetzen();
         const int breite = wuerfel(0, 2);
         for (int i = 0; i < knotenzahl; ++i) {
             neuer_knoten(wuerfel(-breite, breite));
         }
         const int ziele_bis = wuerfel(0, knotenzahl - 1); // targets from a smaller part, for more equal lists
         for (int i = 0; i < knotenzahl; ++i) {
-            knoten& k = kntr[i];
+            knoten& k = platz().knoten_bei(i);
             const int art = wuerfel(0, 9);
             if (art <= 1 || i == 0) {
                 continue; // no successors
             }
-            knoten& frueher = kntr[wuerfel(0, i - 1)];
+            knoten& frueher = platz().knoten_bei(wuerfel(0, i - 1));
             if (art == 2) {
                 k.wohin = frueher.wohin;
             } else if (art == 3) {
@@ -225,13 +238,13 @@ protected:
                 }
             } else {
                 for (int s = wuerfel(1, 4); s > 0; --s) {
-                    anhaengen(&k, &kntr[wuerfel(0, ziele_bis)]);
+                    anhaengen(&k, &platz().knoten_bei(wuerfel(0, ziele_bis)));
                 }
             }
         }
         for (int i = 1; i < knotenzahl; ++i) {
             if (wuerfel(0, 30) == 0) {
-                kntr[i].vertreter = &kntr[wuerfel(0, i - 1)];
+                platz().knoten_bei(i).vertreter = &platz().knoten_bei(wuerfel(0, i - 1));
             }
         }
     }
@@ -243,12 +256,12 @@ TEST_F(Faltungsvergleich, SuchbaeumeJederTiefe)
     for (int kanon_tiefe = 1; kanon_tiefe <= 10; ++kanon_tiefe) {
         int verglichen = 0;
         for (int versuch = 0; versuch < 200 && verglichen < 12; ++versuch) {
-            if (!zufallsbaum(kanon_tiefe) || anz_knt < 2) {
+            if (!zufallsbaum(kanon_tiefe) || platz().knoten_vergeben() < 2) {
                 continue;
             }
             SCOPED_TRACE(beschreibung(es));
             ++verglichen;
-            es.sackgassen_entfernen_flag = true;
+            es.sackgassen_entfernen = true;
             falten_vergleichen();
         }
         EXPECT_GE(verglichen, 4) << "kanon_tiefe " << kanon_tiefe;
@@ -261,7 +274,7 @@ TEST_F(Faltungsvergleich, BaeumeZufaelligerFenster)
         const int kanon_tiefe = wuerfel(1, 10);
         fensterbaum(kanon_tiefe);
         SCOPED_TRACE("Fall " + std::to_string(n) + ", kanon_tiefe " + std::to_string(kanon_tiefe) + ", " +
-                     std::to_string(anz_knt) + " Knoten");
+                     std::to_string(platz().knoten_vergeben()) + " Knoten");
         falten_vergleichen();
     }
 }
@@ -273,9 +286,9 @@ TEST_F(Faltungsvergleich, ZufallsgraphenMitGeteiltenKetten)
         es.kanon_tiefe = wuerfel(1, 10);
         zufallsgraph(wuerfel(1, 250));
         SCOPED_TRACE("Fall " + std::to_string(n) + ", kanon_tiefe " + std::to_string(es.kanon_tiefe) + ", " +
-                     std::to_string(anz_knt) + " Knoten");
+                     std::to_string(platz().knoten_vergeben()) + " Knoten");
         verschmelzen_vergleichen();
-        alle_umschreiben();
+        alle_umschreiben(platz());
         sackgassen_vergleichen();
     }
 }
@@ -285,10 +298,10 @@ TEST_F(Faltungsvergleich, ZufallsgraphenMitGeteiltenKetten)
 TEST_F(Faltungsvergleich, SackgassenZufaelligerGraphen)
 {
     for (int n = 0; n < 400; ++n) {
-        pools_zuruecksetzen();
+        platz().zuruecksetzen();
         const int knotenzahl = wuerfel(1, 200);
         for (int i = 0; i < knotenzahl; ++i) {
-            neuer_knoten(0)->vertreter = &kntr[i];
+            neuer_knoten(0)->vertreter = &platz().knoten_bei(i);
         }
         const int leer_bis = wuerfel(0, 10);
         for (int i = 0; i < knotenzahl; ++i) {
@@ -297,21 +310,22 @@ TEST_F(Faltungsvergleich, SackgassenZufaelligerGraphen)
                 continue;
             }
             if (art == 19 && i > 0) {
-                kntr[i].wohin = kntr[wuerfel(0, i - 1)].wohin;
+                platz().knoten_bei(i).wohin = platz().knoten_bei(wuerfel(0, i - 1)).wohin;
             } else if (art == 18) {
-                anhaengen(&kntr[i], &kntr[std::min(knotenzahl - 1, i + 1)]); // a path towards the end
+                anhaengen(&platz().knoten_bei(i),
+                          &platz().knoten_bei(std::min(knotenzahl - 1, i + 1))); // a path towards the end
             } else {
                 for (int s = wuerfel(1, 3); s > 0; --s) {
-                    anhaengen(&kntr[i], &kntr[wuerfel(0, knotenzahl - 1)]);
+                    anhaengen(&platz().knoten_bei(i), &platz().knoten_bei(wuerfel(0, knotenzahl - 1)));
                 }
             }
         }
         for (int i = 0; i < knotenzahl; ++i) {
             const int art = wuerfel(0, 40);
             if (art == 0 && i > 0) {
-                kntr[i].vertreter = &kntr[wuerfel(0, i - 1)];
+                platz().knoten_bei(i).vertreter = &platz().knoten_bei(wuerfel(0, i - 1));
             } else if (art == 1) {
-                kntr[i].vertreter = nullptr;
+                platz().knoten_bei(i).vertreter = nullptr;
             }
         }
         SCOPED_TRACE("Fall " + std::to_string(n) + ", " + std::to_string(knotenzahl) + " Knoten");

@@ -2,14 +2,11 @@
 // window, dead ends pass by pass. Slow, but each follows its definition step by step.
 #include "paarweise_faltung.h"
 
+#include "bauplatz.h"
 #include "einstellungen.h"
 #include "faltung.h"
-#include "speicher.h"
 
 namespace kanongraph {
-
-// weg[d]: step of the node at depth d+1 on the path that linking is visiting.
-static int weg[16];
 
 knoten* suche(const einstellungen& e, knoten* k, const int* p, int d)
 {
@@ -22,28 +19,35 @@ knoten* suche(const einstellungen& e, knoten* k, const int* p, int d)
 }
 
 // A one-step window continues with the root's list, every admissible step.
-static knoten* fortsetzung_von_weg(const einstellungen& e)
+static knoten* fortsetzung_von_weg(const einstellungen& e, knoten* wurzel, const int* weg)
 {
     if (e.kanon_tiefe == 1) {
-        return &wurzel;
+        return wurzel;
     }
-    return suche(e, &wurzel, weg + 1, 0);
+    return suche(e, wurzel, weg + 1, 0);
 }
 
-void schlicht_verknuepfen(const einstellungen& e, knoten* k, int d)
+// weg[d]: step of the node at depth d+1 on the path that linking is visiting.
+static void verknuepfen_ab(const einstellungen& e, knoten* wurzel, knoten* k, int d, int* weg)
 {
     for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
         knoten* t = el->kn;
         weg[d] = t->intervall;
         if (d < e.kanon_tiefe - 1) {
-            schlicht_verknuepfen(e, t, d + 1);
+            verknuepfen_ab(e, wurzel, t, d + 1, weg);
         } else {
-            knoten* f = fortsetzung_von_weg(e);
+            knoten* f = fortsetzung_von_weg(e, wurzel, weg);
             if (f != nullptr) {
                 t->wohin = f->wohin;
             }
         }
     }
+}
+
+void schlicht_verknuepfen(const einstellungen& e, bauplatz& platz)
+{
+    int weg[16];
+    verknuepfen_ab(e, &platz.wurzel(), &platz.wurzel(), 0, weg);
 }
 
 int vergleiche(const einstellungen& e, knoten* a, knoten* b, int d)
@@ -64,16 +68,18 @@ int vergleiche(const einstellungen& e, knoten* a, knoten* b, int d)
     return ea == nullptr && eb == nullptr ? 1 : 0;
 }
 
-void paarweise_verschmelzen(const einstellungen& e)
+void paarweise_verschmelzen(const einstellungen& e, bauplatz& platz)
 {
-    for (int i = 0; i < anz_knt; ++i) {
-        if (kntr[i].vertreter != nullptr) {
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        knoten& a = platz.knoten_bei(i);
+        if (a.vertreter != nullptr) {
             continue;
         }
-        kntr[i].vertreter = &kntr[i];
-        for (int j = i + 1; j < anz_knt; ++j) {
-            if (kntr[j].vertreter == nullptr && vergleiche(e, &kntr[i], &kntr[j], 0) == 1) {
-                kntr[j].vertreter = &kntr[i];
+        a.vertreter = &a;
+        for (int j = i + 1; j < platz.knoten_vergeben(); ++j) {
+            knoten& b = platz.knoten_bei(j);
+            if (b.vertreter == nullptr && vergleiche(e, &a, &b, 0) == 1) {
+                b.vertreter = &a;
             }
         }
     }
@@ -85,24 +91,26 @@ static bool ist_vertreter(const knoten& k)
 }
 
 // Removes every representative without successors; true when it removed any.
-static bool sackgassen_markieren()
+static bool sackgassen_markieren(bauplatz& platz)
 {
     bool entfernt = false;
-    for (int i = 0; i < anz_knt; ++i) {
-        if (ist_vertreter(kntr[i]) && kntr[i].wohin == nullptr) {
-            kntr[i].vertreter = nullptr;
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        knoten& k = platz.knoten_bei(i);
+        if (ist_vertreter(k) && k.wohin == nullptr) {
+            k.vertreter = nullptr;
             entfernt = true;
         }
     }
     return entfernt;
 }
 
-void sackgassen_in_durchgaengen_loeschen()
+void sackgassen_in_durchgaengen_loeschen(bauplatz& platz)
 {
-    while (sackgassen_markieren()) {
-        for (int i = 0; i < anz_knt; ++i) {
-            if (ist_vertreter(kntr[i]) && kntr[i].wohin != nullptr) {
-                entferne_sackgassen_aus_adjazenzliste(&kntr[i]);
+    while (sackgassen_markieren(platz)) {
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            knoten& k = platz.knoten_bei(i);
+            if (ist_vertreter(k) && k.wohin != nullptr) {
+                entferne_sackgassen_aus_adjazenzliste(&k);
             }
         }
     }

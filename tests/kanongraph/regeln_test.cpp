@@ -107,39 +107,39 @@ class Satz : public Baukasten
 TEST_F(Satz, SetzeSchreibtJedeStimmeVersetztUndKeinTonLoeschtGenauDas)
 {
     schema({{2, 4}, {4, -7}}, 3, 1);
-    setze(es, 0, 0);
-    setze(es, 1, 3);
-    EXPECT_EQ(satz[0][3], 1);
-    EXPECT_EQ(satz[1][5], 5);
-    EXPECT_EQ(satz[2][7], -6);
-    setze(es, KEIN_TON, 3);
+    setze(es, platz().satz(), 0, 0);
+    setze(es, platz().satz(), 1, 3);
+    EXPECT_EQ(platz().satz()[0][3], 1);
+    EXPECT_EQ(platz().satz()[1][5], 5);
+    EXPECT_EQ(platz().satz()[2][7], -6);
+    setze(es, platz().satz(), KEIN_TON, 3);
     for (int v = 0; v < 5; ++v) {
         for (int t = 0; t < satz_spalten; ++t) {
             const bool erster_ton = (v == 0 && t == 0) || (v == 1 && t == 2) || (v == 2 && t == 4);
             if (erster_ton) {
                 continue;
             }
-            EXPECT_EQ(satz[v][t], KEIN_TON) << "Stimme " << v << " Zeit " << t;
+            EXPECT_EQ(platz().satz()[v][t], KEIN_TON) << "Stimme " << v << " Zeit " << t;
         }
     }
-    EXPECT_EQ(satz[0][0], 0);
-    EXPECT_EQ(satz[1][2], 4);
-    EXPECT_EQ(satz[2][4], -7);
+    EXPECT_EQ(platz().satz()[0][0], 0);
+    EXPECT_EQ(platz().satz()[1][2], 4);
+    EXPECT_EQ(platz().satz()[2][4], -7);
 }
 
 TEST_F(Satz, WrapperPruefenDieSpalteDerBenutztenStimmen)
 {
     schema({{0, 3}}, 1, 2);
-    satz[2][0] = 1; // a stale third row must not be read with two voices
-    setze(es, 0, 0);
-    EXPECT_EQ(prf_kons(es, 0), 1);
-    EXPECT_EQ(prf_bass_quart(es, 0), 0);
+    platz().satz()[2][0] = 1; // a stale third row must not be read with two voices
+    setze(es, platz().satz(), 0, 0);
+    EXPECT_EQ(prf_kons(es, platz().satz(), 0), 1);
+    EXPECT_EQ(prf_bass_quart(es, platz().satz(), 0), 0);
     schema({{0, 4}}, 1, 2);
-    setze(es, 0, 0);
-    setze(es, 1, 1);
-    EXPECT_EQ(prf_parallelen(es, 1), 0);
-    EXPECT_EQ(prf_kons(es, 1), 1);
-    EXPECT_EQ(prf_bass_quart(es, 1), 1);
+    setze(es, platz().satz(), 0, 0);
+    setze(es, platz().satz(), 1, 1);
+    EXPECT_EQ(prf_parallelen(es, platz().satz(), 1), 0);
+    EXPECT_EQ(prf_kons(es, platz().satz(), 1), 1);
+    EXPECT_EQ(prf_bass_quart(es, platz().satz(), 1), 1);
 }
 
 } // namespace

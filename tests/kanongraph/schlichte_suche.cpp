@@ -2,9 +2,9 @@
 // largest leap up to plus it, ascending; each is tested on the slot it completes.
 #include "schlichte_suche.h"
 
+#include "bauplatz.h"
 #include "einstellungen.h"
 #include "regeln.h"
-#include "speicher.h"
 #include "suche.h"
 
 #include <sstream>
@@ -23,8 +23,8 @@ einstellungen einsatz_setzen(const einsatz& e)
         ++s.anz_stim;
     }
     s.maxsprung = e.sprung;
-    s.quart_flag = e.quart;
-    s.sackgassen_entfernen_flag = e.sackgassen;
+    s.quarte = e.quart == 2 ? quartenregel::dissonant : quartenregel::konsonant;
+    s.sackgassen_entfernen = e.sackgassen;
     s.tiefen_ableiten();
     return s;
 }
@@ -61,45 +61,42 @@ einsatz zufallsschema(std::mt19937& zufall)
 
 static long long kandidaten_grenze = 0;
 
-static bool pools_intakt()
-{
-    return kont_knt == 1 && kont_lst == 1;
-}
-
 static bool aufgegeben()
 {
     return kandidaten_grenze > 0 && schlicht_gepruefte_kandidaten >= kandidaten_grenze;
 }
 
-static void schlicht_ab(const einstellungen& e, int index)
+static void schlicht_ab(const einstellungen& e, bauplatz& platz, int index)
 {
+    satzmatrix& satz = platz.satz();
     const int vorgaenger = satz[0][index - 1];
     for (int x = vorgaenger - e.maxsprung; x <= vorgaenger + e.maxsprung && !aufgegeben(); ++x) {
         ++schlicht_gepruefte_kandidaten;
-        setze(e, x, index);
-        if (spalte_besteht(e, index) == 1) {
+        setze(e, satz, x, index);
+        if (spalte_besteht(e, satz, index) == 1) {
             if (index < e.kanon_tiefe) {
-                if (pools_intakt()) {
-                    schlicht_ab(e, index + 1);
+                if (platz.pools_intakt()) {
+                    schlicht_ab(e, platz, index + 1);
                 }
-            } else if (schluss_besteht(e) == 1) {
-                schrittfolge(e);
-                if (pools_intakt()) {
-                    eintragen(e, schritte, &wurzel, 0);
+            } else if (schluss_besteht(e, satz) == 1) {
+                int schritte[groesster_rhythmischer_abstand + 1];
+                schrittfolge(e, satz, schritte);
+                if (platz.pools_intakt()) {
+                    eintragen(e, platz, schritte, &platz.wurzel(), 0);
                 }
             }
         }
-        setze(e, KEIN_TON, index);
+        setze(e, satz, KEIN_TON, index);
     }
 }
 
-bool schlicht_suchen(const einstellungen& e, long long grenze)
+bool schlicht_suchen(const einstellungen& e, bauplatz& platz, long long grenze)
 {
     schlicht_gepruefte_kandidaten = 0;
     kandidaten_grenze = grenze;
-    setze(e, 0, 0);
-    if (eroeffnung_besteht(e) == 1) {
-        schlicht_ab(e, 1);
+    setze(e, platz.satz(), 0, 0);
+    if (eroeffnung_besteht(e, platz.satz()) == 1) {
+        schlicht_ab(e, platz, 1);
     }
     return !aufgegeben();
 }

@@ -11,6 +11,8 @@
 
 namespace kanongraph {
 
+class bauplatz;
+
 // A schema given directly, without the dialogue, for comparing and timing searches.
 struct einsatz {
     std::vector<std::pair<int, int>> stimmen; // (rhythmic, intervallic) after the leader
@@ -36,8 +38,9 @@ einsatz zufallsschema(std::mt19937& zufall);
 // Candidate notes placed and tested by the last plain search.
 extern long long schlicht_gepruefte_kandidaten;
 
-// The whole search, like versuche(e, 0), with the same opening-chord test, into the same opening tree through eintragen. With a
-// limit above 0 it gives up once that many candidates are tested and returns false.
-bool schlicht_suchen(const einstellungen& e, long long grenze = 0);
+// The whole search, like fenster_suchen, with the same opening-chord test, into the same opening
+// tree of platz through eintragen. With a limit above 0 it gives up once that many candidates are
+// tested and returns false.
+bool schlicht_suchen(const einstellungen& e, bauplatz& platz, long long grenze = 0);
 
 } // namespace kanongraph

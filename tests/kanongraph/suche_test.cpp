@@ -2,7 +2,7 @@
 // order, with how many nodes, and what happens when the node pool runs out.
 #include "einstellungen.h"
 #include "regeln.h"
-#include "speicher.h"
+#include "bauplatz.h"
 #include "suche.h"
 #include "umgebung.h"
 #include "vorausschau.h"
@@ -31,16 +31,16 @@ protected:
             pfad.pop_back();
         }
     }
-    static std::vector<std::vector<int>> alle_fenster()
+    std::vector<std::vector<int>> alle_fenster()
     {
         std::vector<std::vector<int>> alle;
         std::vector<int> pfad;
-        if (wurzel.wohin != nullptr) {
-            fenster(&wurzel, pfad, alle);
+        if (platz().wurzel().wohin != nullptr) {
+            fenster(&platz().wurzel(), pfad, alle);
         }
         return alle;
     }
-    static std::vector<int> kinder(const knoten* k)
+    std::vector<int> kinder(const knoten* k)
     {
         std::vector<int> schritte_der_kinder;
         for (const listenelement* e = k->wohin; e != nullptr; e = e->naechstes) {
@@ -48,11 +48,11 @@ protected:
         }
         return schritte_der_kinder;
     }
-    static std::vector<int> pool_schritte()
+    std::vector<int> pool_schritte()
     {
         std::vector<int> schritte_im_pool;
-        for (int i = 0; i < anz_knt; ++i) {
-            schritte_im_pool.push_back(kntr[i].intervall);
+        for (int i = 0; i < platz().knoten_vergeben(); ++i) {
+            schritte_im_pool.push_back(platz().knoten_bei(i).intervall);
         }
         return schritte_im_pool;
     }
@@ -61,10 +61,10 @@ protected:
 TEST_F(Suche, GleicherEinsatzLaesstNurDieWiederholung)
 {
     schema({{0, 0}}, 5, 1);
-    versuche(es, 0);
+    fenster_suchen(es, platz());
     EXPECT_EQ(alle_fenster(), (std::vector<std::vector<int>>{{0}}));
-    EXPECT_EQ(anz_knt, 1);
-    EXPECT_EQ(anz_lst, 1);
+    EXPECT_EQ(platz().knoten_vergeben(), 1);
+    EXPECT_EQ(platz().listenelemente_vergeben(), 1);
 }
 
 // The windows are found in ascending order and each new child goes to the head of its list,
@@ -72,25 +72,25 @@ TEST_F(Suche, GleicherEinsatzLaesstNurDieWiederholung)
 TEST_F(Suche, TerzEinenTonSpaeterMitDissonanterQuarte)
 {
     schema({{1, 2}}, 2, 2);
-    versuche(es, 0);
+    fenster_suchen(es, platz());
     EXPECT_EQ(alle_fenster(),
               (std::vector<std::vector<int>>{{2, 0}, {2, -2}, {0, 2}, {0, 0}, {0, -2}, {-2, 2}, {-2, 0}}));
     EXPECT_EQ(pool_schritte(), (std::vector<int>{-2, 0, 2, 0, -2, 0, 2, 2, -2, 0}));
-    EXPECT_EQ(anz_knt, 10);
-    EXPECT_EQ(anz_lst, 10);
-    EXPECT_EQ(kinder(&wurzel), (std::vector<int>{2, 0, -2}));
-    EXPECT_EQ(kinder(&kntr[3]), (std::vector<int>{2, 0, -2}));
-    EXPECT_EQ(kont_knt, 1);
+    EXPECT_EQ(platz().knoten_vergeben(), 10);
+    EXPECT_EQ(platz().listenelemente_vergeben(), 10);
+    EXPECT_EQ(kinder(&platz().wurzel()), (std::vector<int>{2, 0, -2}));
+    EXPECT_EQ(kinder(&platz().knoten_bei(3)), (std::vector<int>{2, 0, -2}));
+    EXPECT_FALSE(platz().knotenpool_erschoepft());
     EXPECT_EQ(transcript.str(), "");
 }
 
 TEST_F(Suche, QuinteEinenTonSpaeterMitSekundschrittenNimmtAlleNeunFenster)
 {
     schema({{1, 4}}, 1, 1);
-    versuche(es, 0);
+    fenster_suchen(es, platz());
     EXPECT_EQ(alle_fenster().size(), 9u);
-    EXPECT_EQ(anz_knt, 12);
-    EXPECT_EQ(kinder(&wurzel), (std::vector<int>{1, 0, -1}));
+    EXPECT_EQ(platz().knoten_vergeben(), 12);
+    EXPECT_EQ(kinder(&platz().wurzel()), (std::vector<int>{1, 0, -1}));
 }
 
 TEST_F(Suche, DreiStimmenMitQuinteUndUnterokatve)
@@ -98,16 +98,15 @@ TEST_F(Suche, DreiStimmenMitQuinteUndUnterokatve)
     schema({{2, 4}, {4, -7}}, 3, 2);
     EXPECT_EQ(es.kanon_tiefe, 5);
     EXPECT_EQ(es.unters_tiefe, 8);
-    versuche(es, 0);
+    fenster_suchen(es, platz());
     EXPECT_EQ(alle_fenster(), (std::vector<std::vector<int>>{{0, 0, 0, 0, 0}}));
-    EXPECT_EQ(anz_knt, 5);
+    EXPECT_EQ(platz().knoten_vergeben(), 5);
 
-    pools_zuruecksetzen();
-    satz_leeren();
+    platz().zuruecksetzen();
     schema({{2, 4}, {4, -7}}, 3, 1);
-    versuche(es, 0);
-    EXPECT_EQ(anz_knt, 293);
-    EXPECT_EQ(anz_lst, 293);
+    fenster_suchen(es, platz());
+    EXPECT_EQ(platz().knoten_vergeben(), 293);
+    EXPECT_EQ(platz().listenelemente_vergeben(), 293);
     for (const auto& f : alle_fenster()) {
         EXPECT_EQ(f.size(), 5u);
     }
@@ -119,9 +118,9 @@ TEST_F(Suche, GroessterAbstandFuelltGenauDieZwanzigSpalten)
     schema({{9, 2}, {1, 4}}, 1, 2);
     EXPECT_EQ(es.kanon_tiefe, 10);
     EXPECT_EQ(es.unters_tiefe, 18);
-    versuche(es, 0);
-    ASSERT_EQ(kont_knt, 1);
-    EXPECT_EQ(anz_knt, 370);
+    fenster_suchen(es, platz());
+    ASSERT_FALSE(platz().knotenpool_erschoepft());
+    EXPECT_EQ(platz().knoten_vergeben(), 370);
     for (const auto& f : alle_fenster()) {
         EXPECT_EQ(f.size(), 10u);
     }
@@ -132,7 +131,7 @@ TEST_F(Suche, GroessterAbstandFuelltGenauDieZwanzigSpalten)
     for (int v = 0; v < 3; ++v) {
         for (int t = 0; t < satz_spalten; ++t) {
             const bool erster_ton = t == es.r_abs[v];
-            EXPECT_EQ(satz[v][t], erster_ton ? es.i_abs[v] : KEIN_TON) << "Stimme " << v << " Zeit " << t;
+            EXPECT_EQ(platz().satz()[v][t], erster_ton ? es.i_abs[v] : KEIN_TON) << "Stimme " << v << " Zeit " << t;
         }
     }
 }
@@ -140,26 +139,27 @@ TEST_F(Suche, GroessterAbstandFuelltGenauDieZwanzigSpalten)
 TEST_F(Suche, SchrittfolgeSchreibtGenauKanonTiefeSchritte)
 {
     schema({{3, 2}}, 7, 1);
+    int schritte[10];
     for (int& s : schritte) {
         s = 99;
     }
     const int toene[] = {0, 2, -1, -1, 3};
     for (int i = 0; i < 5; ++i) {
-        setze(es, toene[i], i);
+        setze(es, platz().satz(), toene[i], i);
     }
-    schrittfolge(es);
+    schrittfolge(es, platz().satz(), schritte);
     EXPECT_EQ(std::vector<int>(schritte, schritte + 6), (std::vector<int>{2, -3, 0, 4, 99, 99}));
 }
 
 TEST_F(Suche, ErschoepfterKnotenpoolMeldetSichEinmal)
 {
     schema({{3, 7}}, 7, 1);
-    versuche(es, 0);
+    fenster_suchen(es, platz());
     EXPECT_EQ(transcript.str(), "Arbeitsspeicher reicht nicht!\n");
-    EXPECT_EQ(kont_knt, 0);
-    EXPECT_EQ(kont_lst, 1);
-    EXPECT_EQ(anz_knt, 2000);
-    EXPECT_EQ(anz_lst, 2001);
+    EXPECT_TRUE(platz().knotenpool_erschoepft());
+    EXPECT_FALSE(platz().listenpool_erschoepft());
+    EXPECT_EQ(platz().knoten_vergeben(), 2000);
+    EXPECT_EQ(platz().listenelemente_vergeben(), 2001);
 }
 
 // The search tests no slot itself: every value the look-ahead leaves for the next note must
@@ -178,23 +178,23 @@ TEST_F(Suche, VorausschauLaesstNurWasDieSpalteBesteht)
             es.i_abs[v] = wuerfel(-35, 35);
         }
         es.maxsprung = wuerfel(1, 7);
-        es.quart_flag = wuerfel(1, 2);
+        es.quarte = quartenregel_von(wuerfel(1, 2));
         es.tiefen_ableiten();
-        satz_leeren();
-        vorausschau_vorbereiten(es);
+        platz().zuruecksetzen();
+        vorausschau v(es);
         int melodie[11] = {0};
-        setze(es, 0, 0);
+        setze(es, platz().satz(), 0, 0);
         notenbereiche b[11];
         b[0] = alle_bereiche();
-        if (eroeffnung_besteht(es) == 0 || !vorausschau(0, melodie, b[0])) {
+        if (eroeffnung_besteht(es, platz().satz()) == 0 || !v.eingrenzen(0, melodie, b[0])) {
             continue;
         }
         for (int d = 0; d < es.kanon_tiefe; ++d) {
             std::vector<int> gelassen;
             for (int x = melodie[d] - es.maxsprung; x <= melodie[d] + es.maxsprung; ++x) {
-                setze(es, x, d + 1);
-                const bool besteht =
-                    spalte_besteht(es, d + 1) == 1 && (d + 1 < es.kanon_tiefe || schluss_besteht(es) == 1);
+                setze(es, platz().satz(), x, d + 1);
+                const bool besteht = spalte_besteht(es, platz().satz(), d + 1) == 1 &&
+                                     (d + 1 < es.kanon_tiefe || schluss_besteht(es, platz().satz()) == 1);
                 if (b[d].note[d + 1].hat(x)) {
                     EXPECT_TRUE(besteht) << "Schema " << n << ", Note " << d + 1 << ", Ton " << x;
                     gelassen.push_back(x);
@@ -203,10 +203,10 @@ TEST_F(Suche, VorausschauLaesstNurWasDieSpalteBesteht)
             }
             ASSERT_FALSE(gelassen.empty()) << "Schema " << n << ", Note " << d + 1;
             melodie[d + 1] = gelassen[static_cast<std::size_t>(wuerfel(0, static_cast<int>(gelassen.size()) - 1))];
-            setze(es, melodie[d + 1], d + 1);
+            setze(es, platz().satz(), melodie[d + 1], d + 1);
             if (d + 1 < es.kanon_tiefe) {
                 b[d + 1] = b[d];
-                if (!vorausschau(d + 1, melodie, b[d + 1])) {
+                if (!v.eingrenzen(d + 1, melodie, b[d + 1])) {
                     break;
                 }
             }

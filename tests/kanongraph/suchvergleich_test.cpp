@@ -6,7 +6,7 @@
 #include "einstellungen.h"
 #include "regeln.h"
 #include "schlichte_suche.h"
-#include "speicher.h"
+#include "bauplatz.h"
 #include "suche.h"
 #include "umgebung.h"
 
@@ -45,9 +45,9 @@ std::string antworten(const einsatz& e)
 
 // Pool index of a record, -1 for none.
 template <typename T>
-int index_in(const T* satzanfang, const T* r)
+int index_in(const bauplatz& platz, const T* r)
 {
-    return r == nullptr ? -1 : static_cast<int>(r - satzanfang);
+    return r == nullptr ? -1 : platz.index_von(r);
 }
 
 // The opening tree as pool indices, with the counts, the flags and the transcript.
@@ -57,16 +57,25 @@ struct baumbild {
     int wurzel_kopf, knoten, elemente, kont_k, kont_l;
     std::string text;
 
-    static baumbild nehmen(const std::string& text)
+    static baumbild nehmen(const bauplatz& platz, const std::string& text)
     {
-        baumbild b{{}, {}, {}, {}, index_in(lstr, wurzel.wohin), anz_knt, anz_lst, kont_knt, kont_lst, text};
-        for (int i = 0; i < anz_knt; ++i) {
-            b.schritt.push_back(kntr[i].intervall);
-            b.kinder.push_back(index_in(lstr, kntr[i].wohin));
+        baumbild b{{},
+                   {},
+                   {},
+                   {},
+                   index_in(platz, platz.wurzel().wohin),
+                   platz.knoten_vergeben(),
+                   platz.listenelemente_vergeben(),
+                   platz.knotenpool_erschoepft() ? 0 : 1,
+                   platz.listenpool_erschoepft() ? 0 : 1,
+                   text};
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            b.schritt.push_back(platz.knoten_bei(i).intervall);
+            b.kinder.push_back(index_in(platz, platz.knoten_bei(i).wohin));
         }
-        for (int i = 0; i < anz_lst; ++i) {
-            b.eintrag.push_back(index_in(kntr, lstr[i].kn));
-            b.naechster.push_back(index_in(lstr, lstr[i].naechstes));
+        for (int i = 0; i < platz.listenelemente_vergeben(); ++i) {
+            b.eintrag.push_back(index_in(platz, platz.element_bei(i).kn));
+            b.naechster.push_back(index_in(platz, platz.element_bei(i).naechstes));
         }
         return b;
     }
@@ -107,18 +116,15 @@ protected:
     // after `grenze` candidates.
     bool baum_bauen(const einstellungen& s, int knoten, bool schlicht, baumbild& bild, long long grenze = 0)
     {
-        pools_freigeben();
-        EXPECT_TRUE(pools_anlegen(knoten));
-        pools_zuruecksetzen();
-        satz_leeren();
+        neu_anlegen(knoten);
         transcript.str("");
         bool fertig = true;
         if (schlicht) {
-            fertig = schlicht_suchen(s, grenze);
+            fertig = schlicht_suchen(s, platz(), grenze);
         } else {
-            versuche(s, 0);
+            fenster_suchen(s, platz());
         }
-        bild = baumbild::nehmen(transcript.str());
+        bild = baumbild::nehmen(platz(), transcript.str());
         return fertig;
     }
 
@@ -135,12 +141,11 @@ protected:
     }
 
     // The stages of one canon after the dialogue, with the given search, as transcript text.
-    std::string nach_der_suche(const einstellungen& s, void (*suchen)(const einstellungen&))
+    std::string nach_der_suche(const einstellungen& s, void (*suchen)(const einstellungen&, bauplatz&))
     {
-        pools_zuruecksetzen();
-        satz_leeren();
+        platz().zuruecksetzen();
         transcript.str("");
-        suchen_und_auflisten(s, suchen, optionen{});
+        suchen_und_auflisten(s, platz(), suchen, optionen{});
         return transcript.str();
     }
 
@@ -149,15 +154,13 @@ protected:
     {
         SCOPED_TRACE(fall(e));
         const einstellungen s = einsatz_setzen(e);
-        const std::string schlicht = nach_der_suche(s, [](const einstellungen& x) { schlicht_suchen(x); });
-        const std::string vorausschauend = nach_der_suche(s, [](const einstellungen& x) { versuche(x, 0); });
+        const std::string schlicht =
+            nach_der_suche(s, [](const einstellungen& x, bauplatz& platz) { schlicht_suchen(x, platz); });
+        const std::string vorausschauend = nach_der_suche(s, &fenster_suchen);
         EXPECT_EQ(vorausschauend, schlicht);
-        EXPECT_LE(statistik.gepruefte_kandidaten, schlicht_gepruefte_kandidaten);
+        EXPECT_LE(platz().statistik().gepruefte_kandidaten, schlicht_gepruefte_kandidaten);
 
-        // The program allocates and releases pools of its own.
-        pools_freigeben();
         const lauf programm = programm_laufen(antworten(e));
-        ASSERT_TRUE(pools_anlegen());
         const bool pool_voll = schlicht.find("Arbeitsspeicher reicht nicht!") != std::string::npos;
         const std::string frage = pool_voll ? "Neuer Kanon? (j/n)\n" : "Graph abspeichern? (j/n)\n";
         const std::string ende = schlicht + frage;
@@ -191,10 +194,10 @@ TEST_F(Suchvergleich, SpaeterSekundeinsatzLaesstKeinFenster)
     };
     for (const einsatz& e : spaete) {
         SCOPED_TRACE(fall(e));
-        versuche(einsatz_setzen(e), 0);
-        EXPECT_EQ(wurzel.wohin, nullptr);
-        EXPECT_EQ(anz_knt, 0);
-        EXPECT_LT(statistik.gepruefte_kandidaten, 100);
+        fenster_suchen(einsatz_setzen(e), platz());
+        EXPECT_EQ(platz().wurzel().wohin, nullptr);
+        EXPECT_EQ(platz().knoten_vergeben(), 0);
+        EXPECT_LT(platz().statistik().gepruefte_kandidaten, 100);
     }
 }
 
@@ -207,12 +210,10 @@ TEST_F(Suchvergleich, ZufaelligeSchemata)
     while (verglichen < 300) {
         einsatz e = zufallsschema(zufall);
         e.sackgassen = wuerfeln(zufall, 0, 1) == 1;
-        pools_zuruecksetzen();
-        satz_leeren();
-        while (e.sprung > 1 && !schlicht_suchen(einsatz_setzen(e), 2000000)) {
+        platz().zuruecksetzen();
+        while (e.sprung > 1 && !schlicht_suchen(einsatz_setzen(e), platz(), 2000000)) {
             --e.sprung;
-            pools_zuruecksetzen();
-            satz_leeren();
+            platz().zuruecksetzen();
         }
         vergleichen(e);
         ++verglichen;

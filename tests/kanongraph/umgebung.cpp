@@ -4,8 +4,6 @@
 #include "dialog.h"
 #include "einstellungen.h"
 #include "konsole.h"
-#include "regeln.h"
-#include "speicher.h"
 
 #include <filesystem>
 #include <iostream>
@@ -13,20 +11,26 @@
 
 namespace kanongraph {
 
+quartenregel quartenregel_von(int quart)
+{
+    return quart == 2 ? quartenregel::dissonant : quartenregel::konsonant;
+}
+
 void Baukasten::SetUp()
 {
-    ASSERT_TRUE(pools_anlegen());
-    pools_zuruecksetzen();
-    satz_leeren();
-    konsole_aus = &transcript;
+    neu_anlegen(standard_knoten);
     konsole_fehler = &meldungen;
 }
 
 void Baukasten::TearDown()
 {
-    pools_freigeben();
-    konsole_aus = &std::cout;
     konsole_fehler = &std::cerr;
+}
+
+void Baukasten::neu_anlegen(int knoten)
+{
+    m_platz.reset();
+    m_platz = std::make_unique<bauplatz>(knoten, transcript);
 }
 
 void Baukasten::schema(std::initializer_list<std::pair<int, int>> stimmen, int sprung, int quart)
@@ -39,20 +43,20 @@ void Baukasten::schema(std::initializer_list<std::pair<int, int>> stimmen, int s
         ++es.anz_stim;
     }
     es.maxsprung = sprung;
-    es.quart_flag = quart;
+    es.quarte = quartenregel_von(quart);
     es.tiefen_ableiten();
 }
 
 knoten* Baukasten::neuer_knoten(int intervall)
 {
-    knoten* k = g_knt();
+    knoten* k = platz().neuer_knoten();
     k->intervall = intervall;
     return k;
 }
 
 void Baukasten::anhaengen(knoten* k, knoten* ziel)
 {
-    listenelement* neu = g_lst();
+    listenelement* neu = platz().neues_listenelement();
     neu->kn = ziel;
     listenelement** ende = &k->wohin;
     while (*ende != nullptr) {

@@ -1,28 +1,37 @@
-// Test surroundings for the builder: allocated pools, a captured transcript and a schema
-// set directly, without the dialogue.
+// Test surroundings for the builder: a bauplatz whose transcript is captured, and a schema set
+// directly, without the dialogue.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bauplatz.h"
 #include "einstellungen.h"
 #include "ordner.h"
 
 namespace kanongraph {
 
-struct knoten;
+// The fourth rule of a table of cases: 2 dissonant, 1 consonant.
+quartenregel quartenregel_von(int quart);
 
-// Allocates the pools, starts them and the matrix afresh, and captures the transcript.
+// A bauplatz of the default size, reset, whose transcript is captured; messages beside the
+// transcript are captured too.
 class Baukasten : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // The bauplatz under test.
+    bauplatz& platz() { return *m_platz; }
+    // Replaces it by a fresh one with a node pool of `knoten` records.
+    void neu_anlegen(int knoten);
 
     // Sets the voices of `es` as (rhythmic, intervallic) pairs after the leader, the largest
     // leap and the fourth rule (2 dissonant, 1 consonant), and derives the depths.
@@ -32,12 +41,15 @@ protected:
     inline static einstellungen es;
 
     // A fresh pool node with the given step and no lists.
-    static knoten* neuer_knoten(int intervall);
+    knoten* neuer_knoten(int intervall);
     // Appends a successor entry for `ziel` at the end of the successor list of `k`.
-    static void anhaengen(knoten* k, knoten* ziel);
+    void anhaengen(knoten* k, knoten* ziel);
 
     std::ostringstream transcript;
     std::ostringstream meldungen;
+
+private:
+    std::unique_ptr<bauplatz> m_platz;
 };
 
 // Outcome of one whole program run.

@@ -20,18 +20,17 @@ namespace {
 // builder applies: the opening chord, each slot the window's notes complete, the closing slots.
 bool fenster_zulaessig(const einstellungen& e, const std::vector<int>& schritte)
 {
-    satz_leeren();
-    setze(e, 0, 0);
-    bool gut = eroeffnung_besteht(e) == 1;
+    satzmatrix satz;
+    satz_leeren(satz);
+    setze(e, satz, 0, 0);
+    bool gut = eroeffnung_besteht(e, satz) == 1;
     int ton = 0;
     for (int d = 1; gut && d <= e.kanon_tiefe; ++d) {
         ton += schritte[static_cast<std::size_t>(d - 1)];
-        setze(e, ton, d);
-        gut = spalte_besteht(e, d) == 1;
+        setze(e, satz, ton, d);
+        gut = spalte_besteht(e, satz, d) == 1;
     }
-    gut = gut && schluss_besteht(e) == 1;
-    satz_leeren();
-    return gut;
+    return gut && schluss_besteht(e, satz) == 1;
 }
 
 // Every admissible window, by trying every step sequence within the leap.
@@ -96,7 +95,7 @@ std::vector<std::string> argumente(const einstellungen& e, int bis)
     }
     a.insert(a.end(), {"--sprung", std::to_string(e.maxsprung), "--ohne-liste", "--zaehlen", std::to_string(bis),
                        "--knoten", "1000000"});
-    if (e.quart_flag == 2) {
+    if (e.quarte == quartenregel::dissonant) {
         a.push_back("--quarte-dissonant");
     }
     return a;

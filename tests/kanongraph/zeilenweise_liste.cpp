@@ -2,9 +2,8 @@
 #include "zeilenweise_liste.h"
 
 #include "ausgabe.h"
+#include "bauplatz.h"
 #include "einstellungen.h"
-#include "faltung.h"
-#include "speicher.h"
 
 #include <ostream>
 
@@ -18,7 +17,7 @@ void zeilenweise_kgra_kopf(const einstellungen& e, std::ostream& aus)
         aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << std::endl;
     }
     aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << std::endl;
-    aus << "#Quarte " << (e.quart_flag == 1 ? "generell als Konsonanz" : "je nach Lage") << std::endl;
+    aus << "#Quarte " << (e.quarte == quartenregel::konsonant ? "generell als Konsonanz" : "je nach Lage") << std::endl;
     aus << "#Maschinenlesbare Ausgabe des Kanonschemas" << std::endl;
     aus << e.anz_stim << " #Anzahl der Stimmen" << std::endl;
     for (int k = 0; k < e.anz_stim; ++k) {
@@ -50,12 +49,12 @@ static const char* richtung(int schritt)
     return schritt > 0 ? "aufw. " : "";
 }
 
-void zeilenweise_kgraph(std::ostream& aus)
+void zeilenweise_kgraph(const bauplatz& platz, std::ostream& aus)
 {
-    aus << "#Insgesamt " << anzahl_nicht_stille_knoten << " Knoten" << std::endl;
+    aus << "#Insgesamt " << platz.graphknoten() << " Knoten" << std::endl;
     aus << "#Nummer\tIntervall\tWohin\tWoher" << std::endl;
-    for (int i = 0; i < anz_knt; ++i) {
-        const knoten& k = kntr[i];
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
         if (k.vertreter == &k) {
             aus << "#" << k.nummer << "\t" << ivl_name[k.intervall < 0 ? -k.intervall : k.intervall] << " "
                 << richtung(k.intervall) << "\t";
@@ -65,12 +64,13 @@ void zeilenweise_kgraph(std::ostream& aus)
             aus << std::endl;
         }
     }
-    aus << "#Fuer die Berechnung: " << anz_knt << " Knoten " << anz_lst << " Kanten" << std::endl;
+    aus << "#Fuer die Berechnung: " << platz.knoten_vergeben() << " Knoten " << platz.listenelemente_vergeben()
+        << " Kanten" << std::endl;
     aus << "#Maschinenlesbare Ausgabe" << std::endl;
-    aus << anzahl_nicht_stille_knoten << " #Anzahl der Knoten" << std::endl;
+    aus << platz.graphknoten() << " #Anzahl der Knoten" << std::endl;
     aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin" << std::endl;
-    for (int i = 0; i < anz_knt; ++i) {
-        const knoten& k = kntr[i];
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
         if (k.vertreter == &k) {
             aus << k.nummer - 1 << " " << k.intervall << " " << laenge(k.wohin) << " ";
             nummern(aus, k.wohin, 1);

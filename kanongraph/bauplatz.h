@@ -1,0 +1,138 @@
+// The state of the builder for one canon as one value: the two record pools with their counters
+// and flags, the root of the opening tree, the score matrix, the figures of the last search, the
+// number of graph nodes, and the transcript stream the stages report to. Every stage is handed
+// the bauplatz it works on, so two canons can be built side by side, each in a bauplatz of its own.
+#pragma once
+
+#include "regeln.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kanongraph {
+
+struct listenelement;
+
+// One node of the opening tree and later of the canon graph.
+struct knoten {
+    int intervall;        // the step the node stands for, -7 to 7
+    int nummer;           // number from 1 once the graph nodes are numbered
+    knoten* vertreter;    // representative of the node's class; null in the opening tree
+    listenelement* wohin; // head of the successor list (children in the opening tree)
+    listenelement* woher; // head of the predecessor list
+};
+
+// One entry of a successor or predecessor list; chains may be shared by several nodes.
+struct listenelement {
+    knoten* kn;               // the node the entry stands for
+    listenelement* naechstes; // next entry, null at the end
+};
+
+constexpr int standard_knoten = 2000; // node pool of a run without --knoten; the list pool is twice as large
+
+// Figures of the last search, for measuring it.
+struct suchstatistik {
+    long long gepruefte_kandidaten = 0; // candidate notes tried (subtrees copied count none)
+};
+
+// Owns the pools: vectors reserved once and never grown, so every pointer into them stays valid
+// for the life of the bauplatz. Records are handed out in array order, which later stages rely on
+// (merging, numbering and listing go by pool order); none is freed singly, and zuruecksetzen starts
+// both pools afresh. A record is set up when it is handed out, so a large pool costs memory only
+// for the records a canon uses. Not copyable or movable: records point at each other and at the root.
+class bauplatz
+{
+public:
+    // Reserves a node pool of `knoten_kapazitaet` records and a list pool of twice as many, both empty.
+    // Throws std::bad_alloc when the memory is not there. REQUIRES: knoten_kapazitaet >= 1;
+    // `mitschrift` outlives the bauplatz.
+    bauplatz(int knoten_kapazitaet, std::ostream& mitschrift);
+    bauplatz(const bauplatz&) = delete;
+    bauplatz& operator=(const bauplatz&) = delete;
+
+    // A bauplatz as above, or null when the memory for its pools is not there.
+    static std::unique_ptr<bauplatz> anlegen(int knoten_kapazitaet, std::ostream& mitschrift);
+
+    // Starts both pools, the opening tree, the matrix, the figures and the node count afresh for a new canon.
+    void zuruecksetzen();
+
+    // The next free record, its links empty, or null (after one transcript line "Arbeitsspeicher
+    // reicht nicht!", marking the pool exhausted) when the pool is used up.
+    knoten* neuer_knoten()
+    {
+        return m_knotenpool.size() < static_cast<std::size_t>(m_knoten_kapazitaet)
+                   ? &m_knotenpool.emplace_back()
+                   : erschoepft(m_knotenpool_erschoepft);
+    }
+    listenelement* neues_listenelement()
+    {
+        return m_listenpool.size() < static_cast<std::size_t>(m_listen_kapazitaet)
+                   ? &m_listenpool.emplace_back()
+                   : erschoepft(m_listenpool_erschoepft);
+    }
+    // The next `anzahl` records of each pool at once, emptied, in pool order: a node and a list
+    // element for each. REQUIRES: both pools have room for them.
+    void paare_vergeben(int anzahl)
+    {
+        m_knotenpool.resize(m_knotenpool.size() + static_cast<std::size_t>(anzahl));
+        m_listenpool.resize(m_listenpool.size() + static_cast<std::size_t>(anzahl));
+    }
+
+    bool knotenpool_erschoepft() const { return m_knotenpool_erschoepft; }
+    bool listenpool_erschoepft() const { return m_listenpool_erschoepft; }
+    // True while every request for a record was met.
+    bool pools_intakt() const { return !m_knotenpool_erschoepft && !m_listenpool_erschoepft; }
+
+    int knoten_kapazitaet() const { return m_knoten_kapazitaet; }
+    int listen_kapazitaet() const { return m_listen_kapazitaet; }
+    int knoten_vergeben() const { return static_cast<int>(m_knotenpool.size()); }         // in this canon
+    int listenelemente_vergeben() const { return static_cast<int>(m_listenpool.size()); } // in this canon
+
+    // Handed-out records by pool index, and the pool index of a handed-out record.
+    knoten& knoten_bei(int i) { return m_knotenpool[static_cast<std::size_t>(i)]; }
+    const knoten& knoten_bei(int i) const { return m_knotenpool[static_cast<std::size_t>(i)]; }
+    listenelement& element_bei(int i) { return m_listenpool[static_cast<std::size_t>(i)]; }
+    const listenelement& element_bei(int i) const { return m_listenpool[static_cast<std::size_t>(i)]; }
+    int index_von(const knoten* k) const { return static_cast<int>(k - m_knotenpool.data()); }
+    int index_von(const listenelement* e) const { return static_cast<int>(e - m_listenpool.data()); }
+
+    // Root of the opening tree, outside the pool; only its successor list is used.
+    knoten& wurzel() { return m_wurzel; }
+    const knoten& wurzel() const { return m_wurzel; }
+
+    satzmatrix& satz() { return m_satz; }
+    const satzmatrix& satz() const { return m_satz; }
+
+    suchstatistik& statistik() { return m_statistik; }
+    const suchstatistik& statistik() const { return m_statistik; }
+
+    // Number of graph nodes (representatives), set by graphknoten_zaehlen.
+    int graphknoten() const { return m_graphknoten; }
+    void graphknoten_setzen(int anzahl) { m_graphknoten = anzahl; }
+
+    // The transcript: progress lines, pool messages, listing.
+    std::ostream& mitschrift() { return m_mitschrift; }
+    // Writes one transcript line and flushes it.
+    void zeile(const std::string& text);
+
+private:
+    // Marks a pool exhausted and reports it in the transcript; null.
+    std::nullptr_t erschoepft(bool& flag);
+
+    int m_knoten_kapazitaet;
+    int m_listen_kapazitaet;
+    std::vector<knoten> m_knotenpool;        // the nodes handed out in this canon, in pool order
+    std::vector<listenelement> m_listenpool; // the list elements likewise
+    bool m_knotenpool_erschoepft = false;    // a node request was refused in this canon
+    bool m_listenpool_erschoepft = false;    // a list element request was refused
+    knoten m_wurzel = {0, 0, nullptr, nullptr, nullptr};
+    satzmatrix m_satz;
+    suchstatistik m_statistik;
+    int m_graphknoten = 0;
+    std::ostream& m_mitschrift;
+};
+
+} // namespace kanongraph
