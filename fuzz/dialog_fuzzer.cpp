@@ -15,7 +15,7 @@
 #include <streambuf>
 #include <string>
 
-#include "dialog.h"
+#include "programm.h"
 #include "ordner.h"
 
 using namespace kanongraph;

@@ -5,7 +5,6 @@
 #include "datei_ersetzen.h"
 #include "dateipuffer.h"
 #include "einstellungen.h"
-#include "konsole.h"
 #include "regeln.h"
 
 #include <algorithm>
@@ -191,7 +190,7 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
 // ---------------------------------------------------------------- graph file
 
 bool datei_ersetzen_oder_melden(const std::string& art, const std::string& dateiname,
-                                const std::function<void(std::ostream&)>& schreiben)
+                                const std::function<void(std::ostream&)>& schreiben, std::ostream& meldungen)
 {
     ersetzungsfehler fehler;
     const bool ersetzt = datei_ersetzen(
@@ -202,17 +201,21 @@ bool datei_ersetzen_oder_melden(const std::string& art, const std::string& datei
         },
         fehler);
     if (!ersetzt) {
-        meldung("Fehler: " + art + " \"" + dateiname + "\" konnte nicht geschrieben werden (" + fehler.grund() + ")");
+        meldungen << "Fehler: " << art << " \"" << dateiname << "\" konnte nicht geschrieben werden (" << fehler.grund()
+                  << ")" << std::endl;
     }
     return ersetzt;
 }
 
-bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname)
+bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen)
 {
-    return datei_ersetzen_oder_melden("Graphendatei", dateiname, [&](std::ostream& datei) {
-        kgra_kopf(e, datei);
-        kgraph(platz, datei);
-    });
+    return datei_ersetzen_oder_melden(
+        "Graphendatei", dateiname,
+        [&](std::ostream& datei) {
+            kgra_kopf(e, datei);
+            kgraph(platz, datei);
+        },
+        meldungen);
 }
 
 } // namespace kanongraph

@@ -23,12 +23,12 @@ void kgraph(const bauplatz& platz, std::ostream& aus);
 
 // Replaces the graph file `dateiname` by the schema and graph sections of the graph in platz.
 // The text goes to a temporary file of a unique name beside it first, so that a failed save
-// leaves the old file untouched and parallel runs never share a temporary file. Returns false after reporting the failure in one message line.
-bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname);
+// leaves the old file untouched and parallel runs never share a temporary file. Returns false after reporting the failure in one line on `meldungen`.
+bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen);
 
 // Replaces the file `dateiname` by what `schreiben` writes, through a temporary file beside it.
-// On failure one message line names the file as `art` (e.g. "Graphendatei") and false comes back.
+// On failure one line on `meldungen` names the file as `art` (e.g. "Graphendatei") and false comes back.
 bool datei_ersetzen_oder_melden(const std::string& art, const std::string& dateiname,
-                                const std::function<void(std::ostream&)>& schreiben);
+                                const std::function<void(std::ostream&)>& schreiben, std::ostream& meldungen);
 
 } // namespace kanongraph

@@ -57,10 +57,11 @@ void bild_schreiben(const einstellungen& e, const bauplatz& platz, std::ostream&
     aus << "}\n";
 }
 
-bool bild_speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname)
+bool bild_speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname,
+                    std::ostream& meldungen)
 {
-    return datei_ersetzen_oder_melden("Bilddatei", dateiname,
-                                      [&](std::ostream& datei) { bild_schreiben(e, platz, datei); });
+    return datei_ersetzen_oder_melden(
+        "Bilddatei", dateiname, [&](std::ostream& datei) { bild_schreiben(e, platz, datei); }, meldungen);
 }
 
 } // namespace kanongraph

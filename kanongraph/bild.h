@@ -14,7 +14,8 @@ class bauplatz;
 // REQUIRES: the graph is numbered.
 void bild_schreiben(const einstellungen& e, const bauplatz& platz, std::ostream& aus);
 
-// Replaces the file `dateiname` by the picture; false after reporting the failure in one line.
-bool bild_speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname);
+// Replaces the file `dateiname` by the picture; false after reporting the failure in one line on `meldungen`.
+bool bild_speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname,
+                    std::ostream& meldungen);
 
 } // namespace kanongraph

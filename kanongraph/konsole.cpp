@@ -1,22 +1,18 @@
-// Console streams of the builder and the two line writers.
+// The line writers of the builder's console.
 #include "konsole.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace kanongraph {
 
-std::istream* konsole_ein = &std::cin;
-std::ostream* konsole_aus = &std::cout;
-std::ostream* konsole_fehler = &std::cerr;
-
-void zeile(const std::string& text)
+void konsole::zeile(const std::string& text) const
 {
-    *konsole_aus << text << std::endl;
+    aus << text << std::endl;
 }
 
-void meldung(const std::string& text)
+void konsole::meldung(const std::string& text) const
 {
-    *konsole_fehler << text << std::endl;
+    fehler << text << std::endl;
 }
 
 } // namespace kanongraph

@@ -1,6 +1,6 @@
 // Entry of the builder kanongraph: the frame of signals and memory, checked standard output,
 // the command line, then the dialogue or the one canon it names.
-#include "dialog.h"
+#include "programm.h"
 #include "fortschritt.h"
 #include "laufzeit.h"
 #include "standardausgabe.h"

@@ -1,7 +1,7 @@
 // The search with look-ahead against the plain exhaustive search: for the same schema both
 // must give the same transcript from the search on (pool message, progress lines, listing),
 // and the program itself must write exactly that text.
-#include "dialog.h"
+#include "ablauf.h"
 #include "optionen.h"
 #include "einstellungen.h"
 #include "regeln.h"
@@ -145,7 +145,7 @@ protected:
     {
         platz().zuruecksetzen();
         transcript.str("");
-        suchen_und_auflisten(s, platz(), suchen, optionen{});
+        suchen_und_auflisten(s, platz(), suchen, optionen{}, meldungen);
         return transcript.str();
     }
 

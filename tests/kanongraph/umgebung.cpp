@@ -1,12 +1,10 @@
 // Test surroundings for the builder.
 #include "umgebung.h"
 
-#include "dialog.h"
 #include "einstellungen.h"
-#include "konsole.h"
+#include "programm.h"
 
 #include <filesystem>
-#include <iostream>
 #include <sys/stat.h>
 
 namespace kanongraph {
@@ -19,12 +17,6 @@ quartenregel quartenregel_von(int quart)
 void Baukasten::SetUp()
 {
     neu_anlegen(standard_knoten);
-    konsole_fehler = &meldungen;
-}
-
-void Baukasten::TearDown()
-{
-    konsole_fehler = &std::cerr;
 }
 
 void Baukasten::neu_anlegen(int knoten)

@@ -20,13 +20,12 @@ namespace kanongraph {
 // The fourth rule of a table of cases: 2 dissonant, 1 consonant.
 quartenregel quartenregel_von(int quart);
 
-// A bauplatz of the default size, reset, whose transcript is captured; messages beside the
-// transcript are captured too.
+// A bauplatz of the default size, reset, whose transcript is captured, and a stream that
+// captures the messages the stages are handed.
 class Baukasten : public ::testing::Test
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The bauplatz under test.
     bauplatz& platz() { return *m_platz; }

@@ -3,7 +3,7 @@
 // in every one of several builds, so that no state is shared between the two.
 #include "ausgabe.h"
 #include "bauplatz.h"
-#include "dialog.h"
+#include "ablauf.h"
 #include "optionen.h"
 #include "suche.h"
 
@@ -47,15 +47,17 @@ optionen gelesen(const std::vector<std::string>& argumente)
 std::vector<gebaut> bauen(const optionen& opt, const std::string& datei, int mal)
 {
     std::ostringstream mitschrift;
+    std::ostringstream meldungen;
     bauplatz platz(opt.knoten, mitschrift);
     std::vector<gebaut> ergebnisse;
     for (int n = 0; n < mal; ++n) {
         mitschrift.str("");
         platz.zuruecksetzen();
         const bool aufgelistet =
-            suchen_und_auflisten(opt.schema, platz, &fenster_suchen, opt) == stufenende::aufgelistet;
-        const bool gespeichert = aufgelistet && speichern(opt.schema, platz, datei);
-        ergebnisse.push_back({mitschrift.str(), gespeichert ? datei_lesen(datei) : "<nicht gespeichert>"});
+            suchen_und_auflisten(opt.schema, platz, &fenster_suchen, opt, meldungen) == stufenende::aufgelistet;
+        const bool gespeichert = aufgelistet && speichern(opt.schema, platz, datei, meldungen);
+        ergebnisse.push_back(
+            {mitschrift.str(), gespeichert ? datei_lesen(datei) : "<nicht gespeichert> " + meldungen.str()});
     }
     return ergebnisse;
 }

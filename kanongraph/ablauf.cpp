@@ -1,0 +1,201 @@
+// The builder's pipeline: the stages of one canon, the saving of graph and picture, and the
+// frame of the bauplatz.
+#include "ablauf.h"
+
+#include "ausgabe.h"
+#include "bauplatz.h"
+#include "bild.h"
+#include "einstellungen.h"
+#include "faltung.h"
+#include "optionen.h"
+#include "suche.h"
+#include "zaehlung.h"
+
+#include "dateiziel.h"
+#include "fortschritt.h"
+
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+
+namespace kanongraph {
+
+// Writes one line beside the transcript and flushes it.
+static void melden(std::ostream& meldungen, const std::string& text)
+{
+    meldungen << text << std::endl;
+}
+
+// ---------------------------------------------------------------- stages up to the listing
+
+// Folds the opening tree; counts the canons on the merged graph before any dead end goes,
+// since a melody counts whether or not it can be continued.
+static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, kanonzahlen& zahlen)
+{
+    fenster_verknuepfen(e, platz);
+    {
+        fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
+        verschmelzen(e, platz, stufen);
+    }
+    alle_umschreiben(platz);
+    if (opt.zaehlen > 0) {
+        fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
+        zahlen = kanons_zaehlen(platz, opt.zaehlen, noten);
+    }
+    if (e.sackgassen_entfernen) {
+        platz.zeile("Sackgassen werden entfernt");
+        sackgassen_loeschen(platz);
+    }
+    graphknoten_zaehlen(platz);
+}
+
+// After a pool ran out: how to give the schema more room.
+static void mehr_speicher_empfehlen(const bauplatz& platz, std::ostream& meldungen)
+{
+    const int knoten_kapazitaet = platz.knoten_kapazitaet();
+    if (knoten_kapazitaet >= groesste_knotenzahl) {
+        return;
+    }
+    const long groesser = knoten_kapazitaet == standard_knoten ? 100000L : 10L * knoten_kapazitaet;
+    const long vorschlag = groesser < groesste_knotenzahl ? groesser : groesste_knotenzahl;
+    melden(meldungen, "Hinweis: mit \"kanongraph --knoten " + std::to_string(vorschlag) +
+                          "\" steht mehr Speicher zur Verfuegung.");
+}
+
+// The stages with a search that is handed the progress line of its stage.
+static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<void(fortschritt&)>& suche,
+                         const optionen& opt, std::ostream& meldungen)
+{
+    platz.zeile("Untersuchung der Moeglichkeiten");
+    {
+        fortschritt knoten(opt.fortschritt_terminal, "Untersuchung der Moeglichkeiten", "Knoten");
+        suche(knoten);
+    }
+    if (!platz.pools_intakt()) {
+        mehr_speicher_empfehlen(platz, meldungen);
+        return stufenende::suche_erschoepft;
+    }
+    kanonzahlen zahlen;
+    falten(e, platz, opt, zahlen);
+    platz.zeile("Inzidenzlisten erstellen");
+    if (inzidenzlisten_erstellen(platz) == 0) {
+        melden(meldungen, "Zu wenig Speicherplatz fuer neues Listenelement");
+        mehr_speicher_empfehlen(platz, meldungen);
+        return stufenende::listenpool_voll;
+    }
+    platz.zeile("Umnummerieren");
+    umnummerieren(platz);
+    if (!opt.ohne_liste) {
+        kgra_kopf(e, platz.mitschrift());
+        kgraph(platz, platz.mitschrift());
+    }
+    if (opt.zaehlen > 0) {
+        kanonzahlen_ausgeben(zahlen, platz.mitschrift());
+    }
+    return stufenende::aufgelistet;
+}
+
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt,
+                                std::ostream& meldungen)
+{
+    return stufen(
+        e, platz, [&](fortschritt& knoten) { suche(e, platz, knoten); }, opt, meldungen);
+}
+
+stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
+                                const optionen& opt, std::ostream& meldungen)
+{
+    return stufen(
+        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen);
+}
+
+// ---------------------------------------------------------------- one canon
+
+// The picture of the listed graph when opt.bild asks for one; false when it could not be written.
+static bool bild_sichern(const einstellungen& e, const bauplatz& platz, const optionen& opt, std::ostream& meldungen)
+{
+    return opt.bild.empty() || bild_speichern(e, platz, opt.bild, meldungen);
+}
+
+laufende kanon_bauen(const einstellungen& e, bauplatz& platz, const optionen& opt, const speicherfrage& abspeichern,
+                     std::ostream& meldungen)
+{
+    platz.zuruecksetzen();
+    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen_mit_fortschritt, opt, meldungen);
+    if (ende == stufenende::listenpool_voll) {
+        return laufende::speicher_voll;
+    }
+    if (ende == stufenende::suche_erschoepft) {
+        return laufende::fertig;
+    }
+    const bool bild_da = bild_sichern(e, platz, opt, meldungen);
+    bool sichern = false;
+    if (!abspeichern(&sichern)) {
+        return laufende::eingabe_zu_ende;
+    }
+    const bool graph_da = !sichern || speichern(e, platz, opt.datei, meldungen);
+    return bild_da && graph_da ? laufende::fertig : laufende::nicht_geschrieben;
+}
+
+// Whether the file `dateiname` (described as `art`) can be written; says why not.
+static bool ziel_schreibbar(const std::string& art, const std::string& dateiname, std::ostream& meldungen)
+{
+    const std::string grund = ziel_pruefen(dateiname);
+    if (!grund.empty()) {
+        melden(meldungen, "Fehler: " + art + " \"" + dateiname + "\" kann nicht geschrieben werden (" + grund + ")");
+    }
+    return grund.empty();
+}
+
+// Names the saved graph file beside the transcript, and an empty graph for what it is.
+static void gespeichert_melden(const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen)
+{
+    const std::string knoten = std::to_string(platz.graphknoten()) + " Knoten";
+    melden(meldungen, "Graph gespeichert in " + dateiname + " (" +
+                          (platz.graphknoten() == 0 ? knoten + ": das Einsatzschema ergibt keinen Kanon" : knoten) +
+                          ")");
+}
+
+int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldungen)
+{
+    const bool ziele_da = (opt.nicht_speichern || ziel_schreibbar("Graphendatei", opt.datei, meldungen)) &&
+                          (opt.bild.empty() || ziel_schreibbar("Bilddatei", opt.bild, meldungen));
+    if (!ziele_da) {
+        return 1;
+    }
+    platz.zuruecksetzen();
+    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen_mit_fortschritt, opt, meldungen);
+    if (ende != stufenende::aufgelistet) {
+        return 1;
+    }
+    const bool bild_da = bild_sichern(opt.schema, platz, opt, meldungen);
+    if (opt.nicht_speichern) {
+        return bild_da ? 0 : 1;
+    }
+    const bool graph_da = speichern(opt.schema, platz, opt.datei, meldungen);
+    if (graph_da) {
+        gespeichert_melden(platz, opt.datei, meldungen);
+    }
+    return graph_da && bild_da ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- the frame
+
+int im_bauplatz(const optionen& opt, std::ostream& mitschrift, std::ostream& meldungen,
+                const std::function<int(bauplatz&)>& lauf)
+{
+    const std::unique_ptr<bauplatz> platz = bauplatz::anlegen(opt.knoten, mitschrift);
+    if (!platz) {
+        melden(meldungen, "Arbeitsspeicher reicht nicht!");
+        return 1;
+    }
+    try {
+        return lauf(*platz);
+    } catch (const std::bad_alloc&) {
+        melden(meldungen, "Arbeitsspeicher reicht nicht!");
+        return 1;
+    }
+}
+
+} // namespace kanongraph
