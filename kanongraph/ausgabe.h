@@ -23,7 +23,8 @@ void kgraph(const bauplatz& platz, std::ostream& aus);
 
 // Replaces the graph file `dateiname` by the schema and graph sections of the graph in platz.
 // The text goes to a temporary file of a unique name beside it first, so that a failed save
-// leaves the old file untouched and parallel runs never share a temporary file. Returns false after reporting the failure in one line on `meldungen`.
+// leaves the old file untouched and parallel runs never share a temporary file. Returns false
+// after reporting the failure in one line on `meldungen`.
 bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen);
 
 // Replaces the file `dateiname` by what `schreiben` writes, through a temporary file beside it.

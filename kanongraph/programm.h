@@ -25,7 +25,8 @@ int kanongraph_ausfuehren(const optionen& opt, std::istream& eingabe, std::ostre
 
 // The whole program with its command line: reads the options (exit status 0 after --help or
 // --version, 2 after a bad option, with nothing built or written), then runs as above with
-// the progress lines on `fortschritt_terminal` (null: none).
+// the progress lines on `fortschritt_terminal` (null: none). Reading the options uses getopt's
+// program-wide state, so this call, unlike kanongraph_ausfuehren, is for one thread at a time.
 int kanongraph_aufrufen(int argc, char* const* argv, std::istream& eingabe, std::ostream& ausgabe,
                         std::ostream& meldungen, std::ostream* fortschritt_terminal = nullptr);
 
