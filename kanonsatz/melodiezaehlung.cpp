@@ -57,7 +57,8 @@ struct zustandsschluessel {
 struct zustandshash {
     std::size_t operator()(const zustandsschluessel& k) const
     {
-        return std::hash<std::uint64_t>()(k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^ static_cast<std::uint64_t>(k.automat));
+        return std::hash<std::uint64_t>()(k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^
+                                          static_cast<std::uint64_t>(k.automat));
     }
 };
 

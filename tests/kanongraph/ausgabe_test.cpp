@@ -208,7 +208,8 @@ bool fenster_zulaessig(const std::vector<int>& toene)
     return true;
 }
 
-void wege(const std::vector<graphknoten>& graph, std::size_t knoten_nummer, std::vector<int>& toene, int* anzahl, int* falsch)
+void wege(const std::vector<graphknoten>& graph, std::size_t knoten_nummer, std::vector<int>& toene, int* anzahl,
+          int* falsch)
 {
     toene.push_back(toene.back() + graph[knoten_nummer].schritt);
     if (toene.size() == 6) {
