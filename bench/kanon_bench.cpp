@@ -130,7 +130,7 @@ void kopf_ausgeben()
 long long kandidaten_in(werkbank& w, double sekunden)
 {
     const messung probe = schlicht(w, {{{5, 0}, {5, 1}}, 1, 5}, 0);
-    return static_cast<long long>(probe.kandidaten / probe.sekunden * sekunden);
+    return static_cast<long long>(static_cast<double>(probe.kandidaten) / probe.sekunden * sekunden);
 }
 
 int tabelle(werkbank& w, double sekunden)

@@ -20,7 +20,8 @@ void satz_leeren(satzmatrix& satz)
 void setze(const einstellungen& e, satzmatrix& satz, int ton, int index)
 {
     for (int v = 0; v < e.anz_stim; ++v) {
-        satz[v][e.r_abs[v] + index] = ton == KEIN_TON ? KEIN_TON : ton + e.i_abs[v];
+        satz[static_cast<std::size_t>(v)][static_cast<std::size_t>(e.r_abs[v] + index)] =
+            ton == KEIN_TON ? KEIN_TON : ton + e.i_abs[v];
     }
 }
 
@@ -105,7 +106,7 @@ int parallelen(const int* vorher, const int* nachher, int anzahl)
 static void spalte(const einstellungen& e, const satzmatrix& satz, int t, int* klang)
 {
     for (int v = 0; v < e.anz_stim; ++v) {
-        klang[v] = satz[v][t];
+        klang[v] = satz[static_cast<std::size_t>(v)][static_cast<std::size_t>(t)];
     }
 }
 

@@ -338,7 +338,8 @@ void fenstersuche::versuche(int index)
 void schrittfolge(const einstellungen& e, const satzmatrix& satz, int* schritte)
 {
     for (int k = 0; k < e.kanon_tiefe; ++k) {
-        schritte[k] = satz[0][k + 1] - satz[0][k];
+        const auto zeit = static_cast<std::size_t>(k);
+        schritte[k] = satz[0][zeit + 1] - satz[0][zeit];
     }
 }
 

@@ -280,7 +280,8 @@ bool erreichbarkeit::ebenen_berechnen(int laenge, long speicher, std::ostream* t
         std::vector<std::uint64_t> neu(w * n, 0);
         for (std::size_t k = 0; k < n; ++k)
             for (int p = m_anfang[k]; p < m_anfang[k + 1]; ++p) {
-                const std::uint64_t* von = zurueck.data() + static_cast<std::size_t>(m_nachfolger[p]) * w;
+                const std::uint64_t* von =
+                    zurueck.data() + static_cast<std::size_t>(m_nachfolger[static_cast<std::size_t>(p)]) * w;
                 for (std::size_t i = 0; i < w; ++i)
                     neu[k * w + i] |= von[i];
             }

@@ -37,7 +37,7 @@ mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle)
         mpz_class zahl = 0;
         std::size_t gezogen = 0;
         while (gezogen < bits) {
-            zahl <<= bits_je_zug;
+            zahl <<= static_cast<mp_bitcnt_t>(bits_je_zug);
             zahl += quelle.zufallszahl();
             gezogen += static_cast<std::size_t>(bits_je_zug);
         }
@@ -57,7 +57,8 @@ struct zustandsschluessel {
 struct zustandshash {
     std::size_t operator()(const zustandsschluessel& k) const
     {
-        return std::hash<std::uint64_t>()(k.stand * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(k.automat));
+        return std::hash<std::uint64_t>()(k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^
+                                          static_cast<std::uint64_t>(k.automat));
     }
 };
 
@@ -65,9 +66,9 @@ struct zustandshash {
 
 std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& menge) const
 {
-    std::uint64_t h = 1469598103934665603ULL;
+    std::uint64_t h = 1469598103934665603;
     for (int k : menge)
-        h = (h ^ static_cast<std::uint64_t>(k)) * 1099511628211ULL;
+        h = (h ^ static_cast<std::uint64_t>(k)) * std::uint64_t{1099511628211};
     return static_cast<std::size_t>(h);
 }
 

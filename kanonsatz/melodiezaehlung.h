@@ -84,7 +84,7 @@ private:
 
     art m_art;
     zaehlgrenzen m_grenzen;
-    std::ostream* m_terminal; // where progress lines go, or nullptr
+    std::ostream* m_terminal;                   // where progress lines go, or nullptr
     std::vector<int> m_schritt;                 // the step of each node
     std::vector<std::vector<int>> m_nachfolger; // the successors of each node
     std::vector<std::vector<int>> m_mengen;     // art::melodien: the node sets, by number

@@ -32,6 +32,11 @@ benoetige_pruefprogramme() {
   benoetige graphviz musescore3 libxml2-utils
 }
 
+# clang-format for the layout check of the sources, git to list them.
+benoetige_formatierer() {
+  benoetige clang-format git
+}
+
 # clang with libFuzzer and the sanitizer runtimes of the same major version, for the fuzz targets.
 benoetige_fuzzwerkzeuge() {
   benoetige clang

@@ -143,6 +143,6 @@ TEST(EndeZuEndeGross, SchemaJenseitsDesStandardpools)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kanons, EndeZuEnde, ::testing::ValuesIn(faelle),
-                         [](const ::testing::TestParamInfo<kanonfall>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<kanonfall>& fall) { return std::string(fall.param.name); });
 
 } // namespace

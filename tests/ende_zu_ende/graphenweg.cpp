@@ -19,12 +19,12 @@ gespeicherter_graph lies_graphendatei(const std::string& text)
         int abstand = 0;
         ein >> abstand;
     }
-    int anzahl = 0;
+    std::size_t anzahl = 0;
     ein >> anzahl;
     gespeicherter_graph graph{std::vector<int>(anzahl), std::vector<std::vector<int>>(anzahl)};
-    for (int i = 0; i < anzahl; ++i) {
-        int nummer = 0;
-        int anzahl_nachfolger = 0;
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        std::size_t nummer = 0;
+        std::size_t anzahl_nachfolger = 0;
         ein >> nummer;
         ein >> graph.schritt.at(nummer) >> anzahl_nachfolger;
         graph.nachfolger.at(nummer).resize(anzahl_nachfolger);
@@ -37,19 +37,20 @@ gespeicherter_graph lies_graphendatei(const std::string& text)
 // True when some walk along the graph's edges, starting anywhere, sings the melody's steps.
 bool ist_weg_im_graphen(const std::vector<int>& melodie, const gespeicherter_graph& graph)
 {
-    std::set<int> moegliche; // nodes that may stand for the current step
-    for (int k = 0; k < static_cast<int>(graph.schritt.size()); ++k)
+    std::set<std::size_t> moegliche; // nodes that may stand for the current step
+    for (std::size_t k = 0; k < graph.schritt.size(); ++k)
         moegliche.insert(k);
     for (std::size_t j = 1; j < melodie.size(); ++j) {
-        std::set<int> passende;
-        for (int k : moegliche)
+        std::set<std::size_t> passende;
+        for (std::size_t k : moegliche)
             if (graph.schritt[k] == melodie[j] - melodie[j - 1])
                 passende.insert(k);
         if (passende.empty())
             return false;
         moegliche.clear();
-        for (int k : passende)
-            moegliche.insert(graph.nachfolger[k].begin(), graph.nachfolger[k].end());
+        for (std::size_t k : passende)
+            for (int naechster : graph.nachfolger[k])
+                moegliche.insert(static_cast<std::size_t>(naechster));
     }
     return !melodie.empty() && melodie[0] == 0;
 }

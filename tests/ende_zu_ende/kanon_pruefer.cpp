@@ -105,24 +105,26 @@ bool passt(const gelesene_stimme& t, const gelesene_stimme& fuehrung, const eins
 
 // Assigns one track to each voice of the schema, trying every track that may be the leader;
 // tracks that fit the same voice are interchangeable, so the first free fitting one is taken.
-std::vector<int> ordne_zu(const std::vector<gelesene_stimme>& spuren, const std::vector<einsatz>& schema)
+std::vector<std::size_t> ordne_zu(const std::vector<gelesene_stimme>& spuren, const std::vector<einsatz>& schema)
 {
     for (std::size_t f = 0; f < spuren.size(); ++f) {
         if (!passt(spuren[f], spuren[f], schema[0]))
             continue;
-        std::vector<int> zuordnung(schema.size(), -1);
+        std::vector<std::size_t> zuordnung(schema.size(), 0);
         std::vector<bool> belegt(spuren.size(), false);
-        zuordnung[0] = static_cast<int>(f);
+        zuordnung[0] = f;
         belegt[f] = true;
         bool vollstaendig = true;
         for (std::size_t v = 1; v < schema.size() && vollstaendig; ++v) {
-            for (std::size_t t = 0; t < spuren.size() && zuordnung[v] < 0; ++t) {
+            bool gefunden = false;
+            for (std::size_t t = 0; t < spuren.size() && !gefunden; ++t) {
                 if (!belegt[t] && passt(spuren[t], spuren[f], schema[v])) {
-                    zuordnung[v] = static_cast<int>(t);
+                    zuordnung[v] = t;
                     belegt[t] = true;
+                    gefunden = true;
                 }
             }
-            vollstaendig = zuordnung[v] >= 0;
+            vollstaendig = gefunden;
         }
         if (vollstaendig)
             return zuordnung;
@@ -200,10 +202,11 @@ void pruefe_schluss(const std::vector<gelesene_stimme>& spuren, const kanon_vorg
 
 std::vector<int> klang(const std::vector<zeile>& satz, int zeitpunkt)
 {
+    const std::size_t spalte = static_cast<std::size_t>(zeitpunkt);
     std::vector<int> toene;
     for (const zeile& stimme : satz)
-        if (stimme[zeitpunkt])
-            toene.push_back(*stimme[zeitpunkt]);
+        if (stimme[spalte])
+            toene.push_back(*stimme[spalte]);
     return toene;
 }
 
@@ -247,7 +250,7 @@ void pruefe_parallelen(const std::vector<zeile>& satz, pruef_bericht& bericht)
 }
 
 // The canon as a matrix: voice v (schema order) sings note j of its track in slot r_v + j.
-std::vector<zeile> satz_aus(const std::vector<gelesene_stimme>& spuren, const std::vector<int>& zuordnung,
+std::vector<zeile> satz_aus(const std::vector<gelesene_stimme>& spuren, const std::vector<std::size_t>& zuordnung,
                             const std::vector<einsatz>& schema)
 {
     const std::size_t laenge = spuren[zuordnung[0]].toene.size();
@@ -400,7 +403,7 @@ pruef_bericht pruefe_kanon(const midi_datei& datei, const kanon_vorgabe& vorgabe
                                      std::to_string(vorgabe.schema.size()) + " Stimmen");
         return bericht;
     }
-    const std::vector<int> zuordnung = ordne_zu(spuren, vorgabe.schema);
+    const std::vector<std::size_t> zuordnung = ordne_zu(spuren, vorgabe.schema);
     if (zuordnung.empty()) {
         bericht.verstoesse.push_back("Spuren sind keine Stimmen des Kanons zu diesem Einsatzschema");
         return bericht;

@@ -179,8 +179,8 @@ TEST_P(MusicXml, MusescoreLiestDieselbeMusikWieLilypond)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kanons, MusicXml, ::testing::ValuesIn(faelle),
-                         [](const ::testing::TestParamInfo<musicxml_fall>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<musicxml_fall>& fall) {
+                             return std::string(fall.param.name);
                          });
 
 } // namespace

@@ -181,6 +181,6 @@ TEST_P(FeindlicherTitel, WirdBuchstabeFuerBuchstabeGesetzt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Titel, FeindlicherTitel, ::testing::ValuesIn(titelfaelle),
-                         [](const ::testing::TestParamInfo<titelfall>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<titelfall>& fall) { return std::string(fall.param.name); });
 
 } // namespace

@@ -54,6 +54,12 @@ std::string vorlage(const std::string& name)
     return datei_lesen(std::string(FEHLERFAELLE_DATEN) + "/" + name);
 }
 
+// The composer's score of tonleiter.txt, kept once with the composer's fixtures.
+std::string tonleiter_partitur()
+{
+    return datei_lesen(std::string(KANONSATZ_DATEN) + "/einstimmig_tonleiter.ly");
+}
+
 bool endet_mit(const std::string& text, const std::string& ende)
 {
     return text.size() >= ende.size() && text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
@@ -204,7 +210,7 @@ TEST_F(Dateifehler, VollePlatte)
         const ergebnis e = komponist(wie);
         EXPECT_EQ(e.status, 0);
         EXPECT_EQ(e.ausgabe, drei_meldungen);
-        EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), tonleiter_partitur());
         EXPECT_EQ(fs::read_symlink(datei("kanon.ly.neu")), "/dev/full");
     }
 }
@@ -342,7 +348,7 @@ TEST_F(Dateifehler, LilypondFehltScheitertOderWirdBeendet)
         EXPECT_TRUE(endet_mit(e.meldungen, fall.meldung + ohne_notensatz) ||
                     (fall.oder != nullptr && endet_mit(e.meldungen, fall.oder + ohne_notensatz)))
             << e.meldungen;
-        EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), tonleiter_partitur());
         EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), vorlage("tonleiter.txt"));
     }
 }
@@ -375,7 +381,7 @@ TEST_F(Dateifehler, GeschlosseneStandardausgabe)
                 EXPECT_GT(partitur.size(), 400000u);
             } else {
                 EXPECT_EQ(ohne_startwertzeile(e.meldungen), "lilypond gestartet\n");
-                EXPECT_EQ(partitur, vorlage("tonleiter.ly"));
+                EXPECT_EQ(partitur, tonleiter_partitur());
             }
         }
     }
@@ -395,7 +401,7 @@ TEST_F(Dateifehler, VolleStandardausgabe)
     EXPECT_EQ(
         e.meldungen,
         "lilypond gestartet\nkanonsatz: Die Standardausgabe kann nicht geschrieben werden (Datentraeger voll).\n");
-    EXPECT_EQ(datei_lesen(datei("kanon.ly")), vorlage("tonleiter.ly"));
+    EXPECT_EQ(datei_lesen(datei("kanon.ly")), tonleiter_partitur());
 
     wie.argumente = {"--help"};
     const ergebnis hilfe = komponist(wie);

@@ -25,6 +25,12 @@ std::string vorlage(const std::string& name)
     return datei_lesen(std::string(FEHLERFAELLE_DATEN) + "/" + name);
 }
 
+// The composer's score of tonleiter.txt, kept once with the composer's fixtures.
+std::string tonleiter_partitur()
+{
+    return datei_lesen(std::string(KANONSATZ_DATEN) + "/einstimmig_tonleiter.ly");
+}
+
 class Eingabe : public testing::Test
 {
 protected:
@@ -155,7 +161,7 @@ TEST_F(Eingabe, KomponistUeberstehtRandeingaben)
         const ergebnis e = komponist(fall.graphendatei);
         EXPECT_EQ(e.status, fall.meldungen.empty() ? 0 : 2);
         EXPECT_EQ(fall.meldungen.empty() ? ohne_startwertzeile(e.meldungen) : e.meldungen, fall.meldungen);
-        EXPECT_EQ(datei_lesen(datei("kanon.ly")), fall.meldungen.empty() ? vorlage("tonleiter.ly") : "<fehlt>");
+        EXPECT_EQ(datei_lesen(datei("kanon.ly")), fall.meldungen.empty() ? tonleiter_partitur() : "<fehlt>");
     }
 }
 

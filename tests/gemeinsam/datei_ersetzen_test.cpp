@@ -74,7 +74,7 @@ TEST(DateiErsetzen, NeueDateiBekommtRechteNachUmask)
 TEST(DateiErsetzen, ErsetzteDateiBehaeltIhreRechte)
 {
     const umask_setzen maske(022);
-    for (mode_t vorher : {0640, 0600, 0755, 0444, 0666}) {
+    for (mode_t vorher : {0640u, 0600u, 0755u, 0444u, 0666u}) {
         SCOPED_TRACE(vorher);
         const temp_ordner ordner;
         datei_schreiben(ordner.datei("kanon.ly"), "alt\n");

@@ -148,7 +148,7 @@ std::vector<long> zahlen_der_liste(const std::string& text)
 
 struct graphknoten {
     int schritt;
-    std::vector<int> nachfolger;
+    std::vector<std::size_t> nachfolger;
 };
 
 int klasse(int ton)
@@ -167,7 +167,7 @@ bool fenster_zulaessig(const std::vector<int>& toene)
         if (i < 0 || i > 5) {
             return false;
         }
-        *wert = toene[i] + intervall[stimme];
+        *wert = toene[static_cast<std::size_t>(i)] + intervall[stimme];
         return true;
     };
     for (int zeit = 1; zeit <= 8; ++zeit) {
@@ -208,7 +208,8 @@ bool fenster_zulaessig(const std::vector<int>& toene)
     return true;
 }
 
-void wege(const std::vector<graphknoten>& graph, int knoten_nummer, std::vector<int>& toene, int* anzahl, int* falsch)
+void wege(const std::vector<graphknoten>& graph, std::size_t knoten_nummer, std::vector<int>& toene, int* anzahl,
+          int* falsch)
 {
     toene.push_back(toene.back() + graph[knoten_nummer].schritt);
     if (toene.size() == 6) {
@@ -217,7 +218,7 @@ void wege(const std::vector<graphknoten>& graph, int knoten_nummer, std::vector<
             ++*falsch;
         }
     } else {
-        for (int n : graph[knoten_nummer].nachfolger) {
+        for (std::size_t n : graph[knoten_nummer].nachfolger) {
             wege(graph, n, toene, anzahl, falsch);
         }
     }
@@ -245,7 +246,7 @@ TEST(Strasse, JederWegDurchDenGraphenSingtZulaessigeFenster)
             ASSERT_LT(pos, z.size());
             EXPECT_GE(z[pos], 0);
             EXPECT_LT(z[pos], n);
-            k.nachfolger.push_back(static_cast<int>(z[pos]));
+            k.nachfolger.push_back(static_cast<std::size_t>(z[pos]));
         }
         graph.push_back(k);
     }
@@ -258,7 +259,7 @@ TEST(Strasse, JederWegDurchDenGraphenSingtZulaessigeFenster)
     }
     int anzahl = 0;
     int falsch = 0;
-    for (int start = 0; start < n; ++start) {
+    for (std::size_t start = 0; start < graph.size(); ++start) {
         std::vector<int> toene = {0};
         wege(graph, start, toene, &anzahl, &falsch);
     }

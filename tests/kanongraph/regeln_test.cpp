@@ -113,8 +113,8 @@ TEST_F(Satz, SetzeSchreibtJedeStimmeVersetztUndKeinTonLoeschtGenauDas)
     EXPECT_EQ(platz().satz()[1][5], 5);
     EXPECT_EQ(platz().satz()[2][7], -6);
     setze(es, platz().satz(), KEIN_TON, 3);
-    for (int v = 0; v < 5; ++v) {
-        for (int t = 0; t < satz_spalten; ++t) {
+    for (std::size_t v = 0; v < hoechste_stimmenzahl; ++v) {
+        for (std::size_t t = 0; t < satz_spalten; ++t) {
             const bool erster_ton = (v == 0 && t == 0) || (v == 1 && t == 2) || (v == 2 && t == 4);
             if (erster_ton) {
                 continue;

@@ -69,7 +69,7 @@ static bool aufgegeben()
 static void schlicht_ab(const einstellungen& e, bauplatz& platz, int index)
 {
     satzmatrix& satz = platz.satz();
-    const int vorgaenger = satz[0][index - 1];
+    const int vorgaenger = satz[0][static_cast<std::size_t>(index - 1)];
     for (int x = vorgaenger - e.maxsprung; x <= vorgaenger + e.maxsprung && !aufgegeben(); ++x) {
         ++schlicht_gepruefte_kandidaten;
         setze(e, satz, x, index);

@@ -131,7 +131,8 @@ TEST_F(Suche, GroessterAbstandFuelltGenauDieZwanzigSpalten)
     for (int v = 0; v < 3; ++v) {
         for (int t = 0; t < satz_spalten; ++t) {
             const bool erster_ton = t == es.r_abs[v];
-            EXPECT_EQ(platz().satz()[v][t], erster_ton ? es.i_abs[v] : KEIN_TON) << "Stimme " << v << " Zeit " << t;
+            const int ton = platz().satz()[static_cast<std::size_t>(v)][static_cast<std::size_t>(t)];
+            EXPECT_EQ(ton, erster_ton ? es.i_abs[v] : KEIN_TON) << "Stimme " << v << " Zeit " << t;
         }
     }
 }

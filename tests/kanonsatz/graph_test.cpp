@@ -209,7 +209,7 @@ TEST(Spaziergang, VerzweigungenFolgenDemGenerator)
         const int schritte[] = {1, -1, 3};
         std::vector<int> erwartet{0};
         int k = lauf.zufallszahlen[0] % 3;
-        for (int zug = 1; erwartet.size() < 4; ++zug) {
+        for (std::size_t zug = 1; erwartet.size() < 4; ++zug) {
             erwartet.push_back(erwartet.back() + schritte[k]);
             if (k == 2)
                 break;
