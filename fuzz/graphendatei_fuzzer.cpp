@@ -12,6 +12,7 @@
 
 #include "main.h"
 #include "ordner.h"
+#include "partiturdateien.h"
 #include "zufall.h"
 
 using namespace kanonsatz;
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const folge melodie = kanon.kanongraph->zufallsfolge(16, quelle);
     if (melodie.get_laenge() < 1 || melodie.get_laenge() > 16 || melodie.get_wert(0) != 0)
         std::abort();
-    if (!schreibe_lilypond_datei(*kanon.schema, melodie, "kanon.ly"))
+    if (!schreibe_lilypond_datei(anordnung(*kanon.schema, melodie, partiturvorgaben()), "kanon.ly"))
         std::abort();
     return 0;
 }

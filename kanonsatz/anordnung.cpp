@@ -29,7 +29,7 @@ anordnung::anordnung(const einsatzschema& schema, const folge& melodie, const pa
       m_takte(schema.get_max_abstand() + melodie.get_laenge())
 {
     const int anzahl = schema.get_anzahl_stimmen();
-    // The staves' order as einsatzschema::sortieren makes it, with each voice's place in the file.
+    // The staves' order, descending by rank and stable, with each voice's place in the file.
     std::vector<int> reihenfolge(static_cast<std::size_t>(anzahl));
     std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
     const auto stimme_von = [&schema](int i) {

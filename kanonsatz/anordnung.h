@@ -30,9 +30,9 @@ public:
         std::string instrument; // a name of midi_instrumente.h
     };
 
-    // Lays out the canon of schema and melodie; the schema is only read, in the order of the
-    // staves that einsatzschema::sortieren gives (highest voice first, of equal positions the
-    // earlier entry). REQUIRES: vorgaben.instrumente holds 0, 1 or
+    // Lays out the canon of schema and melodie; the schema is only read. The staves go from the
+    // highest voice down, of equal positions the earlier entry first; voices that tie keep
+    // their order. REQUIRES: vorgaben.instrumente holds 0, 1 or
     // schema.get_anzahl_stimmen() names (instrumente_passen), each known to midi_programm, and
     // vorgaben.titel is well-formed UTF-8.
     anordnung(const einsatzschema& schema, const folge& melodie, const partiturvorgaben& vorgaben);

@@ -1,9 +1,5 @@
-// Checks of the composer's outputs by their identity in the file system, and the removal of a
-// stale engraving.
+// Checks of the composer's outputs by their identity in the file system.
 #include "ausgabeziele.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -18,11 +14,6 @@ struct ziel {
     std::string pfad;
     std::string art; // "Notensatzdatei"
 };
-
-bool juenger(const timespec& a, const timespec& b)
-{
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
 
 // "Die <art> "pfad" ist dieselbe Datei wie die <art> "pfad"."
 std::string dieselbe(const ziel& a, const ziel& b)
@@ -98,19 +89,6 @@ bool ziele_pruefen(const satz_einstellungen& einstellungen, std::ostream& meldun
         return schreibbar(einstellungen, meldungen);
     meldungen << ueberschneidung << std::endl;
     return false;
-}
-
-void alte_notensatzdateien_entfernen(const std::string& partitur)
-{
-    struct stat angaben_partitur;
-    if (::stat(partitur.c_str(), &angaben_partitur) != 0)
-        return;
-    for (const std::string& datei : notensatzdateien(partitur)) {
-        struct stat angaben;
-        if (::lstat(datei.c_str(), &angaben) == 0 && S_ISREG(angaben.st_mode) &&
-            juenger(angaben_partitur.st_mtim, angaben.st_mtim))
-            ::unlink(datei.c_str());
-    }
 }
 
 } // namespace kanonsatz

@@ -1,6 +1,5 @@
 // The files a run of the composer writes or has lilypond write: checked together before the
-// graph is walked, so that a run that must fail leaves every file as it was; and the PDF and
-// MIDI of an earlier engraving, removed when a new one fails.
+// graph is walked, so that a run that must fail leaves every file as it was.
 #ifndef KANONSATZ_AUSGABEZIELE_H
 #define KANONSATZ_AUSGABEZIELE_H
 
@@ -25,11 +24,6 @@ bool mit_notensatz(const satz_einstellungen& einstellungen);
 // the graph file or the MusicXML file, and every output can be written (ziel_pruefen). At the
 // first fault one German line on meldungen and false.
 bool ziele_pruefen(const satz_einstellungen& einstellungen, std::ostream& meldungen);
-
-// Removes the PDF and MIDI files of `partitur` (notensatzdateien) that are regular files older
-// than the score itself: they belong to an earlier score. Files newer than the score, links and
-// anything else stay. Best effort: a file that cannot be removed stays.
-void alte_notensatzdateien_entfernen(const std::string& partitur);
 
 } // namespace kanonsatz
 

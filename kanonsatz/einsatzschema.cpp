@@ -1,7 +1,5 @@
-// The canon's entry schema: voices, sorting, largest distance and middle.
+// The canon's entry schema: voices, largest distance and middle.
 #include "einsatzschema.h"
-
-#include <algorithm>
 
 namespace kanonsatz {
 
@@ -18,12 +16,6 @@ int einsatzschema::get_stimme_rhythmischer_abstand(int index) const
 int einsatzschema::get_stimme_intervallischer_abstand(int index) const
 {
     return m_stimmen[static_cast<std::size_t>(index)].get_intervallischer_abstand();
-}
-
-// Descending by rank; stable, so voices that tie (equal in both distances) keep their order.
-void einsatzschema::sortieren()
-{
-    std::stable_sort(m_stimmen.begin(), m_stimmen.end(), [](const stimme& a, const stimme& b) { return b < a; });
 }
 
 int einsatzschema::get_max_abstand() const

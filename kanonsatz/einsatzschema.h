@@ -1,5 +1,5 @@
-// The canon's entry schema: owns its voices, sorts them into the order of the staves and gives
-// the largest rhythmic distance and the middle of the intervallic distances.
+// The canon's entry schema: owns its voices in the graph file's order and gives the largest
+// rhythmic distance and the middle of the intervallic distances.
 #ifndef KANONSATZ_EINSATZSCHEMA_H
 #define KANONSATZ_EINSATZSCHEMA_H
 
@@ -10,7 +10,7 @@
 namespace kanonsatz {
 
 // Holds exactly get_anzahl_stimmen() voices; a slot never filled is the voice (0, 0). Never
-// copied (the driver and the score writer share one schema, which the writer sorts).
+// copied (the driver and the arrangement share the one schema the graph file gave).
 // No index is checked: REQUIRES: 0 <= index < get_anzahl_stimmen().
 class einsatzschema
 {
@@ -25,9 +25,6 @@ public:
     int get_stimme_rhythmischer_abstand(int index) const;
     int get_stimme_intervallischer_abstand(int index) const;
 
-    // Highest voice first, of equal positions the one entering earlier; voices that tie keep
-    // their order.
-    void sortieren();
     // Largest rhythmic distance, never below 0.
     int get_max_abstand() const;
     // (highest + lowest intervallic distance) / 2, truncated toward zero; an empty schema gives 0.

@@ -17,7 +17,6 @@ public:
 
     int get_laenge() const { return static_cast<int>(m_werte.size()); }
     int get_wert(int position) const { return m_werte[static_cast<std::size_t>(position)]; }
-    void setze(int wert, int position) { m_werte[static_cast<std::size_t>(position)] = wert; }
     // (largest + smallest value) / 2, truncated toward zero; the empty sequence gives 0.
     int get_mittelposition() const;
 

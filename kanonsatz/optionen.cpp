@@ -5,10 +5,12 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "midi_instrumente.h"
 #include "titel.h"
+#include "zufall.h"
 
 namespace kanonsatz {
 
@@ -310,6 +312,17 @@ std::string wiederholungsbefehl(const std::vector<std::string>& argumente, std::
     for (const std::string& argument : argumente)
         befehl += " " + fuer_die_shell(argument);
     return befehl + " --startwert " + std::to_string(startwert);
+}
+
+std::uint32_t startwert_waehlen(const satz_einstellungen& einstellungen, std::ostream& meldungen)
+{
+    if (einstellungen.startwert_gegeben)
+        return einstellungen.startwert;
+    const std::uint32_t startwert =
+        einstellungen.mit_optionen ? zufall::startwert_der_uhr_in_nanosekunden() : zufall::startwert_der_uhr();
+    meldungen << "Startwert " << startwert << " (wiederholen mit: " << wiederholungsbefehl(einstellungen.argumente, startwert)
+              << ")" << std::endl;
+    return startwert;
 }
 
 std::string hilfetext()

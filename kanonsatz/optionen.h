@@ -4,6 +4,7 @@
 #define KANONSATZ_OPTIONEN_H
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ std::string fuer_die_shell(const std::string& wort);
 // The command that repeats a run seeded with `startwert`: "kanonsatz", the arguments in their
 // order, then "--startwert" and the seed, every word fuer_die_shell.
 std::string wiederholungsbefehl(const std::vector<std::string>& argumente, std::uint32_t startwert);
+
+// The walk's seed: the one given, or else the clock's (whole seconds without options, so that
+// the run draws what the composer always drew; nanoseconds with them), which is then named on
+// meldungen as "Startwert N (wiederholen mit: <wiederholungsbefehl>)".
+std::uint32_t startwert_waehlen(const satz_einstellungen& einstellungen, std::ostream& meldungen);
 
 // The usage in German: the usage line, then every option with its range and default.
 std::string hilfetext();

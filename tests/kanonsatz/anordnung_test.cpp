@@ -2,6 +2,8 @@
 // position and by notes, instruments, title and tempo.
 #include "anordnung.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,57 @@ TEST(Anordnung, BeispielDreistimmig)
         EXPECT_EQ(system.toene, erwartet[i].toene);
         EXPECT_EQ(system.pausen_nachher, erwartet[i].nachher);
         EXPECT_EQ(system.instrument, "string ensemble 1");
+    }
+}
+
+// The voices of the staves from the top, as (rhythmic, intervallic) distances.
+paare von_oben(const paare& stimmen)
+{
+    const anordnung satz = anordnen(stimmen, {0});
+    paare staves;
+    for (const anordnung::notensystem& system : satz.notensysteme())
+        staves.push_back(stimmen[static_cast<std::size_t>(system.stimme - 1)]);
+    return staves;
+}
+
+// Highest voice first, of equal positions the one entering earlier; voices that tie keep
+// the file's order.
+TEST(Anordnung, NotensystemeVonDerHoechstenStimmeAn)
+{
+    const struct {
+        paare stimmen;
+        paare von_oben;
+    } faelle[] = {
+        {{{0, 0}}, {{0, 0}}},
+        {{{0, 0}, {2, 4}, {4, -7}}, {{2, 4}, {0, 0}, {4, -7}}},
+        {{{0, 0}, {3, 0}, {1, 0}}, {{0, 0}, {1, 0}, {3, 0}}},
+        {{{0, 0}, {1, -7}}, {{0, 0}, {1, -7}}},
+        {{{0, 0}, {1, 7}}, {{1, 7}, {0, 0}}},
+        {{{0, 0}, {1, -1}}, {{0, 0}, {1, -1}}},
+        {{{0, 0}, {9, -5}}, {{0, 0}, {9, -5}}},
+        {{{0, 0}, {1, 2}, {2, -3}, {3, 2}, {4, 9}}, {{4, 9}, {1, 2}, {3, 2}, {0, 0}, {2, -3}}},
+        {{{0, 0}, {2, 2}, {2, 2}}, {{2, 2}, {2, 2}, {0, 0}}},
+        {{{-3, 0}}, {{-3, 0}}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.stimmen));
+        EXPECT_EQ(von_oben(fall.stimmen), fall.von_oben);
+    }
+}
+
+// Against the standard library's sort on random schemas with a fixed seed.
+TEST(Anordnung, ReihenfolgeWieStandardsortierung)
+{
+    std::srand(4711);
+    for (int durchlauf = 0; durchlauf < 300; ++durchlauf) {
+        paare stimmen(static_cast<std::size_t>(1 + std::rand() % 5));
+        for (auto& paar : stimmen)
+            paar = {std::rand() % 4, std::rand() % 5 - 2};
+        const paare staves = von_oben(stimmen);
+        std::stable_sort(stimmen.begin(), stimmen.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        });
+        ASSERT_EQ(staves, stimmen);
     }
 }
 

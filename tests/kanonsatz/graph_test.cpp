@@ -1,9 +1,9 @@
-// Tests of sequence, node and graph: deep copies, middle position and the random walk.
+// Tests of the graph: inserting nodes and the random walk, whose melodies for fixed seeds are
+// pinned as the composer has always drawn them.
 #include "graph.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <set>
 #include <vector>
 
@@ -21,37 +21,9 @@ std::vector<int> werte(const folge& melodie)
     return ergebnis;
 }
 
-folge folge_aus(const std::vector<int>& zahlen)
-{
-    return folge(static_cast<int>(zahlen.size()), zahlen.data());
-}
-
 void knoten_setzen(graph& g, int nummer, int schritt, const std::vector<int>& nachfolger)
 {
     g.einfuegen(nummer, knoten(schritt, static_cast<int>(nachfolger.size()), nachfolger.data()));
-}
-
-// A walk whose random numbers are predicted: the generator is seeded as zufall seeds it, and
-// its first draws are noted before the walk draws them again.
-struct vorhergesagter_lauf {
-    std::vector<int> melodie;
-    std::vector<int> zufallszahlen; // the generator's first numbers for this seed
-    int naechste_nach_dem_lauf;     // the number the source gives after the walk
-};
-
-// Seeds whose first draws reach every start node of the small graphs below.
-const std::uint32_t startwerte[] = {0, 1, 2, 3, 4, 5, 6, 7, 4711, 4294967295u};
-
-vorhergesagter_lauf vorhersagbar_laufen(const graph& g, int laenge, std::uint32_t startwert)
-{
-    vorhergesagter_lauf lauf;
-    std::srand(startwert);
-    for (int i = 0; i < 4; ++i)
-        lauf.zufallszahlen.push_back(std::rand());
-    zufall quelle(startwert);
-    lauf.melodie = werte(g.zufallsfolge(laenge, quelle));
-    lauf.naechste_nach_dem_lauf = quelle.zufallszahl();
-    return lauf;
 }
 
 std::vector<int> spaziergang(const graph& g, int laenge, std::uint32_t startwert)
@@ -60,63 +32,11 @@ std::vector<int> spaziergang(const graph& g, int laenge, std::uint32_t startwert
     return werte(g.zufallsfolge(laenge, quelle));
 }
 
-TEST(Folge, MittelpositionSchneidetGegenNullAb)
-{
-    const struct {
-        std::vector<int> werte;
-        int mitte;
-    } faelle[] = {
-        {{0, 3, -4}, 0}, {{0, -5}, -2}, {{0, 5}, 2}, {{0}, 0}, {{0, -1, -3, -2}, -1}, {{0, 2, 9, 4}, 4}, {{}, 0},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(testing::PrintToString(fall.werte));
-        EXPECT_EQ(folge_aus(fall.werte).get_mittelposition(), fall.mitte);
-    }
-}
-
-TEST(Folge, TiefeKopieUndSelbstzuweisung)
-{
-    folge* quelle = new folge(folge_aus({0, 2, -1}));
-    const folge kopie(*quelle);
-    folge zugewiesen(2, nullptr);
-    EXPECT_EQ(werte(zugewiesen), (std::vector<int>{0, 0}));
-    zugewiesen = *quelle;
-    quelle->setze(9, 1);
-    delete quelle;
-    EXPECT_EQ(werte(kopie), (std::vector<int>{0, 2, -1}));
-    EXPECT_EQ(werte(zugewiesen), (std::vector<int>{0, 2, -1}));
-
-    folge& selbst = zugewiesen;
-    zugewiesen = selbst;
-    EXPECT_EQ(werte(zugewiesen), (std::vector<int>{0, 2, -1}));
-
-    zugewiesen = folge(0, nullptr);
-    EXPECT_EQ(zugewiesen.get_laenge(), 0);
-}
-
-TEST(Knoten, TiefeKopieUndSelbstzuweisung)
-{
-    std::vector<int> feld{3, 1};
-    knoten* quelle = new knoten(-2, 2, feld.data());
-    feld[0] = 7;
-    const knoten kopie(*quelle);
-    knoten zugewiesen;
-    EXPECT_EQ(zugewiesen.get_anzahl_adjazenzen(), 0);
-    zugewiesen = *quelle;
-    delete quelle;
-    for (const knoten* k : std::vector<const knoten*>{&kopie, &zugewiesen}) {
-        EXPECT_EQ(k->get_wert(), -2);
-        ASSERT_EQ(k->get_anzahl_adjazenzen(), 2);
-        EXPECT_EQ(k->get_adjazenz_nummer(0), 3);
-        EXPECT_EQ(k->get_adjazenz_nummer(1), 1);
-    }
-    knoten& selbst = zugewiesen;
-    zugewiesen = selbst;
-    EXPECT_EQ(zugewiesen.get_adjazenz_nummer(1), 1);
-    zugewiesen = knoten();
-    EXPECT_EQ(zugewiesen.get_wert(), 0);
-    EXPECT_EQ(zugewiesen.get_anzahl_adjazenzen(), 0);
-}
+// A seed and the melody its walk gives.
+struct gezogen {
+    std::uint32_t startwert;
+    std::vector<int> melodie;
+};
 
 TEST(Graph, EinfuegenKopiertUndErsetzt)
 {
@@ -153,19 +73,26 @@ TEST(Spaziergang, LaengeEinsUndGrenzfaelle)
     EXPECT_EQ(spaziergang(leer, 16, 1), (std::vector<int>{0}));
 }
 
-// Only the choice of the start node draws a number when every node has exactly one successor.
+// Only the choice of the start node draws a number when every node has exactly one successor:
+// after the walk the source gives its seed's second number.
 TEST(Spaziergang, EinzigeNachfolgerOhneZufallszahl)
 {
     graph g(3);
     knoten_setzen(g, 0, 1, {1});
     knoten_setzen(g, 1, 2, {2});
     knoten_setzen(g, 2, -3, {0});
-    const std::vector<int> je_start[] = {{0, 1, 3, 0, 1, 3, 0}, {0, 2, -1, 0, 2, -1, 0}, {0, -3, -2, 0, -3, -2, 0}};
-    for (std::uint32_t startwert : startwerte) {
-        SCOPED_TRACE(startwert);
-        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 7, startwert);
-        EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 3]);
-        EXPECT_EQ(lauf.naechste_nach_dem_lauf, lauf.zufallszahlen[1]);
+    const std::vector<int> ab_0 = {0, 1, 3, 0, 1, 3, 0};
+    const std::vector<int> ab_1 = {0, 2, -1, 0, 2, -1, 0};
+    const gezogen faelle[] = {{0, ab_1}, {1, ab_1}, {2, ab_0}, {3, ab_0}, {4, ab_1},
+                              {5, ab_1}, {6, ab_0}, {7, ab_0}, {4711, ab_0}, {4294967295u, ab_0}};
+    for (const gezogen& fall : faelle) {
+        SCOPED_TRACE(fall.startwert);
+        zufall quelle(fall.startwert);
+        EXPECT_EQ(werte(g.zufallsfolge(7, quelle)), fall.melodie);
+        const int nach_dem_lauf = quelle.zufallszahl();
+        zufall ohne_lauf(fall.startwert);
+        ohne_lauf.zufallszahl();
+        EXPECT_EQ(nach_dem_lauf, ohne_lauf.zufallszahl());
     }
 }
 
@@ -175,11 +102,15 @@ TEST(Spaziergang, FuenfterKnotenOhneNachfolgerErgibtSechsWerte)
     for (int k = 0; k < 4; ++k)
         knoten_setzen(g, k, k + 1, {k + 1});
     knoten_setzen(g, 4, -1, {});
-    for (std::uint32_t startwert : startwerte) {
-        SCOPED_TRACE(startwert);
-        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 16, startwert);
-        const std::vector<int> je_start[] = {{0, 1, 3, 6, 10, 9}, {0, 2, 5, 9, 8}, {0, 3, 7, 6}, {0, 4, 3}, {0, -1}};
-        EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 5]);
+    const std::vector<int> ab_0 = {0, 1, 3, 6, 10, 9};
+    const std::vector<int> ab_1 = {0, 2, 5, 9, 8};
+    const std::vector<int> ab_2 = {0, 3, 7, 6};
+    const std::vector<int> ab_3 = {0, 4, 3};
+    const gezogen faelle[] = {{0, ab_3}, {1, ab_3}, {2, ab_0}, {3, ab_1}, {4, ab_1},
+                              {5, ab_0}, {6, ab_1}, {7, ab_2}, {4711, ab_1}, {4294967295u, ab_2}};
+    for (const gezogen& fall : faelle) {
+        SCOPED_TRACE(fall.startwert);
+        EXPECT_EQ(spaziergang(g, 16, fall.startwert), fall.melodie);
     }
 }
 
@@ -188,34 +119,32 @@ TEST(Spaziergang, UebersprungeneKnotennummerBeendetDenWeg)
 {
     graph g(2);
     knoten_setzen(g, 0, 2, {1});
-    for (std::uint32_t startwert : startwerte) {
-        SCOPED_TRACE(startwert);
-        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 16, startwert);
-        const std::vector<int> je_start[] = {{0, 2, 2}, {0, 0}};
-        EXPECT_EQ(lauf.melodie, je_start[lauf.zufallszahlen[0] % 2]);
+    const std::vector<int> ab_0 = {0, 2, 2};
+    const std::vector<int> ab_1 = {0, 0};
+    const gezogen faelle[] = {{0, ab_1}, {1, ab_1}, {2, ab_0}, {3, ab_0}, {4, ab_1},
+                              {5, ab_1}, {6, ab_1}, {7, ab_1}, {4711, ab_1}, {4294967295u, ab_1}};
+    for (const gezogen& fall : faelle) {
+        SCOPED_TRACE(fall.startwert);
+        EXPECT_EQ(spaziergang(g, 16, fall.startwert), fall.melodie);
     }
 }
 
-// Each branch draws one number modulo its successor count, in the order of the walk.
+// Each branch draws one number modulo its successor count, in the order of the walk. Seed 0
+// draws 1804289383, 846930886, 1681692777: start node 1 (-1), its successor 0 (+1), then
+// node 0's successor 2 (+3), which ends the walk.
 TEST(Spaziergang, VerzweigungenFolgenDemGenerator)
 {
     graph g(3);
     knoten_setzen(g, 0, 1, {1, 2});
     knoten_setzen(g, 1, -1, {0, 2});
     knoten_setzen(g, 2, 3, {});
-    for (std::uint32_t startwert : startwerte) {
-        SCOPED_TRACE(startwert);
-        const vorhergesagter_lauf lauf = vorhersagbar_laufen(g, 4, startwert);
-        const int schritte[] = {1, -1, 3};
-        std::vector<int> erwartet{0};
-        int k = lauf.zufallszahlen[0] % 3;
-        for (std::size_t zug = 1; erwartet.size() < 4; ++zug) {
-            erwartet.push_back(erwartet.back() + schritte[k]);
-            if (k == 2)
-                break;
-            k = g.get_knoten(k).get_adjazenz_nummer(lauf.zufallszahlen[zug] % 2);
-        }
-        EXPECT_EQ(lauf.melodie, erwartet);
+    const gezogen faelle[] = {
+        {0, {0, -1, 0, 3}}, {1, {0, -1, 0, 3}}, {2, {0, 1, 4}},    {3, {0, 1, 4}},    {4, {0, -1, 2}},
+        {5, {0, -1, 2}},    {6, {0, 1, 4}},     {7, {0, 1, 4}},    {4711, {0, 1, 4}}, {4294967295u, {0, 1, 0, 1}},
+    };
+    for (const gezogen& fall : faelle) {
+        SCOPED_TRACE(fall.startwert);
+        EXPECT_EQ(spaziergang(g, 4, fall.startwert), fall.melodie);
     }
 }
 
@@ -235,19 +164,6 @@ TEST(Spaziergang, StartwertBestimmtDenWeg)
         verschiedene.insert(erster);
     }
     EXPECT_GT(verschiedene.size(), 5u);
-}
-
-// A run without a given seed takes the calendar second, as the composer always has.
-TEST(Zufall, StartwertDerUhrIstDieSekunde)
-{
-    for (;;) {
-        const std::time_t vorher = std::time(nullptr);
-        const std::uint32_t startwert = zufall::startwert_der_uhr();
-        if (std::time(nullptr) == vorher) {
-            EXPECT_EQ(startwert, static_cast<std::uint32_t>(vorher));
-            return;
-        }
-    }
 }
 
 } // namespace

@@ -8,22 +8,20 @@
 
 #include "einzelstimme.h"
 #include "lilypond_datei.h"
-#include "main.h"
+#include "lilypond_partitur.h"
+#include "partiturdateien.h"
 #include "testhilfe.h"
 
 using namespace kanonsatz;
 
 namespace {
 
-// Writes the score into a file through partitur_schreiben and returns the file.
+// Writes the score of a run without options into a file and returns the file.
 std::string partitur(const paare& stimmen, const std::vector<int>& melodie)
 {
     const temp_ordner ordner;
     const std::string name = ordner.datei("kanon.ly");
-    einsatzschema schema(static_cast<int>(stimmen.size()));
-    fuellen(schema, stimmen);
-    const folge werte(static_cast<int>(melodie.size()), melodie.data());
-    EXPECT_TRUE(partitur_schreiben(schema, werte, name));
+    EXPECT_TRUE(schreibe_lilypond_datei(anordnen(stimmen, melodie), name));
     return datei_lesen(name);
 }
 
@@ -109,9 +107,7 @@ TEST(Partitur, VorhandeneDateiWirdGanzErsetzt)
     const temp_ordner ordner;
     const std::string name = ordner.datei("kanon.ly");
     datei_schreiben(name, std::string(5000, 'x'));
-    einsatzschema schema(1);
-    const int melodie[] = {0};
-    EXPECT_TRUE(partitur_schreiben(schema, folge(1, melodie), name));
+    EXPECT_TRUE(schreibe_lilypond_datei(anordnen({{0, 0}}, {0}), name));
     const std::string text = datei_lesen(name);
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_EQ(zeilen(text).size(), 20u);
@@ -119,9 +115,11 @@ TEST(Partitur, VorhandeneDateiWirdGanzErsetzt)
 
 TEST(Partitur, NichtOeffnbareDateiWirdGemeldet)
 {
-    einsatzschema schema(1);
-    const int melodie[] = {0};
-    EXPECT_FALSE(partitur_schreiben(schema, folge(1, melodie), "/gibt/es/nicht/kanon.ly"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(schreibe_lilypond_datei(anordnen({{0, 0}}, {0}), "/gibt/es/nicht/kanon.ly"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Die Notensatzdatei \"/gibt/es/nicht/kanon.ly\" kann nicht geschrieben werden (Ordner fehlt, "
+              "Zwischendatei \"/gibt/es/nicht/kanon.ly.XXXXXX\").\n");
 }
 
 // The tempo belongs to each score, not to the process: a second score written in the same
@@ -132,12 +130,10 @@ TEST(Partitur, JedePartiturEinesProzessesTraegtDasTempo)
     const std::string zweite = partitur({{0, 0}, {2, 4}, {4, -7}}, {0, 2, 1, -1});
     EXPECT_EQ(erste, vorlage("beispiel_dreistimmig.ly"));
     EXPECT_EQ(zweite, erste);
-    einsatzschema schema(1);
-    const int melodie[] = {0};
     for (int lauf = 0; lauf < 2; ++lauf) {
         SCOPED_TRACE(lauf);
         std::ostringstream strom;
-        partitur_setzen(schema, folge(1, melodie), strom);
+        lilypond_partitur_schreiben(anordnen({{0, 0}}, {0}), strom);
         const std::vector<std::string> text = zeilen(strom.str());
         ASSERT_EQ(text.size(), 20u);
         EXPECT_EQ(text[12], "    \\tempo 1 = 69");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "erreichbarkeit.h"
+#include "lilypond_partitur.h"
 #include "main.h"
 #include "zufall.h"
 #include "testhilfe.h"
@@ -274,7 +275,7 @@ TEST_F(Vorgaben, OhneOptionenDerAlteWegMitHinweis)
         zufall quelle(startwert);
         const folge alt = daten.kanongraph->zufallsfolge(16, quelle);
         std::ostringstream erwartet;
-        partitur_setzen(*daten.schema, alt, erwartet);
+        lilypond_partitur_schreiben(anordnung(*daten.schema, alt, partiturvorgaben()), erwartet);
         EXPECT_EQ(datei_lesen(einstellungen.ausgabe), erwartet.str());
         const int noten = alt.get_laenge();
         vorzeitig += noten < 16 ? 1 : 0;

@@ -1,0 +1,21 @@
+// Engraving the written score with lilypond into PDF and MIDI, the last stage of a run; owns
+// nothing but the child process while it runs.
+#ifndef KANONSATZ_NOTENSATZ_H
+#define KANONSATZ_NOTENSATZ_H
+
+#include "optionen.h"
+
+namespace kanonsatz {
+
+// Has lilypond engrave the score einstellungen.ausgabe, unless --ohne-lilypond or the score is
+// no regular file (mit_notensatz; then one German line on std::cerr). Without options through
+// the command interpreter as "lilypond kanon.ly", with options as lilypond started directly
+// with an argument list in the score's folder. "Konvertierung durch Lilypond" goes to
+// std::cout first, a note on long engravings above 2000 notes to std::cerr. When engraving
+// fails, the PDF and MIDI files older than the score (an earlier score's) are removed and the
+// failure is named on std::cerr; the run goes on either way.
+void notensatz_anfertigen(const satz_einstellungen& einstellungen);
+
+} // namespace kanonsatz
+
+#endif
