@@ -320,8 +320,8 @@ std::uint32_t startwert_waehlen(const satz_einstellungen& einstellungen, std::os
         return einstellungen.startwert;
     const std::uint32_t startwert =
         einstellungen.mit_optionen ? zufall::startwert_der_uhr_in_nanosekunden() : zufall::startwert_der_uhr();
-    meldungen << "Startwert " << startwert << " (wiederholen mit: " << wiederholungsbefehl(einstellungen.argumente, startwert)
-              << ")" << std::endl;
+    meldungen << "Startwert " << startwert
+              << " (wiederholen mit: " << wiederholungsbefehl(einstellungen.argumente, startwert) << ")" << std::endl;
     return startwert;
 }
 
