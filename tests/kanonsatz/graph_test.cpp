@@ -83,7 +83,7 @@ TEST(Spaziergang, EinzigeNachfolgerOhneZufallszahl)
     knoten_setzen(g, 2, -3, {0});
     const std::vector<int> ab_0 = {0, 1, 3, 0, 1, 3, 0};
     const std::vector<int> ab_1 = {0, 2, -1, 0, 2, -1, 0};
-    const gezogen faelle[] = {{0, ab_1}, {1, ab_1}, {2, ab_0}, {3, ab_0}, {4, ab_1},
+    const gezogen faelle[] = {{0, ab_1}, {1, ab_1}, {2, ab_0}, {3, ab_0},    {4, ab_1},
                               {5, ab_1}, {6, ab_0}, {7, ab_0}, {4711, ab_0}, {4294967295u, ab_0}};
     for (const gezogen& fall : faelle) {
         SCOPED_TRACE(fall.startwert);
@@ -106,7 +106,7 @@ TEST(Spaziergang, FuenfterKnotenOhneNachfolgerErgibtSechsWerte)
     const std::vector<int> ab_1 = {0, 2, 5, 9, 8};
     const std::vector<int> ab_2 = {0, 3, 7, 6};
     const std::vector<int> ab_3 = {0, 4, 3};
-    const gezogen faelle[] = {{0, ab_3}, {1, ab_3}, {2, ab_0}, {3, ab_1}, {4, ab_1},
+    const gezogen faelle[] = {{0, ab_3}, {1, ab_3}, {2, ab_0}, {3, ab_1},    {4, ab_1},
                               {5, ab_0}, {6, ab_1}, {7, ab_2}, {4711, ab_1}, {4294967295u, ab_2}};
     for (const gezogen& fall : faelle) {
         SCOPED_TRACE(fall.startwert);
@@ -121,7 +121,7 @@ TEST(Spaziergang, UebersprungeneKnotennummerBeendetDenWeg)
     knoten_setzen(g, 0, 2, {1});
     const std::vector<int> ab_0 = {0, 2, 2};
     const std::vector<int> ab_1 = {0, 0};
-    const gezogen faelle[] = {{0, ab_1}, {1, ab_1}, {2, ab_0}, {3, ab_0}, {4, ab_1},
+    const gezogen faelle[] = {{0, ab_1}, {1, ab_1}, {2, ab_0}, {3, ab_0},    {4, ab_1},
                               {5, ab_1}, {6, ab_1}, {7, ab_1}, {4711, ab_1}, {4294967295u, ab_1}};
     for (const gezogen& fall : faelle) {
         SCOPED_TRACE(fall.startwert);
@@ -139,8 +139,8 @@ TEST(Spaziergang, VerzweigungenFolgenDemGenerator)
     knoten_setzen(g, 1, -1, {0, 2});
     knoten_setzen(g, 2, 3, {});
     const gezogen faelle[] = {
-        {0, {0, -1, 0, 3}}, {1, {0, -1, 0, 3}}, {2, {0, 1, 4}},    {3, {0, 1, 4}},    {4, {0, -1, 2}},
-        {5, {0, -1, 2}},    {6, {0, 1, 4}},     {7, {0, 1, 4}},    {4711, {0, 1, 4}}, {4294967295u, {0, 1, 0, 1}},
+        {0, {0, -1, 0, 3}}, {1, {0, -1, 0, 3}}, {2, {0, 1, 4}}, {3, {0, 1, 4}},    {4, {0, -1, 2}},
+        {5, {0, -1, 2}},    {6, {0, 1, 4}},     {7, {0, 1, 4}}, {4711, {0, 1, 4}}, {4294967295u, {0, 1, 0, 1}},
     };
     for (const gezogen& fall : faelle) {
         SCOPED_TRACE(fall.startwert);
