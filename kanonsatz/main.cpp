@@ -1,4 +1,4 @@
-// The composer kanonsatz: loading the graph file, walk, score and engraving. main itself is
+// The composer kanonsatz: walk, score and engraving over the loaded graph file. main itself is
 // left out under KANONSATZ_BIBLIOTHEK, so that tests and fuzzers link the same driver as a
 // library, without a second main.
 #include "main.h"
@@ -15,16 +15,14 @@
 #include <iostream>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "anordnung.h"
 #include "ausgabeziele.h"
 #include "datei_ersetzen.h"
+#include "dateiziel.h"
 #include "erreichbarkeit.h"
 #include "fortschritt.h"
-#include "grenzen.h"
 #include "laufzeit.h"
-#include "lesen.h"
 #include "lilypond_partitur.h"
 #include "melodiezaehlung.h"
 #include "musicxml_partitur.h"
@@ -46,151 +44,6 @@ const int kindersignale[] = {SIGPIPE, SIGXFSZ};
 // their octave, so a melody climbing without end would make a score quadratic in its length.
 const long tiefster_erlaubter_ton = -24;
 const long hoechster_erlaubter_ton = 151;
-
-// ---- Loading the graph file ----
-
-// The reader and where its messages go.
-struct ladevorgang {
-    std::istream& eingabe;
-    lesen& leser;
-    const std::string& dateiname;
-    std::ostream& meldungen;
-};
-
-// The node records as read, before the graph is built: one entry per record, and the
-// successors of all records in one list, each record's from its beginn up to the next one's.
-// They grow only with what the file holds, whatever counts it announces.
-struct datensaetze {
-    std::vector<int> nummer;
-    std::vector<int> schritt;
-    std::vector<std::size_t> beginn;
-    std::vector<int> nachfolger;
-};
-
-// What a number was expected to be, such as "eine Nachfolgernummer des Knotens 7"; the text is
-// only put together for a message, so that reading a number costs no string.
-struct erwartung {
-    const char* was;             // "eine Nachfolgernummer"
-    const char* wovon = nullptr; // " des Knotens ", nullptr when the number belongs to nothing
-    int nummer = 0;
-
-    std::string text() const { return std::string(was) + (wovon != nullptr ? wovon + std::to_string(nummer) : ""); }
-};
-
-void melden(const ladevorgang& vorgang, const std::string& text)
-{
-    vorgang.meldungen << "Fehler in \"" << vorgang.dateiname << "\", Zeile " << vorgang.leser.zeile() << ": " << text
-                      << std::endl;
-}
-
-std::string gross(std::string text)
-{
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
-
-// Reads one number; reports end of file, a read error or a malformed number with what was expected.
-bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
-{
-    vorgang.leser >> zahl;
-    if (vorgang.leser.zahl_gelesen())
-        return true;
-    if (vorgang.leser.ende())
-        melden(vorgang, "Die Datei endet vorzeitig; erwartet wurde " + erwartet.text() + ".");
-    else if (vorgang.eingabe.fail())
-        melden(vorgang, "Die Datei kann nicht gelesen werden; erwartet wurde " + erwartet.text() + ".");
-    else
-        melden(vorgang, "Keine gueltige ganze Zahl von " + std::to_string(lesen::untergrenze) + " bis " +
-                            std::to_string(lesen::obergrenze) + "; erwartet wurde " + erwartet.text() + ".");
-    return false;
-}
-
-// Reads one number and requires it to lie from von to bis inclusive.
-bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet, int von, int bis)
-{
-    if (!zahl_lesen(vorgang, zahl, erwartet))
-        return false;
-    if (zahl >= von && zahl <= bis)
-        return true;
-    melden(vorgang, gross(erwartet.text()) + " ist " + std::to_string(zahl) + "; erlaubt sind " + std::to_string(von) +
-                        " bis " + std::to_string(bis) + ".");
-    return false;
-}
-
-bool schema_laden(ladevorgang& vorgang, kanondaten& daten)
-{
-    int anzahl_stimmen = 0;
-    if (!zahl_lesen(vorgang, anzahl_stimmen, {"die Anzahl der Stimmen"}, 1, hoechste_stimmenzahl))
-        return false;
-    daten.schema.reset(new einsatzschema(anzahl_stimmen));
-    for (int i = 0; i < anzahl_stimmen; ++i) {
-        int rhythmisch = 0;
-        int intervallisch = 0;
-        if (!zahl_lesen(vorgang, rhythmisch, {"der rhythmische Abstand", " der Stimme ", i + 1}, 0,
-                        groesster_rhythmischer_abstand) ||
-            !zahl_lesen(vorgang, intervallisch, {"der intervallische Abstand", " der Stimme ", i + 1},
-                        -groesster_intervallischer_abstand, groesster_intervallischer_abstand))
-            return false;
-        daten.schema->einfuegen(i, stimme(rhythmisch, intervallisch));
-    }
-    return true;
-}
-
-// Reads one record of a graph of anzahl_knoten nodes; its successors are stored one by one as
-// they are read, so an announced count costs nothing until the numbers are there.
-bool datensatz_laden(ladevorgang& vorgang, int anzahl_knoten, datensaetze& saetze)
-{
-    const int letzte_nummer = anzahl_knoten - 1;
-    int nummer = 0;
-    if (!zahl_lesen(vorgang, nummer, {"die Knotennummer"}, 0, letzte_nummer))
-        return false;
-    const char* const des_knotens = " des Knotens ";
-    int schritt = 0;
-    int anzahl_nachfolger = 0;
-    if (!zahl_lesen(vorgang, schritt, {"der Schritt", des_knotens, nummer}, -groesster_schritt, groesster_schritt) ||
-        !zahl_lesen(vorgang, anzahl_nachfolger, {"die Anzahl der Nachfolger", des_knotens, nummer}, 0,
-                    lesen::obergrenze))
-        return false;
-    saetze.nummer.push_back(nummer);
-    saetze.schritt.push_back(schritt);
-    saetze.beginn.push_back(saetze.nachfolger.size());
-    const erwartung nachfolgernummer{"eine Nachfolgernummer", des_knotens, nummer};
-    for (int i = 0; i < anzahl_nachfolger; ++i) {
-        int naechster = 0;
-        if (!zahl_lesen(vorgang, naechster, nachfolgernummer, 0, letzte_nummer))
-            return false;
-        saetze.nachfolger.push_back(naechster);
-    }
-    return true;
-}
-
-// All records are read before the graph of anzahl_knoten nodes is made: each record takes at
-// least three numbers of the file, so the node array never outgrows the file.
-bool graph_laden(ladevorgang& vorgang, kanondaten& daten)
-{
-    int anzahl_knoten = 0;
-    if (!zahl_lesen(vorgang, anzahl_knoten, {"die Anzahl der Knoten"}))
-        return false;
-    if (anzahl_knoten < 1) {
-        melden(vorgang, "Der Graph hat keine Knoten (Anzahl " + std::to_string(anzahl_knoten) +
-                            "); das Einsatzschema ergibt keinen Kanon.");
-        return false;
-    }
-    datensaetze saetze;
-    for (int i = 0; i < anzahl_knoten; ++i) {
-        if (!datensatz_laden(vorgang, anzahl_knoten, saetze))
-            return false;
-    }
-    saetze.beginn.push_back(saetze.nachfolger.size());
-    daten.kanongraph.reset(new graph(anzahl_knoten));
-    for (std::size_t i = 0; i < saetze.nummer.size(); ++i) {
-        const int anzahl_nachfolger = static_cast<int>(saetze.beginn[i + 1] - saetze.beginn[i]);
-        daten.kanongraph->einfuegen(saetze.nummer[i], knoten(saetze.schritt[i], anzahl_nachfolger,
-                                                             saetze.nachfolger.data() + saetze.beginn[i]));
-    }
-    return true;
-}
 
 // ---- Score ----
 
@@ -330,12 +183,9 @@ int mit_standardsignalen_starten(pid_t& kind, const posix_spawn_file_actions_t& 
 // started.
 int lilypond_direkt(const std::string& partitur, int& fehlernummer)
 {
-    const std::string::size_type schraegstrich = partitur.rfind('/');
-    const std::string ordner = schraegstrich == std::string::npos ? "."
-                               : schraegstrich == 0               ? "/"
-                                                                  : partitur.substr(0, schraegstrich);
+    const std::string ordner = ordner_von(partitur);
     std::string programm = notensatzprogramm;
-    std::string name = "./" + partitur.substr(schraegstrich + 1);
+    std::string name = "./" + partitur.substr(partitur.rfind('/') + 1);
     char* const argumente[] = {&programm[0], &name[0], nullptr};
 
     posix_spawn_file_actions_t aktionen;
@@ -490,13 +340,6 @@ void langen_notensatz_ankuendigen(const satz_einstellungen& einstellungen)
 }
 
 } // namespace
-
-bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten, std::ostream& meldungen)
-{
-    lesen leser(eingabe);
-    ladevorgang vorgang{eingabe, leser, dateiname, meldungen};
-    return schema_laden(vorgang, daten) && graph_laden(vorgang, daten);
-}
 
 // The three keep the old contract: the caller's schema ends up sorted in the staves' order.
 void partitur_setzen(einsatzschema& schema, const folge& melodie, std::ostream& strom)
