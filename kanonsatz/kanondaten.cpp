@@ -18,8 +18,8 @@ bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kan
     daten.kanongraph.reset(new graph(anzahl_knoten));
     for (int k = 0; k < anzahl_knoten; ++k) {
         const std::vector<int>& nachfolger = gelesen.nachfolger[k];
-        daten.kanongraph->einfuegen(
-            k, knoten(gelesen.schritt[k], static_cast<int>(nachfolger.size()), nachfolger.data()));
+        daten.kanongraph->einfuegen(k,
+                                    knoten(gelesen.schritt[k], static_cast<int>(nachfolger.size()), nachfolger.data()));
     }
     return true;
 }

@@ -84,12 +84,9 @@ TEST(Graphendatei, RundreiseDerVorlagen)
         const char* pfad;
         bool vom_baumeister; // written by the builder, so its machine lines are the writer's
     } vorlagen[] = {
-        {KANONGRAPH_DATEN "/strasse.graph", true},
-        {KANONGRAPH_DATEN "/kleiner_kanon.graph", true},
-        {KANONSATZ_DATEN "/graph_strasse.txt", true},
-        {KANONSATZ_DATEN "/graph_sackgassen.txt", true},
-        {KANONSATZ_DATEN "/graph_plusminus35.txt", false},
-        {KANONSATZ_DATEN "/graph_prim.txt", false},
+        {KANONGRAPH_DATEN "/strasse.graph", true},         {KANONGRAPH_DATEN "/kleiner_kanon.graph", true},
+        {KANONSATZ_DATEN "/graph_strasse.txt", true},      {KANONSATZ_DATEN "/graph_sackgassen.txt", true},
+        {KANONSATZ_DATEN "/graph_plusminus35.txt", false}, {KANONSATZ_DATEN "/graph_prim.txt", false},
         {KANONSATZ_DATEN "/graph_ungeordnet.txt", false},
     };
     for (const auto& vorlage : vorlagen) {
@@ -97,8 +94,9 @@ TEST(Graphendatei, RundreiseDerVorlagen)
         const std::string text = datei_lesen(vorlage.pfad);
         const graphendaten daten = gelesen(text, vorlage.pfad);
         ASSERT_FALSE(daten.schritt.empty());
-        if (vorlage.vom_baumeister)
+        if (vorlage.vom_baumeister) {
             EXPECT_EQ(geschrieben(daten), maschinenzeilen(text));
+        }
         rundreise(daten, vorlage.pfad);
     }
 }
