@@ -1,5 +1,6 @@
 // Listing of the entry schema and the canon graph, on the console and in "graphendatei.txt".
-// Comment lines begin with "#"; the plain numbers between them are what kanonsatz reads.
+// Comment lines begin with "#"; the plain numbers between them are what kanonsatz reads, in the
+// format stated in graphendatei.h.
 #pragma once
 
 #include <functional>
@@ -10,9 +11,6 @@ namespace kanongraph {
 
 struct einstellungen;
 class bauplatz;
-
-// Names of the step sizes 0 (Prim) to 7 (Oktav).
-extern const char* const ivl_name[8];
 
 // Writes the schema section: voices, distances, largest leap, fourth rule.
 void kgra_kopf(const einstellungen& e, std::ostream& aus);

@@ -5,6 +5,7 @@
 #include "ausgabe.h"
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "namen.h"
 #include "regeln.h"
 
 #include <ostream>
@@ -14,7 +15,7 @@ namespace kanongraph {
 // The step as the listing names it: "Terz abw.", "Quint aufw.", "Prim".
 static std::string schrittname(int schritt)
 {
-    std::string name = ivl_name[betrag(schritt)];
+    std::string name = intervallname(betrag(schritt));
     if (schritt < 0) {
         name += " abw.";
     } else if (schritt > 0) {
@@ -30,7 +31,7 @@ static std::string beschriftung(const einstellungen& e)
     for (int v = 1; v < e.anz_stim; ++v) {
         text += " " + std::to_string(e.r_abs[v]) + ":" + std::to_string(e.i_abs[v]);
     }
-    return text + ", groesster Sprung " + ivl_name[e.maxsprung] +
+    return text + ", groesster Sprung " + intervallname(e.maxsprung) +
            (e.quarte == quartenregel::dissonant ? ", Quarte zum Bass dissonant" : "");
 }
 

@@ -1,12 +1,13 @@
-// Command line of the builder, read with getopt_long. Numbers are taken only whole: an optional
-// sign and decimal digits within the option's range; anything else is an error, never a question.
+// Command line of the builder, read with getopt_long. Numbers are taken only whole, in the
+// grammar of ganze_zahl_lesen (zahl.h) and within the option's range; anything else is an
+// error, never a question.
 #include "optionen.h"
 
 #include "dateiziel.h"
+#include "zahl.h"
 
 #include <getopt.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -83,22 +84,10 @@ static const struct option lange_optionen[] = {
 };
 
 // The text as a whole number within von..bis, or false.
-static bool ganze_zahl(const std::string& text, long von, long bis, int& wert)
+static bool ganze_zahl(const std::string& text, int von, int bis, int& wert)
 {
-    if (text.empty() || text.size() > 12) {
-        return false;
-    }
-    const std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    if (i == text.size()) {
-        return false;
-    }
-    for (std::size_t k = i; k < text.size(); ++k) {
-        if (text[k] < '0' || text[k] > '9') {
-            return false;
-        }
-    }
-    const long zahl = std::strtol(text.c_str(), nullptr, 10);
-    if (zahl < von || zahl > bis) {
+    long long zahl = 0;
+    if (!ganze_zahl_lesen(text, von, bis, zahl)) {
         return false;
     }
     wert = static_cast<int>(zahl);

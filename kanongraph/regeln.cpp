@@ -92,8 +92,7 @@ int parallelen(const int* vorher, const int* nachher, int anzahl)
                 continue;
             }
             const int d = nachher[i] - nachher[j];
-            const int rest = betrag(d) % 7;
-            if ((rest == 0 || rest == 4) && vorher[i] - vorher[j] == d) {
+            if (vollkommen(d) && vorher[i] - vorher[j] == d) {
                 return 0;
             }
         }

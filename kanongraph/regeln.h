@@ -26,6 +26,14 @@ int betrag(int x);
 // Floor remainder modulo 7: 0 to 6 for c, d, e, f, g, a, b; -1 gives 6.
 int pitch_class(int x);
 
+// True for a perfect interval of either direction: unison, fifth or octave, in any octave.
+// Inline, since the search's look-ahead asks it for every candidate note.
+inline bool vollkommen(int intervall)
+{
+    const int rest = (intervall < 0 ? -intervall : intervall) % 7;
+    return rest == 0 || rest == 4;
+}
+
 // Places leader note number `index` with the given pitch (or KEIN_TON, which clears the
 // same cells) into every voice, each at its own entry delay and transposition.
 void setze(const einstellungen& e, satzmatrix& satz, int ton, int index);

@@ -237,12 +237,6 @@ inline int vorausschau::gesungene_note(int v, int t) const
     return m >= 0 && m <= m_e.kanon_tiefe ? m : -1;
 }
 
-static bool vollkommen(int intervall)
-{
-    const int rest = betrag(intervall) % 7;
-    return rest == 0 || rest == 4;
-}
-
 inline void vorausschau::klang_anlegen(int t)
 {
     klang_regel& k = m_klaenge[m_anz_klaenge];

@@ -11,22 +11,11 @@
 
 #include "einsatzschema.h"
 #include "graph.h"
+#include "kanondaten.h"
 #include "optionen.h"
 
 namespace kanonsatz {
 
-// What the graph file describes; after a successful load both parts exist.
-struct kanondaten {
-    std::unique_ptr<einsatzschema> schema;
-    std::unique_ptr<graph> kanongraph;
-};
-
-// Reads schema and graph from eingabe and checks every number before it is used. At the first
-// problem it writes one German line with dateiname, line and what was expected to meldungen
-// and returns false. On true every node and successor number is a node of the graph. Memory
-// grows with what the file holds, not with the counts it announces.
-bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kanondaten& daten,
-                        std::ostream& meldungen);
 
 // One whole run. Returns 0 after the run (whatever LilyPond does); 2 for a graph file that
 // cannot be read or used, outputs that overlap or cannot be written (ziele_pruefen, once the

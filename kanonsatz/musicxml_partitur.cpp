@@ -3,7 +3,10 @@
 #include "musicxml_partitur.h"
 
 #include "midi_instrumente.h"
+#include "namen.h"
 #include "tonname.h"
+
+#include <cctype>
 
 namespace kanonsatz {
 
@@ -108,10 +111,9 @@ void pause_schreiben(std::ostream& strom)
 
 void ton_schreiben(int tonhoehe, std::ostream& strom)
 {
-    static const char schritte[] = "CDEFGAB";
     strom << "      <note>\n"
           << "        <pitch>\n"
-          << "          <step>" << schritte[stufe_von(tonhoehe)] << "</step>\n"
+          << "          <step>" << static_cast<char>(std::toupper(tonbuchstabe(stufe_von(tonhoehe)))) << "</step>\n"
           << "          <octave>" << 4L + oktave_von(tonhoehe) << "</octave>\n"
           << "        </pitch>\n"
           << "        <duration>4</duration>\n"

@@ -2,6 +2,8 @@
 // wait status put into words, and the PDF and MIDI of an earlier score removed when it fails.
 #include "notensatz.h"
 
+#include "dateiziel.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -80,9 +82,7 @@ int mit_standardsignalen_starten(pid_t& kind, const posix_spawn_file_actions_t& 
 int lilypond_direkt(const std::string& partitur, int& fehlernummer)
 {
     const std::string::size_type schraegstrich = partitur.rfind('/');
-    const std::string ordner = schraegstrich == std::string::npos ? "."
-                               : schraegstrich == 0               ? "/"
-                                                                  : partitur.substr(0, schraegstrich);
+    const std::string ordner = ordner_von(partitur);
     std::string programm = notensatzprogramm;
     std::string name = "./" + partitur.substr(schraegstrich + 1);
     char* const argumente[] = {&programm[0], &name[0], nullptr};

@@ -11,6 +11,7 @@
 #include "midi_instrumente.h"
 #include "titel.h"
 #include "zufall.h"
+#include "zahl.h"
 
 namespace kanonsatz {
 
@@ -77,22 +78,6 @@ std::string name_von(int nummer)
             return std::string("--") + o.name;
     }
     return "-" + std::string(1, static_cast<char>(nummer));
-}
-
-// A decimal number of digits only (no sign, no blank) not above `obergrenze`.
-bool dezimal_lesen(const char* text, std::uint64_t obergrenze, std::uint64_t& wert)
-{
-    wert = 0;
-    if (*text == '\0')
-        return false;
-    for (; *text != '\0'; ++text) {
-        if (*text < '0' || *text > '9')
-            return false;
-        wert = 10 * wert + static_cast<std::uint64_t>(*text - '0');
-        if (wert > obergrenze)
-            return false;
-    }
-    return true;
 }
 
 std::string ungueltig(int nummer, const char* wert, const std::string& erlaubt)
@@ -169,8 +154,8 @@ std::vector<std::string> namen_der_liste(const std::string& liste)
 // A whole number from `von` to `bis` into `ziel`; false with `meldung` naming the range otherwise.
 bool zahl_uebernehmen(int nummer, const char* wert, int von, int bis, int& ziel, std::string& meldung)
 {
-    std::uint64_t zahl = 0;
-    if (!dezimal_lesen(wert, static_cast<std::uint64_t>(bis), zahl) || zahl < static_cast<std::uint64_t>(von)) {
+    long long zahl = 0;
+    if (!ganze_zahl_lesen(wert, von, bis, zahl)) {
         meldung = ungueltig(nummer, wert, "erlaubt: " + std::to_string(von) + " bis " + std::to_string(bis));
         return false;
     }
@@ -181,10 +166,10 @@ bool zahl_uebernehmen(int nummer, const char* wert, int von, int bis, int& ziel,
 // Takes the value of option `nummer` into the settings; false with `meldung` when it is bad.
 bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstellungen, std::string& meldung)
 {
-    std::uint64_t zahl = 0;
+    long long zahl = 0;
     switch (nummer) {
     case opt_startwert:
-        if (!dezimal_lesen(wert, UINT32_MAX, zahl)) {
+        if (!ganze_zahl_lesen(wert, 0, UINT32_MAX, zahl)) {
             meldung = ungueltig(nummer, wert, "erlaubt: 0 bis 4294967295");
             return false;
         }

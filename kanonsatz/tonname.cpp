@@ -1,6 +1,8 @@
 // Note names and MIDI numbers of diatonic pitches.
 #include "tonname.h"
 
+#include "namen.h"
+
 namespace kanonsatz {
 
 int oktave_von(int tonhoehe)
@@ -18,9 +20,8 @@ int stufe_von(int tonhoehe)
 // Octave 0 (c' to b') carries one apostrophe, octave -1 (c to b) no mark.
 std::string tonname(int tonhoehe)
 {
-    static const char buchstaben[] = "cdefgab";
     const int zeichen = oktave_von(tonhoehe) + 1;
-    std::string name(1, buchstaben[stufe_von(tonhoehe)]);
+    std::string name(1, tonbuchstabe(stufe_von(tonhoehe)));
     if (zeichen > 0)
         name.append(static_cast<std::size_t>(zeichen), '\'');
     else

@@ -3,6 +3,7 @@
 #include "ausgabe.h"
 #include "einstellungen.h"
 #include "faltung.h"
+#include "graphendatei.h"
 #include "regeln.h"
 #include "bauplatz.h"
 #include "suche.h"
@@ -103,6 +104,58 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerEchteGraphen)
         ASSERT_NO_FATAL_FAILURE(beide_listen(es, platz(), stueckweise, zeilenweise));
         EXPECT_EQ(stueckweise, zeilenweise)
             << platz().knoten_vergeben() << " Knoten, " << zeilenweise.size() << " Bytes";
+    }
+}
+
+// The builder's listing of real graphs (dead ends kept and removed, five voices, a graph of
+// thousands of nodes) is in the shared format: its records read back and written again by the
+// shared writer give exactly its machine-readable lines, byte for byte.
+TEST_F(Liste, MaschinenzeilenImGemeinsamenFormat)
+{
+    neu_anlegen(100000);
+    const struct {
+        std::initializer_list<std::pair<int, int>> stimmen;
+        int sprung;
+        int quart;
+        bool sackgassen;
+    } faelle[] = {
+        {{{2, 4}, {4, -7}}, 3, 1, true},
+        {{{5, 10}}, 3, 1, false},
+        {{{1, 2}}, 2, 2, false},
+        {{{2, 4}, {4, -7}, {6, -3}, {9, -14}}, 3, 1, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::pair<int, int>>(f.stimmen)));
+        platz().zuruecksetzen();
+        schema(f.stimmen, f.sprung, f.quart);
+        fenster_suchen(es, platz());
+        ASSERT_FALSE(platz().knotenpool_erschoepft());
+        fenster_verknuepfen(es, platz());
+        verschmelzen(es, platz());
+        alle_umschreiben(platz());
+        if (f.sackgassen) {
+            sackgassen_loeschen(platz());
+        }
+        graphknoten_zaehlen(platz());
+        ASSERT_EQ(inzidenzlisten_erstellen(platz()), 1);
+        umnummerieren(platz());
+        ASSERT_GT(platz().graphknoten(), 0);
+        std::ostringstream liste;
+        kgra_kopf(es, liste);
+        kgraph(platz(), liste);
+        std::istringstream datei(liste.str());
+        std::ostringstream lesefehler;
+        graphendaten daten;
+        ASSERT_TRUE(graphendaten_lesen(datei, "graphendatei.txt", daten, lesefehler)) << lesefehler.str();
+        EXPECT_EQ(static_cast<int>(daten.schritt.size()), platz().graphknoten());
+        std::ostringstream wieder;
+        graphendaten_schreiben(daten, wieder);
+        const std::string text = liste.str();
+        const std::size_t schema_anfang = text.find("#Maschinenlesbare Ausgabe des Kanonschemas\n");
+        const std::size_t graph_anfang = text.find("#Insgesamt ");
+        const std::size_t knoten_anfang = text.find("#Maschinenlesbare Ausgabe\n");
+        ASSERT_NE(knoten_anfang, std::string::npos);
+        EXPECT_EQ(wieder.str(), text.substr(schema_anfang, graph_anfang - schema_anfang) + text.substr(knoten_anfang));
     }
 }
 

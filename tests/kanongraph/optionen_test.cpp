@@ -186,6 +186,10 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
          "Ungueltiger Wert \"2\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
         {{"--stimme", "2:4:1"},
          "Ungueltiger Wert \"2:4:1\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        // One grammar of option numbers for both programs: no plus sign.
+        {{"--stimme", "2:+4"},
+         "Ungueltiger Wert \"2:+4\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
+        {{"--stimme", "2:4", "--sprung", "+3"}, "Ungueltiger Wert \"+3\" fuer --sprung (erlaubt: 1 bis 7)."},
         {{"--stimme", "1:1", "--stimme", "1:2", "--stimme", "1:3", "--stimme", "1:4", "--stimme", "1:5"},
          "Hoechstens vier Stimmen nach der ersten (--stimme \"1:5\")."},
         {{"--stimme", "2:4", "--sprung", "0"}, "Ungueltiger Wert \"0\" fuer --sprung (erlaubt: 1 bis 7)."},

@@ -4,6 +4,7 @@
 #include "ausgabe.h"
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "namen.h"
 
 #include <ostream>
 
@@ -16,7 +17,7 @@ void zeilenweise_kgra_kopf(const einstellungen& e, std::ostream& aus)
     for (int k = 1; k <= e.anz_stim; ++k) {
         aus << "#" << k << "\t" << e.r_abs[k - 1] << "\t" << e.i_abs[k - 1] << std::endl;
     }
-    aus << "#Groesstmoeglicher Sprung: " << ivl_name[e.maxsprung] << std::endl;
+    aus << "#Groesstmoeglicher Sprung: " << intervallname(e.maxsprung) << std::endl;
     aus << "#Quarte " << (e.quarte == quartenregel::konsonant ? "generell als Konsonanz" : "je nach Lage") << std::endl;
     aus << "#Maschinenlesbare Ausgabe des Kanonschemas" << std::endl;
     aus << e.anz_stim << " #Anzahl der Stimmen" << std::endl;
@@ -56,7 +57,7 @@ void zeilenweise_kgraph(const bauplatz& platz, std::ostream& aus)
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         const knoten& k = platz.knoten_bei(i);
         if (k.vertreter == &k) {
-            aus << "#" << k.nummer << "\t" << ivl_name[k.intervall < 0 ? -k.intervall : k.intervall] << " "
+            aus << "#" << k.nummer << "\t" << intervallname(k.intervall < 0 ? -k.intervall : k.intervall) << " "
                 << richtung(k.intervall) << "\t";
             nummern(aus, k.wohin, 0);
             aus << "\t";

@@ -1,8 +1,6 @@
 // Number reader of the graph file: look-ahead, white space, comments and 32-bit numbers.
 #include "lesen.h"
 
-namespace kanonsatz {
-
 lesen::lesen(std::istream& eingabe)
     : m_eingabe(eingabe), m_zeichen('\0'), m_ende(false), m_fehler(false), m_zahl_gelesen(false), m_zeile(1)
 {
@@ -115,5 +113,3 @@ void lesen::zahlein(int& zahl)
         m_fehler = true;
     m_zahl_gelesen = ziffer_gelesen && (m_ende || !m_fehler);
 }
-
-} // namespace kanonsatz

@@ -1,11 +1,10 @@
-// Number reader of the graph file: delivers signed 32-bit numbers and skips white space and
-// "#" comments; end and error live in two flags, never in a message.
-#ifndef KANONSATZ_LESEN_H
-#define KANONSATZ_LESEN_H
+// Character reader of the graph file: delivers signed 32-bit numbers and skips white space and
+// "#" comments; end and error live in two flags, never in a message. The records it reads are
+// stated in graphendatei.h.
+#ifndef KANON_GEMEINSAM_LESEN_H
+#define KANON_GEMEINSAM_LESEN_H
 
 #include <istream>
-
-namespace kanonsatz {
 
 // Reads with one character of look-ahead from a stream that the caller opens and keeps; the
 // stream must outlive every use of the reader. Once existiert() is false, every
@@ -52,7 +51,5 @@ private:
     bool m_zahl_gelesen;
     long m_zeile;
 };
-
-} // namespace kanonsatz
 
 #endif

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace kanonsatz;
-
 namespace {
 
 const int unberuehrt = -99999;

@@ -1,0 +1,207 @@
+// Writer and reader of the graph file's records.
+#include "graphendatei.h"
+
+#include "grenzen.h"
+#include "lesen.h"
+#include "stueckweise.h"
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+
+// ---------------------------------------------------------------- writer
+
+void stimmen_schreiben(stueckweise& aus, const std::vector<std::pair<int, int>>& stimmen)
+{
+    aus << "#Maschinenlesbare Ausgabe des Kanonschemas\n";
+    aus << static_cast<int>(stimmen.size()) << " #Anzahl der Stimmen\n";
+    for (const std::pair<int, int>& stimme : stimmen) {
+        aus << stimme.first << ' ' << stimme.second << '\n';
+    }
+}
+
+void knotenzahl_schreiben(stueckweise& aus, int anzahl_knoten)
+{
+    aus << "#Maschinenlesbare Ausgabe\n";
+    aus << anzahl_knoten << " #Anzahl der Knoten\n";
+    aus << "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n";
+}
+
+void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::vector<int>& nachfolger)
+{
+    aus << nummer << ' ' << schritt << ' ' << static_cast<int>(nachfolger.size()) << ' ';
+    for (const int naechster : nachfolger) {
+        aus << naechster << ' ';
+    }
+    aus << '\n';
+}
+
+void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
+{
+    stueckweise aus(strom);
+    stimmen_schreiben(aus, daten.stimmen);
+    knotenzahl_schreiben(aus, static_cast<int>(daten.schritt.size()));
+    for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
+        knotensatz_schreiben(aus, static_cast<int>(k), daten.schritt[k], daten.nachfolger[k]);
+    }
+    aus.leeren();
+}
+
+// ---------------------------------------------------------------- reader
+
+namespace {
+
+// The reader and where its messages go.
+struct ladevorgang {
+    std::istream& eingabe;
+    lesen& leser;
+    const std::string& dateiname;
+    std::ostream& meldungen;
+};
+
+// The node records as read, before they are put under their numbers: one entry per record,
+// and the successors of all records in one list, each record's from its beginn up to the next
+// one's. They grow only with what the file holds, whatever counts it announces.
+struct datensaetze {
+    std::vector<int> nummer;
+    std::vector<int> schritt;
+    std::vector<std::size_t> beginn;
+    std::vector<int> nachfolger;
+};
+
+// What a number was expected to be, such as "eine Nachfolgernummer des Knotens 7"; the text is
+// only put together for a message, so that reading a number costs no string.
+struct erwartung {
+    const char* was;             // "eine Nachfolgernummer"
+    const char* wovon = nullptr; // " des Knotens ", nullptr when the number belongs to nothing
+    int nummer = 0;
+
+    std::string text() const { return std::string(was) + (wovon != nullptr ? wovon + std::to_string(nummer) : ""); }
+};
+
+void melden(const ladevorgang& vorgang, const std::string& text)
+{
+    vorgang.meldungen << "Fehler in \"" << vorgang.dateiname << "\", Zeile " << vorgang.leser.zeile() << ": " << text
+                      << std::endl;
+}
+
+std::string gross(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// Reads one number; reports end of file, a read error or a malformed number with what was expected.
+bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
+{
+    vorgang.leser >> zahl;
+    if (vorgang.leser.zahl_gelesen())
+        return true;
+    if (vorgang.leser.ende())
+        melden(vorgang, "Die Datei endet vorzeitig; erwartet wurde " + erwartet.text() + ".");
+    else if (vorgang.eingabe.fail())
+        melden(vorgang, "Die Datei kann nicht gelesen werden; erwartet wurde " + erwartet.text() + ".");
+    else
+        melden(vorgang, "Keine gueltige ganze Zahl von " + std::to_string(lesen::untergrenze) + " bis " +
+                            std::to_string(lesen::obergrenze) + "; erwartet wurde " + erwartet.text() + ".");
+    return false;
+}
+
+// Reads one number and requires it to lie from von to bis inclusive.
+bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet, int von, int bis)
+{
+    if (!zahl_lesen(vorgang, zahl, erwartet))
+        return false;
+    if (zahl >= von && zahl <= bis)
+        return true;
+    melden(vorgang, gross(erwartet.text()) + " ist " + std::to_string(zahl) + "; erlaubt sind " + std::to_string(von) +
+                        " bis " + std::to_string(bis) + ".");
+    return false;
+}
+
+bool stimmen_lesen(ladevorgang& vorgang, graphendaten& daten)
+{
+    int anzahl_stimmen = 0;
+    if (!zahl_lesen(vorgang, anzahl_stimmen, {"die Anzahl der Stimmen"}, 1, hoechste_stimmenzahl))
+        return false;
+    for (int i = 0; i < anzahl_stimmen; ++i) {
+        int rhythmisch = 0;
+        int intervallisch = 0;
+        if (!zahl_lesen(vorgang, rhythmisch, {"der rhythmische Abstand", " der Stimme ", i + 1}, 0,
+                        groesster_rhythmischer_abstand) ||
+            !zahl_lesen(vorgang, intervallisch, {"der intervallische Abstand", " der Stimme ", i + 1},
+                        -groesster_intervallischer_abstand, groesster_intervallischer_abstand))
+            return false;
+        daten.stimmen.emplace_back(rhythmisch, intervallisch);
+    }
+    return true;
+}
+
+// Reads one record of a graph of anzahl_knoten nodes; its successors are stored one by one as
+// they are read, so an announced count costs nothing until the numbers are there.
+bool datensatz_lesen(ladevorgang& vorgang, int anzahl_knoten, datensaetze& saetze)
+{
+    const int letzte_nummer = anzahl_knoten - 1;
+    int nummer = 0;
+    if (!zahl_lesen(vorgang, nummer, {"die Knotennummer"}, 0, letzte_nummer))
+        return false;
+    const char* const des_knotens = " des Knotens ";
+    int schritt = 0;
+    int anzahl_nachfolger = 0;
+    if (!zahl_lesen(vorgang, schritt, {"der Schritt", des_knotens, nummer}, -groesster_schritt, groesster_schritt) ||
+        !zahl_lesen(vorgang, anzahl_nachfolger, {"die Anzahl der Nachfolger", des_knotens, nummer}, 0,
+                    lesen::obergrenze))
+        return false;
+    saetze.nummer.push_back(nummer);
+    saetze.schritt.push_back(schritt);
+    saetze.beginn.push_back(saetze.nachfolger.size());
+    const erwartung nachfolgernummer{"eine Nachfolgernummer", des_knotens, nummer};
+    for (int i = 0; i < anzahl_nachfolger; ++i) {
+        int naechster = 0;
+        if (!zahl_lesen(vorgang, naechster, nachfolgernummer, 0, letzte_nummer))
+            return false;
+        saetze.nachfolger.push_back(naechster);
+    }
+    return true;
+}
+
+// All records are read before the nodes are made: each record takes at least three numbers of
+// the file, so the nodes never outgrow the file.
+bool knoten_lesen(ladevorgang& vorgang, graphendaten& daten)
+{
+    int anzahl_knoten = 0;
+    if (!zahl_lesen(vorgang, anzahl_knoten, {"die Anzahl der Knoten"}))
+        return false;
+    if (anzahl_knoten < 1) {
+        melden(vorgang, "Der Graph hat keine Knoten (Anzahl " + std::to_string(anzahl_knoten) +
+                            "); das Einsatzschema ergibt keinen Kanon.");
+        return false;
+    }
+    datensaetze saetze;
+    for (int i = 0; i < anzahl_knoten; ++i) {
+        if (!datensatz_lesen(vorgang, anzahl_knoten, saetze))
+            return false;
+    }
+    saetze.beginn.push_back(saetze.nachfolger.size());
+    daten.schritt.assign(static_cast<std::size_t>(anzahl_knoten), 0);
+    daten.nachfolger.assign(static_cast<std::size_t>(anzahl_knoten), {});
+    for (std::size_t i = 0; i < saetze.nummer.size(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(saetze.nummer[i]);
+        daten.schritt[k] = saetze.schritt[i];
+        daten.nachfolger[k].assign(saetze.nachfolger.begin() + static_cast<std::ptrdiff_t>(saetze.beginn[i]),
+                                   saetze.nachfolger.begin() + static_cast<std::ptrdiff_t>(saetze.beginn[i + 1]));
+    }
+    return true;
+}
+
+} // namespace
+
+bool graphendaten_lesen(std::istream& eingabe, const std::string& dateiname, graphendaten& daten,
+                        std::ostream& meldungen)
+{
+    daten = graphendaten();
+    lesen leser(eingabe);
+    ladevorgang vorgang{eingabe, leser, dateiname, meldungen};
+    return stimmen_lesen(vorgang, daten) && knoten_lesen(vorgang, daten);
+}

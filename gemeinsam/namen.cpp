@@ -1,0 +1,14 @@
+// Interval names and note letters.
+#include "namen.h"
+
+const char* intervallname(int groesse)
+{
+    static const char* const namen[8] = {"Prim", "Sekund", "Terz", "Quart", "Quint", "Sext", "Septim", "Oktav"};
+    return namen[groesse];
+}
+
+char tonbuchstabe(int stufe)
+{
+    static const char buchstaben[] = "cdefgab";
+    return buchstaben[stufe];
+}

@@ -1,0 +1,129 @@
+// Tests of the graph file's format: the writer's whole text, and write-read-write round trips
+// on the fixtures of both programs and on random graphs.
+#include "graphendatei.h"
+
+#include "grenzen.h"
+#include "ordner.h"
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool gleich(const graphendaten& a, const graphendaten& b)
+{
+    return a.stimmen == b.stimmen && a.schritt == b.schritt && a.nachfolger == b.nachfolger;
+}
+
+std::string geschrieben(const graphendaten& daten)
+{
+    std::ostringstream text;
+    graphendaten_schreiben(daten, text);
+    return text.str();
+}
+
+// Reads text, which must be a valid graph file.
+graphendaten gelesen(const std::string& text, const std::string& name)
+{
+    std::istringstream strom(text);
+    std::ostringstream meldungen;
+    graphendaten daten;
+    EXPECT_TRUE(graphendaten_lesen(strom, name, daten, meldungen)) << meldungen.str();
+    EXPECT_EQ(meldungen.str(), "");
+    return daten;
+}
+
+// Write, read, write: the same records and the same bytes.
+void rundreise(const graphendaten& daten, const std::string& name)
+{
+    const std::string erster = geschrieben(daten);
+    const graphendaten zurueck = gelesen(erster, name);
+    EXPECT_TRUE(gleich(zurueck, daten));
+    EXPECT_EQ(geschrieben(zurueck), erster);
+}
+
+// The machine-readable lines of a listing of the builder: from the schema's records to the
+// listing of the graph, and from the node records to the end.
+std::string maschinenzeilen(const std::string& liste)
+{
+    const std::size_t schema = liste.find("#Maschinenlesbare Ausgabe des Kanonschemas\n");
+    const std::size_t graph = liste.find("#Insgesamt ");
+    const std::size_t knoten = liste.find("#Maschinenlesbare Ausgabe\n");
+    if (schema == std::string::npos || graph == std::string::npos || knoten == std::string::npos)
+        return "<keine Liste>";
+    return liste.substr(schema, graph - schema) + liste.substr(knoten);
+}
+
+// Every byte of the records: the heading lines, the counts with their comments, a blank behind
+// every number of a node record, a node without successors.
+TEST(Graphendatei, SchreiberErgibtDenGanzenText)
+{
+    const graphendaten daten{{{0, 0}, {2, 4}, {4, -7}}, {-2, 7, 0}, {{2, 1}, {}, {0}}};
+    EXPECT_EQ(geschrieben(daten), "#Maschinenlesbare Ausgabe des Kanonschemas\n"
+                                  "3 #Anzahl der Stimmen\n"
+                                  "0 0\n"
+                                  "2 4\n"
+                                  "4 -7\n"
+                                  "#Maschinenlesbare Ausgabe\n"
+                                  "3 #Anzahl der Knoten\n"
+                                  "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n"
+                                  "0 -2 2 2 1 \n"
+                                  "1 7 0 \n"
+                                  "2 0 1 0 \n");
+}
+
+// The builder's saved graphs: their records written again are exactly their machine lines.
+// The composer's fixtures (records out of order, CR LF, comments behind numbers) come back
+// sorted and the same on every further round.
+TEST(Graphendatei, RundreiseDerVorlagen)
+{
+    const struct {
+        const char* pfad;
+        bool vom_baumeister; // written by the builder, so its machine lines are the writer's
+    } vorlagen[] = {
+        {KANONGRAPH_DATEN "/strasse.graph", true},         {KANONGRAPH_DATEN "/kleiner_kanon.graph", true},
+        {KANONSATZ_DATEN "/graph_strasse.txt", true},      {KANONSATZ_DATEN "/graph_sackgassen.txt", true},
+        {KANONSATZ_DATEN "/graph_plusminus35.txt", false}, {KANONSATZ_DATEN "/graph_prim.txt", false},
+        {KANONSATZ_DATEN "/graph_ungeordnet.txt", false},
+    };
+    for (const auto& vorlage : vorlagen) {
+        SCOPED_TRACE(vorlage.pfad);
+        const std::string text = datei_lesen(vorlage.pfad);
+        const graphendaten daten = gelesen(text, vorlage.pfad);
+        ASSERT_FALSE(daten.schritt.empty());
+        if (vorlage.vom_baumeister) {
+            EXPECT_EQ(geschrieben(daten), maschinenzeilen(text));
+        }
+        rundreise(daten, vorlage.pfad);
+    }
+}
+
+// Random graphs of every admitted shape: one to five voices at the ends of their ranges too,
+// steps of either sign, nodes without successors, repeated successors, many nodes.
+TEST(Graphendatei, RundreiseZufaelligerGraphen)
+{
+    std::mt19937 zufall(20240611);
+    const auto zahl = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    for (int runde = 0; runde < 300; ++runde) {
+        graphendaten daten;
+        const int stimmen = zahl(1, hoechste_stimmenzahl);
+        for (int v = 0; v < stimmen; ++v)
+            daten.stimmen.emplace_back(zahl(0, groesster_rhythmischer_abstand),
+                                       zahl(-groesster_intervallischer_abstand, groesster_intervallischer_abstand));
+        const int knoten = runde % 50 == 0 ? zahl(1000, 5000) : zahl(1, 40);
+        for (int k = 0; k < knoten; ++k) {
+            daten.schritt.push_back(zahl(-groesster_schritt, groesster_schritt));
+            std::vector<int> nachfolger(static_cast<std::size_t>(zahl(0, 8)));
+            for (int& naechster : nachfolger)
+                naechster = zahl(0, knoten - 1);
+            daten.nachfolger.push_back(nachfolger);
+        }
+        SCOPED_TRACE("Runde " + std::to_string(runde));
+        rundreise(daten, "zufall.txt");
+    }
+}
+
+} // namespace
