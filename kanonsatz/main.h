@@ -1,21 +1,13 @@
-// The composer's driver: loads entry schema and canon graph from the graph file and runs the
-// stages (melodiewahl, anordnung, tonumfang, partiturdateien, notensatz) in order. Loading and
-// the whole run can be called in-process, so that tests and fuzzers run them without ending it.
+// The composer's driver: loads entry schema and canon graph from the graph file (kanondaten)
+// and runs the stages (melodiewahl, anordnung, tonumfang, partiturdateien, notensatz) in order.
+// The whole run can be called in-process, so that tests and fuzzers run it without ending it.
 #ifndef KANONSATZ_MAIN_H
 #define KANONSATZ_MAIN_H
 
-#include <istream>
-#include <memory>
-#include <ostream>
-#include <string>
-
-#include "einsatzschema.h"
-#include "graph.h"
 #include "kanondaten.h"
 #include "optionen.h"
 
 namespace kanonsatz {
-
 
 // One whole run. Returns 0 after the run (whatever LilyPond does); 2 for a graph file that
 // cannot be read or used, outputs that overlap or cannot be written (ziele_pruefen, once the
