@@ -1,8 +1,7 @@
 // Character reader of the graph file: delivers signed 32-bit numbers and skips white space and
 // "#" comments; end and error live in two flags, never in a message. The records it reads are
 // stated in graphendatei.h.
-#ifndef KANON_GEMEINSAM_LESEN_H
-#define KANON_GEMEINSAM_LESEN_H
+#pragma once
 
 #include <istream>
 
@@ -51,5 +50,3 @@ private:
     bool m_zahl_gelesen;
     long m_zeile;
 };
-
-#endif

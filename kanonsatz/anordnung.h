@@ -1,8 +1,7 @@
 // The canon laid out as a score, once, for every writer: the staves from the highest voice
 // down, each with its clef, rests, notes and instrument, and the score's title and tempo.
 // The LilyPond score and the MusicXML file both render this one value.
-#ifndef KANONSATZ_ANORDNUNG_H
-#define KANONSATZ_ANORDNUNG_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -57,5 +56,3 @@ private:
 bool instrumente_passen(std::size_t anzahl_instrumente, int anzahl_stimmen);
 
 } // namespace kanonsatz
-
-#endif

@@ -1,7 +1,6 @@
 // The files a run of the composer writes or has lilypond write: checked together before the
 // graph is walked, so that a run that must fail leaves every file as it was.
-#ifndef KANONSATZ_AUSGABEZIELE_H
-#define KANONSATZ_AUSGABEZIELE_H
+#pragma once
 
 #include <ostream>
 #include <string>
@@ -26,5 +25,3 @@ bool mit_notensatz(const satz_einstellungen& einstellungen);
 bool ziele_pruefen(const satz_einstellungen& einstellungen, std::ostream& meldungen);
 
 } // namespace kanonsatz
-
-#endif

@@ -1,7 +1,6 @@
 // The canon's entry schema: owns its voices in the graph file's order and gives the largest
 // rhythmic distance and the middle of the intervallic distances.
-#ifndef KANONSATZ_EINSATZSCHEMA_H
-#define KANONSATZ_EINSATZSCHEMA_H
+#pragma once
 
 #include <vector>
 
@@ -35,5 +34,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

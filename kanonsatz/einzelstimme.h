@@ -1,7 +1,6 @@
 // One staff of the score: opens it when created, writes notes and rests, and closes it with the
 // final bar line when destroyed.
-#ifndef KANONSATZ_EINZELSTIMME_H
-#define KANONSATZ_EINZELSTIMME_H
+#pragma once
 
 #include <string>
 
@@ -37,5 +36,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

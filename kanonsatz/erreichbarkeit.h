@@ -1,8 +1,7 @@
 // The ordinary walk under limits: which states (node and limits' key) can still finish a melody
 // of the asked length, as one bitset per remaining length, and the walk that draws only among
 // them. Owns its tables; keeps no reference to the graph.
-#ifndef KANONSATZ_ERREICHBARKEIT_H
-#define KANONSATZ_ERREICHBARKEIT_H
+#pragma once
 
 #include <cstdint>
 #include <iosfwd>
@@ -89,5 +88,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

@@ -1,6 +1,5 @@
 // A sequence of integers with value semantics: the melody as pitches from 0.
-#ifndef KANONSATZ_FOLGE_H
-#define KANONSATZ_FOLGE_H
+#pragma once
 
 #include <vector>
 
@@ -25,5 +24,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

@@ -1,7 +1,6 @@
 // The composer's canon graph: owns its nodes, indexed by node number, and draws the leader's
 // melody from them by a random walk.
-#ifndef KANONSATZ_GRAPH_H
-#define KANONSATZ_GRAPH_H
+#pragma once
 
 #include <vector>
 
@@ -42,5 +41,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

@@ -1,7 +1,6 @@
 // What the composer makes of the graph file: the entry schema and the canon graph, built from
 // the records that the shared reader (graphendatei.h) checked.
-#ifndef KANONSATZ_KANONDATEN_H
-#define KANONSATZ_KANONDATEN_H
+#pragma once
 
 #include <istream>
 #include <memory>
@@ -27,5 +26,3 @@ bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kan
                         std::ostream& meldungen);
 
 } // namespace kanonsatz
-
-#endif

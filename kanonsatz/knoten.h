@@ -1,6 +1,5 @@
 // A node of the canon graph: one melodic step and the numbers of its successors.
-#ifndef KANONSATZ_KNOTEN_H
-#define KANONSATZ_KNOTEN_H
+#pragma once
 
 #include <vector>
 
@@ -27,5 +26,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

@@ -1,7 +1,6 @@
 // The score file for LilyPond: writes the header with the title into its stream when created
 // and the fixed footer when destroyed.
-#ifndef KANONSATZ_LILYPOND_DATEI_H
-#define KANONSATZ_LILYPOND_DATEI_H
+#pragma once
 
 #include <ostream>
 #include <string>
@@ -39,5 +38,3 @@ private:
 std::string lilypond_zeichenkette(const std::string& text);
 
 } // namespace kanonsatz
-
-#endif

@@ -1,6 +1,5 @@
 // The LilyPond rendering of the arrangement: the whole score file from one anordnung.
-#ifndef KANONSATZ_LILYPOND_PARTITUR_H
-#define KANONSATZ_LILYPOND_PARTITUR_H
+#pragma once
 
 #include <ostream>
 
@@ -14,5 +13,3 @@ namespace kanonsatz {
 void lilypond_partitur_schreiben(const anordnung& satz, std::ostream& strom);
 
 } // namespace kanonsatz
-
-#endif

@@ -1,8 +1,7 @@
 // The composer's driver: loads entry schema and canon graph from the graph file (kanondaten)
 // and runs the stages (melodiewahl, anordnung, tonumfang, partiturdateien, notensatz) in order.
 // The whole run can be called in-process, so that tests and fuzzers run it without ending it.
-#ifndef KANONSATZ_MAIN_H
-#define KANONSATZ_MAIN_H
+#pragma once
 
 #include "kanondaten.h"
 #include "optionen.h"
@@ -19,5 +18,3 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen);
 int kanonsatz_programm(int argc, char* argv[]);
 
 } // namespace kanonsatz
-
-#endif

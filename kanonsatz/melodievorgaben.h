@@ -1,7 +1,6 @@
 // What a musician asks of the leader melody beyond the voice-leading rules: a largest range,
 // a longest run of one pitch, an ending on the first pitch. Tracks a melody note by note.
-#ifndef KANONSATZ_MELODIEVORGABEN_H
-#define KANONSATZ_MELODIEVORGABEN_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -54,5 +53,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

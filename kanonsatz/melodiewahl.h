@@ -1,6 +1,5 @@
 // Drawing the leader's melody for a run: the walk its options ask for, over the canon graph.
-#ifndef KANONSATZ_MELODIEWAHL_H
-#define KANONSATZ_MELODIEWAHL_H
+#pragma once
 
 #include "folge.h"
 #include "graph.h"
@@ -18,5 +17,3 @@ namespace kanonsatz {
 bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanongraph, zufall& quelle, folge& melodie);
 
 } // namespace kanonsatz
-
-#endif

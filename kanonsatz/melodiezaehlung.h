@@ -1,8 +1,7 @@
 // All melodies of one length that the graph spells and the limits allow, counted exactly, and
 // a melody drawn from them: each distinct melody equally likely, or step by step among the
 // successors from which some allowed melody can still be finished.
-#ifndef KANONSATZ_MELODIEZAEHLUNG_H
-#define KANONSATZ_MELODIEZAEHLUNG_H
+#pragma once
 
 #include <gmpxx.h>
 
@@ -103,5 +102,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

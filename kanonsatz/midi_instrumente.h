@@ -1,7 +1,6 @@
 // The instruments a staff can sound with: the 128 melodic General MIDI programs, named as
 // LilyPond names them ("acoustic grand", "flute", "string ensemble 1").
-#ifndef KANONSATZ_MIDI_INSTRUMENTE_H
-#define KANONSATZ_MIDI_INSTRUMENTE_H
+#pragma once
 
 #include <string>
 
@@ -15,5 +14,3 @@ extern const char* const standardinstrument; // "string ensemble 1"
 int midi_programm(const std::string& name);
 
 } // namespace kanonsatz
-
-#endif

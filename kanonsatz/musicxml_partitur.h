@@ -1,7 +1,6 @@
 // The MusicXML rendering of the arrangement: the canon as a MusicXML 3.1 score-partwise
 // document, for notation programs.
-#ifndef KANONSATZ_MUSICXML_PARTITUR_H
-#define KANONSATZ_MUSICXML_PARTITUR_H
+#pragma once
 
 #include <ostream>
 #include <string>
@@ -20,5 +19,3 @@ void musicxml_partitur_schreiben(const anordnung& satz, std::ostream& strom);
 std::string xml_text(const std::string& text);
 
 } // namespace kanonsatz
-
-#endif

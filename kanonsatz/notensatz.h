@@ -1,7 +1,6 @@
 // Engraving the written score with lilypond into PDF and MIDI, the last stage of a run; owns
 // nothing but the child process while it runs.
-#ifndef KANONSATZ_NOTENSATZ_H
-#define KANONSATZ_NOTENSATZ_H
+#pragma once
 
 #include "optionen.h"
 
@@ -17,5 +16,3 @@ namespace kanonsatz {
 void notensatz_anfertigen(const satz_einstellungen& einstellungen);
 
 } // namespace kanonsatz
-
-#endif

@@ -1,6 +1,5 @@
 // The two clefs a staff of the canon is written in.
-#ifndef KANONSATZ_NOTENSCHLUESSEL_H
-#define KANONSATZ_NOTENSCHLUESSEL_H
+#pragma once
 
 namespace kanonsatz {
 
@@ -10,5 +9,3 @@ enum class notenschluessel {
 };
 
 } // namespace kanonsatz
-
-#endif

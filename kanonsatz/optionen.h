@@ -1,7 +1,6 @@
 // The composer's command line: parsed once, at the program's edge, into the settings of the run;
 // the stages read only the settings.
-#ifndef KANONSATZ_OPTIONEN_H
-#define KANONSATZ_OPTIONEN_H
+#pragma once
 
 #include <cstdint>
 #include <ostream>
@@ -69,5 +68,3 @@ std::uint32_t startwert_waehlen(const satz_einstellungen& einstellungen, std::os
 std::string hilfetext();
 
 } // namespace kanonsatz
-
-#endif

@@ -1,8 +1,7 @@
 // The files of the arranged canon: the LilyPond score and the MusicXML file, each written whole
 // through a unique temporary file beside it (datei_ersetzen), so that an existing file stays
 // untouched on any failure.
-#ifndef KANONSATZ_PARTITURDATEIEN_H
-#define KANONSATZ_PARTITURDATEIEN_H
+#pragma once
 
 #include <string>
 
@@ -18,5 +17,3 @@ bool schreibe_lilypond_datei(const anordnung& satz, const std::string& dateiname
 bool schreibe_musicxml_datei(const anordnung& satz, const std::string& dateiname);
 
 } // namespace kanonsatz
-
-#endif

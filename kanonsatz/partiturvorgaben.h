@@ -1,7 +1,6 @@
 // What the composer is told about the score beyond schema and melody: title, tempo, sound and
 // clefs. The defaults give the score of a run without options.
-#ifndef KANONSATZ_PARTITURVORGABEN_H
-#define KANONSATZ_PARTITURVORGABEN_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -19,5 +18,3 @@ struct partiturvorgaben {
 };
 
 } // namespace kanonsatz
-
-#endif

@@ -1,8 +1,7 @@
 // The ordinary walk's tables for an ending on the first pitch without a range: for every state
 // (node and the limits' finite key) and remaining length r, the set of step sums of the walks of
 // r more nodes that keep the limits, compressed to its ends. Owns its tables.
-#ifndef KANONSATZ_SCHRITTSUMMEN_H
-#define KANONSATZ_SCHRITTSUMMEN_H
+#pragma once
 
 #include <cstdint>
 #include <iosfwd>
@@ -83,5 +82,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

@@ -1,6 +1,5 @@
 // A voice of the canon: its rhythmic and intervallic entry distance from the leader.
-#ifndef KANONSATZ_STIMME_H
-#define KANONSATZ_STIMME_H
+#pragma once
 
 namespace kanonsatz {
 
@@ -23,5 +22,3 @@ private:
 };
 
 } // namespace kanonsatz
-
-#endif

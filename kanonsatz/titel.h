@@ -1,6 +1,5 @@
 // The title of the score: any text in UTF-8, kept to what both score formats can show.
-#ifndef KANONSATZ_TITEL_H
-#define KANONSATZ_TITEL_H
+#pragma once
 
 #include <string>
 
@@ -18,5 +17,3 @@ bool ist_utf8(const std::string& text);
 std::string titel_bereinigt(const std::string& text);
 
 } // namespace kanonsatz
-
-#endif

@@ -1,6 +1,5 @@
 // A diatonic pitch (steps of C major, 0 is middle c) as the score and MIDI name it.
-#ifndef KANONSATZ_TONNAME_H
-#define KANONSATZ_TONNAME_H
+#pragma once
 
 #include <string>
 
@@ -20,5 +19,3 @@ std::string tonname(int tonhoehe);
 long midi_tonnummer(int tonhoehe);
 
 } // namespace kanonsatz
-
-#endif

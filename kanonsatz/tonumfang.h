@@ -1,7 +1,6 @@
 // The range checks of the arranged canon against MIDI's notes 0 to 127 and MusicXML's octaves;
 // they read the arrangement and write German lines, nothing else.
-#ifndef KANONSATZ_TONUMFANG_H
-#define KANONSATZ_TONUMFANG_H
+#pragma once
 
 #include <ostream>
 
@@ -20,5 +19,3 @@ bool tonumfang_begrenzt(const anordnung& satz, std::ostream& meldungen);
 void tonumfang_pruefen(const anordnung& satz, bool musicxml, std::ostream& meldungen);
 
 } // namespace kanonsatz
-
-#endif

@@ -1,7 +1,6 @@
 // Random source of the walk: a thin face over the standard library's srand/rand, seeded by its
 // creator, so that a seed given on the command line repeats a walk exactly.
-#ifndef KANONSATZ_ZUFALL_H
-#define KANONSATZ_ZUFALL_H
+#pragma once
 
 #include <cstdint>
 
@@ -30,5 +29,3 @@ public:
 };
 
 } // namespace kanonsatz
-
-#endif

@@ -1,7 +1,6 @@
 // The graph file as the end-to-end tests read it, independently of the composer's reader, and
 // the test whether a melody is a walk of that graph.
-#ifndef KANON_TESTS_GRAPHENWEG_H
-#define KANON_TESTS_GRAPHENWEG_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -17,5 +16,3 @@ gespeicherter_graph lies_graphendatei(const std::string& text);
 
 // True when some walk along the graph's edges, starting anywhere, sings the melody's steps.
 bool ist_weg_im_graphen(const std::vector<int>& melodie, const gespeicherter_graph& graph);
-
-#endif

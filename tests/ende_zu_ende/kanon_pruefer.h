@@ -1,7 +1,6 @@
 // Independent checker of a composed canon: reads the voices back from the MIDI file and judges
 // them by the musical definitions of the voice-leading rules, without any of the project's code.
-#ifndef KANON_TESTS_KANON_PRUEFER_H
-#define KANON_TESTS_KANON_PRUEFER_H
+#pragma once
 
 #include <optional>
 #include <string>
@@ -62,5 +61,3 @@ std::vector<std::string> ungepruefte_stellen(const std::vector<einsatz>& schema,
 // ---- The whole check ----
 
 pruef_bericht pruefe_kanon(const midi_datei& datei, const kanon_vorgabe& vorgabe);
-
-#endif

@@ -1,7 +1,6 @@
 // Reader of standard MIDI files (format 0 and 1) for the end-to-end tests: turns the file that
 // lilypond renders into tracks of notes, tempo changes, program changes and names.
-#ifndef KANON_TESTS_MIDI_LESER_H
-#define KANON_TESTS_MIDI_LESER_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -44,5 +43,3 @@ bool lies_midi(const std::string& bytes, midi_datei& datei, std::string& fehler)
 
 // Reads the file at `pfad` and decodes it as lies_midi does.
 bool lies_midi_datei(const std::string& pfad, midi_datei& datei, std::string& fehler);
-
-#endif

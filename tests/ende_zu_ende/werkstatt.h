@@ -1,7 +1,6 @@
 // Helpers of the end-to-end tests: a temporary working folder in which the programs run, and
 // lilypond's verdict on its console output.
-#ifndef KANON_TESTS_WERKSTATT_H
-#define KANON_TESTS_WERKSTATT_H
+#pragma once
 
 #include <string>
 #include <utility>
@@ -40,5 +39,3 @@ bool lilypond_erfolgreich(const std::string& protokoll);
 
 // Every piece of `text` between an occurrence of `vorn` and the next `hinten` after it, in order.
 std::vector<std::string> zwischen(const std::string& text, const std::string& vorn, const std::string& hinten);
-
-#endif

@@ -1,8 +1,7 @@
 // Folders and files for the tests, benchmarks and fuzz targets: a fresh temporary folder that
 // removes itself, and whole files as text. No GoogleTest here, so the fuzz targets can use it;
 // what cannot be done throws std::runtime_error, which a test reports as its failure.
-#ifndef KANON_TESTS_ORDNER_H
-#define KANON_TESTS_ORDNER_H
+#pragma once
 
 #include <cstddef>
 #include <string>
@@ -41,5 +40,3 @@ std::string datei_lesen(const std::string& pfad);
 void datei_schreiben(const std::string& pfad, const std::string& inhalt);
 // True when anything stands at the path, also a link that leads nowhere.
 bool existiert(const std::string& pfad);
-
-#endif

@@ -4,8 +4,7 @@
 // with limits on the size of every file it writes and on its memory; standard error on a
 // pseudo-terminal; a reader of standard output that goes away early. Starting and waiting are
 // separate steps, so that several children can run at once.
-#ifndef KANON_TESTS_PROZESS_H
-#define KANON_TESTS_PROZESS_H
+#pragma once
 
 #include <sys/types.h>
 
@@ -80,5 +79,3 @@ ergebnis starten(const aufruf& wie);
 
 // True when the tests run as root, whom file permissions do not bind.
 bool laeuft_als_root();
-
-#endif

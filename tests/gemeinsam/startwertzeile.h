@@ -1,6 +1,5 @@
 // The seed line that kanonsatz writes on standard error when it seeds its walk with the clock.
-#ifndef KANON_TESTS_STARTWERTZEILE_H
-#define KANON_TESTS_STARTWERTZEILE_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -17,5 +16,3 @@
 // result is "<keine Startwertzeile>" and the messages, so that any comparison fails and shows them.
 std::string ohne_startwertzeile(const std::string& meldungen, std::uint32_t* startwert = nullptr,
                                 std::vector<std::string>* wiederholung = nullptr);
-
-#endif

@@ -5,17 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "testhilfe.h"
+
 using namespace kanonsatz;
 
 namespace {
-
-std::vector<int> werte(const folge& melodie)
-{
-    std::vector<int> ergebnis;
-    for (int i = 0; i < melodie.get_laenge(); ++i)
-        ergebnis.push_back(melodie.get_wert(i));
-    return ergebnis;
-}
 
 folge folge_aus(const std::vector<int>& zahlen)
 {

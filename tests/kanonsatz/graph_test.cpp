@@ -9,17 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "testhilfe.h"
+
 using namespace kanonsatz;
 
 namespace {
-
-std::vector<int> werte(const folge& melodie)
-{
-    std::vector<int> ergebnis;
-    for (int i = 0; i < melodie.get_laenge(); ++i)
-        ergebnis.push_back(melodie.get_wert(i));
-    return ergebnis;
-}
 
 void knoten_setzen(graph& g, int nummer, int schritt, const std::vector<int>& nachfolger)
 {

@@ -3,6 +3,8 @@
 // and the limits kept by every drawn melody.
 #include <gtest/gtest.h>
 
+#include "testhilfe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -90,14 +92,6 @@ std::set<std::vector<int>> alle_melodien(const std::vector<knotenbeschreibung>& 
     for (std::size_t v = 0; v < k.size(); ++v)
         gehe(static_cast<int>(v));
     return melodien;
-}
-
-std::vector<int> werte(const folge& f)
-{
-    std::vector<int> w;
-    for (int i = 0; i < f.get_laenge(); ++i)
-        w.push_back(f.get_wert(i));
-    return w;
 }
 
 struct vorgabensatz {

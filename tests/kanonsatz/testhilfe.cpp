@@ -18,6 +18,14 @@ partiturvorgaben beispielvorgaben()
     return vorgaben;
 }
 
+std::vector<int> werte(const folge& melodie)
+{
+    std::vector<int> ergebnis;
+    for (int i = 0; i < melodie.get_laenge(); ++i)
+        ergebnis.push_back(melodie.get_wert(i));
+    return ergebnis;
+}
+
 void fuellen(einsatzschema& schema, const paare& stimmen)
 {
     for (std::size_t i = 0; i < stimmen.size(); ++i)

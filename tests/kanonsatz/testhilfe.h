@@ -1,8 +1,7 @@
 // Helpers of the composer's tests: fixtures from daten/, schemas and arrangements given as
 // distances, and how the program kanonsatz is started as a child process; folders, files and
 // the launcher come from ordner.h and prozess.h.
-#ifndef KANONSATZ_TESTHILFE_H
-#define KANONSATZ_TESTHILFE_H
+#pragma once
 
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 
 #include "anordnung.h"
 #include "einsatzschema.h"
+#include "folge.h"
 #include "ordner.h"
 #include "partiturvorgaben.h"
 #include "prozess.h"
@@ -29,6 +29,9 @@ inline const paare beispielstimmen = {{0, 0}, {2, 4}, {4, -7}};
 // tempo 100, one instrument per staff and clefs by notes.
 partiturvorgaben beispielvorgaben();
 
+// The values of a melody, in order.
+std::vector<int> werte(const folge& melodie);
+
 // Puts the voices into `schema` in their order. REQUIRES: the schema holds stimmen.size() voices.
 void fuellen(einsatzschema& schema, const paare& stimmen);
 
@@ -41,5 +44,3 @@ aufruf satzaufruf(const std::string& arbeitsordner, const std::vector<std::strin
                   const std::string& suchpfad);
 
 } // namespace kanonsatz
-
-#endif
