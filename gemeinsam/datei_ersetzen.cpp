@@ -104,7 +104,7 @@ bool datei_ersetzen(const std::string& ziel, const std::function<bool(std::ostre
         fehler.zwischendatei = ziel;
         return direkt_ersetzen(ziel, schreiben, fehler);
     }
-    fehler.zwischendatei = ziel + ".XXXXXX";
+    fehler.zwischendatei = ziel + zwischendatei_muster;
     std::vector<char> name(fehler.zwischendatei.begin(), fehler.zwischendatei.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

@@ -7,6 +7,10 @@
 #include <ostream>
 #include <string>
 
+// What the name of the temporary file adds to the target's name: a dot and six characters that
+// mkstemp makes unique.
+inline constexpr const char* zwischendatei_muster = ".XXXXXX";
+
 // Why datei_ersetzen gave up. When it does, the temporary file is already removed and the
 // target is as it was before the call.
 struct ersetzungsfehler {

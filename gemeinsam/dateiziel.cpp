@@ -1,6 +1,8 @@
 // Checks of output targets by their identity in the file system, not by their names.
 #include "dateiziel.h"
 
+#include "datei_ersetzen.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,17 @@ std::string kanonischer_ordner(const std::string& pfad)
 {
     std::unique_ptr<char, decltype(&std::free)> aufgeloest(::realpath(ordner_von(pfad).c_str(), nullptr), &std::free);
     return aufgeloest ? std::string(aufgeloest.get()) : std::string();
+}
+
+// Whether the folder `ordner` takes the name of the temporary file beside `pfad` (datei_ersetzen),
+// whose last part and whole are longer than the target's.
+bool zwischenname_passt(const std::string& pfad, const std::string& ordner)
+{
+    const std::size_t anhang = std::strlen(zwischendatei_muster);
+    const long laengster_name = ::pathconf(ordner.c_str(), _PC_NAME_MAX);
+    const long laengster_pfad = ::pathconf(ordner.c_str(), _PC_PATH_MAX);
+    return (laengster_name < 0 || name_von(pfad).size() + anhang <= static_cast<std::size_t>(laengster_name)) &&
+           (laengster_pfad < 0 || pfad.size() + anhang < static_cast<std::size_t>(laengster_pfad));
 }
 
 } // namespace
@@ -55,6 +68,10 @@ std::string fehlergrund(int fehlernummer)
         return "Dateigroessengrenze erreicht";
     case EISDIR:
         return "ist ein Ordner";
+    case ENAMETOOLONG:
+        return "Name zu lang";
+    case ELOOP:
+        return "zu viele symbolische Verweise";
     default:
         return std::strerror(fehlernummer);
     }
@@ -73,7 +90,9 @@ std::string ziel_pruefen(const std::string& pfad)
         return fehlergrund(errno);
     if (!S_ISDIR(ordnerangaben.st_mode))
         return fehlergrund(ENOTDIR);
-    return ::access(ordner.c_str(), W_OK | X_OK) == 0 ? "" : fehlergrund(errno);
+    if (::access(ordner.c_str(), W_OK | X_OK) != 0)
+        return fehlergrund(errno);
+    return zwischenname_passt(pfad, ordner) ? "" : fehlergrund(ENAMETOOLONG);
 }
 
 bool dieselbe_datei(const std::string& a, const std::string& b)

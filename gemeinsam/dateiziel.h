@@ -8,14 +8,15 @@
 std::string ordner_von(const std::string& pfad);
 
 // Why a system call on a file failed, in German: "Ordner fehlt", "keine Schreibberechtigung",
-// "Datentraeger voll", "Dateigroessengrenze erreicht", "ist ein Ordner", else the system's text.
+// "Datentraeger voll", "Dateigroessengrenze erreicht", "ist ein Ordner", "Name zu lang",
+// "zu viele symbolische Verweise", else the system's text.
 // 0 (a failure without a system call to blame) gives "Schreibfehler".
 std::string fehlergrund(int fehlernummer);
 
 // Whether `pfad` can be written as a whole: an existing folder there is an error; a target that
 // is written directly (direkt_schreiben) must exist and be writable itself; otherwise
-// the folder that holds it must exist and be writable, since the file is replaced through a
-// temporary file beside it. Returns the empty string when it can, else the reason
+// the folder that holds it must exist, be writable and take the longer name of the temporary
+// file beside it, through which the file is replaced. Returns the empty string when it can, else the reason
 // (fehlergrund). Changes nothing.
 std::string ziel_pruefen(const std::string& pfad);
 

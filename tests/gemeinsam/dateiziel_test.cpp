@@ -37,6 +37,8 @@ TEST(Fehlergrund, NenntDieHaeufigenGruendeAufDeutsch)
         {ENOSPC, "Datentraeger voll"},
         {EFBIG, "Dateigroessengrenze erreicht"},
         {EISDIR, "ist ein Ordner"},
+        {ENAMETOOLONG, "Name zu lang"},
+        {ELOOP, "zu viele symbolische Verweise"},
         {0, "Schreibfehler"},
     };
     for (const auto& fall : faelle)
@@ -58,6 +60,24 @@ TEST(ZielPruefen, OrdnerFehltOrdnerAlsZielUndBeschreibbareZiele)
     EXPECT_EQ(ziel_pruefen(o + "/da.txt"), "");
     EXPECT_EQ(ziel_pruefen(o + "/fifo"), "");
     EXPECT_EQ(ziel_pruefen("/dev/null"), "");
+}
+
+// A name the folder takes whose temporary file's name it does not: refused before anything is
+// written, not at the write of that file after others were written.
+TEST(ZielPruefen, NamenZuLangFuerDieZwischendatei)
+{
+    temp_ordner ordner;
+    const std::string o = ordner.pfad();
+    const long laengster = ::pathconf(o.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(laengster, 7);
+    const std::string passt(static_cast<std::size_t>(laengster) - 7, 'x');
+    EXPECT_EQ(ziel_pruefen(o + "/" + passt), "");
+    EXPECT_EQ(ziel_pruefen(o + "/" + passt + "y"), "Name zu lang");
+    EXPECT_EQ(ziel_pruefen(o + "/" + std::string(static_cast<std::size_t>(laengster) + 1, 'x')), "Name zu lang");
+    std::string tief = o;
+    while (tief.size() < 5000)
+        tief += "/unter";
+    EXPECT_EQ(ziel_pruefen(tief + "/x.txt"), "Name zu lang");
 }
 
 TEST(DieselbeDatei, ErkenntEineDateiUnterZweiNamen)

@@ -156,9 +156,11 @@ TEST_F(Ausgabeziele, NichtSchreibbaresZielLaesstAllesWieEsWar)
 {
     fs::create_directory(datei("ordner.ly"));
     fs::create_directory(datei("ordner.xml"));
+    // 250 characters the folder takes as a name, but not with the temporary file's 7 more
+    const std::string lang = std::string(246, 'x') + ".xml";
     const struct {
         std::vector<std::string> argumente;
-        const char* meldung;
+        std::string meldung;
     } faelle[] = {
         {{"--musicxml", "fehlt/x.xml"},
          "Die MusicXML-Datei \"fehlt/x.xml\" kann nicht geschrieben werden (Ordner fehlt)."},
@@ -170,6 +172,7 @@ TEST_F(Ausgabeziele, NichtSchreibbaresZielLaesstAllesWieEsWar)
          "Die Notensatzdatei \"kanon.ly/x.ly\" kann nicht geschrieben werden (Ordner fehlt)."},
         {{"--musicxml", "ordner.xml"},
          "Die MusicXML-Datei \"ordner.xml\" kann nicht geschrieben werden (ist ein Ordner)."},
+        {{"--musicxml", lang}, "Die MusicXML-Datei \"" + lang + "\" kann nicht geschrieben werden (Name zu lang)."},
     };
     const std::map<std::string, std::string> vorher = bestand();
     for (const auto& fall : faelle) {
@@ -177,7 +180,7 @@ TEST_F(Ausgabeziele, NichtSchreibbaresZielLaesstAllesWieEsWar)
         const ergebnis lauf = ausfuehren(fall.argumente);
         EXPECT_EQ(lauf.status, 2);
         EXPECT_EQ(lauf.ausgabe, "");
-        EXPECT_EQ(lauf.meldungen, std::string(fall.meldung) + "\n");
+        EXPECT_EQ(lauf.meldungen, fall.meldung + "\n");
         EXPECT_EQ(bestand(), vorher);
         EXPECT_FALSE(existiert(gestartet()));
     }
