@@ -10,6 +10,8 @@
 #include <climits>
 #include <istream>
 #include <iterator>
+#include <locale>
+#include <string>
 
 namespace kanongraph {
 
@@ -20,32 +22,57 @@ static const char* const zu_gross = "Eingabe zu gro\x81"
 
 enum class token_art { zahl, keine_zahl, ende };
 
+// Reads the next white-space separated token as operator>> would, but hands it to `zeichen`
+// one character at a time instead of keeping it, so that a token of any length (junk without
+// white space) costs no memory. False at the end of the input.
+template <typename zeichen_t>
+static bool token_lesen(std::istream& ein, zeichen_t zeichen)
+{
+    const std::istream::sentry vorspann(ein);
+    if (!vorspann) {
+        return false;
+    }
+    std::streambuf& puffer = *ein.rdbuf();
+    for (int c = puffer.sgetc();; c = puffer.snextc()) {
+        if (c == std::char_traits<char>::eof()) {
+            ein.setstate(std::ios::eofbit);
+            return true;
+        }
+        if (std::isspace(static_cast<char>(c), ein.getloc())) {
+            return true;
+        }
+        zeichen(static_cast<char>(c));
+    }
+}
+
 // Reads the next white-space separated token whole. It is a number only when it is an
 // optional sign followed by decimal digits and nothing else: "12abc" is no number and is
 // dropped whole, so that no half-read token leaks into the next question. Digits beyond
 // the range of int saturate, so that such a number still counts as too large or too small.
 static token_art zahl_lesen(std::istream& ein, long long* wert)
 {
-    std::string token;
-    if (!(ein >> token)) {
+    std::size_t stelle = 0;
+    bool negativ = false;
+    bool ziffern = false;
+    bool nur_ziffern = true;
+    long long betrag_wert = 0;
+    const bool gelesen = token_lesen(ein, [&](char zeichen) {
+        if (stelle++ == 0 && (zeichen == '-' || zeichen == '+')) {
+            negativ = zeichen == '-';
+        } else if (!std::isdigit(static_cast<unsigned char>(zeichen))) {
+            nur_ziffern = false;
+        } else {
+            ziffern = true;
+            if (betrag_wert <= INT_MAX) {
+                betrag_wert = betrag_wert * 10 + (zeichen - '0');
+            }
+        }
+    });
+    if (!gelesen) {
         return token_art::ende;
     }
-    std::size_t i = 0;
-    const bool negativ = token[0] == '-';
-    if (token[0] == '-' || token[0] == '+') {
-        i = 1;
-    }
-    if (i == token.size()) {
+    if (!ziffern || !nur_ziffern) {
         return token_art::keine_zahl;
-    }
-    long long betrag_wert = 0;
-    for (; i < token.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(token[i]))) {
-            return token_art::keine_zahl;
-        }
-        if (betrag_wert <= INT_MAX) {
-            betrag_wert = betrag_wert * 10 + (token[i] - '0');
-        }
     }
     *wert = negativ ? -betrag_wert : betrag_wert;
     return token_art::zahl;
@@ -85,8 +112,13 @@ bool ja_nein(const konsole& k, const std::string& frage, bool* ja)
 {
     for (;;) {
         k.zeile(frage);
+        // The first five characters decide: no answer word is longer than four.
         std::string antwort;
-        if (!(k.ein >> antwort)) {
+        if (!token_lesen(k.ein, [&antwort](char zeichen) {
+                if (antwort.size() < 5) {
+                    antwort += zeichen;
+                }
+            })) {
             return false;
         }
         if (eines_von(antwort, ja_woerter) || eines_von(antwort, nein_woerter)) {

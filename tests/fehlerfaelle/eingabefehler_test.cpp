@@ -102,6 +102,26 @@ TEST_F(Eingabe, BaumeisterUeberstehtRandeingaben)
     }
 }
 
+// Tokens of 32 MiB without white space, at a number question and at a yes/no question, are read
+// without being kept: each is one wrong answer, and under a limit of 48 MiB of address space
+// (less than keeping one of them needs) the canon after them is built and saved.
+TEST_F(Eingabe, LangeWoerterBrauchenKeinenSpeicher)
+{
+    const std::string lang(32 << 20, 'j');
+    aufruf wie;
+    wie.programm = KANONGRAPH;
+    wie.arbeitsordner = m_arbeit;
+    wie.eingabe = "x" + lang + " 2 4 " + lang + " n n 3 j j n\n";
+#if !defined(__SANITIZE_ADDRESS__) // AddressSanitizer reserves more address space than any limit allows
+    wie.groesster_speicher = 48L << 20;
+#endif
+    const ergebnis e = starten(wie);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.meldungen, keine_zahl);
+    EXPECT_EQ(e.ausgabe.substr(0, kopf.size() + 2 * dritte.size()), kopf + dritte + dritte);
+    EXPECT_TRUE(existiert(datei("graphendatei.txt")));
+}
+
 // Two canons, the first one saved. When the input ends before an answer, the program ends with
 // status 2, at the question for a new canon with 0; only a finished graph is ever saved.
 TEST_F(Eingabe, EndeDerEingabeAnJederFrage)
