@@ -135,10 +135,10 @@ static bool stimme_lesen(const std::string& wert, einstellungen& schema)
 }
 
 // The option that getopt_long stopped at, for messages: a short option by its letter,
-// a long one as it was written.
+// a long one as it was written. "-h" never fails, so 'h' stands for "--help=..." with a value.
 static std::string optionstext(int argc, char* const* argv)
 {
-    if (optopt > 0 && optopt < 256) {
+    if (optopt > 0 && optopt < 256 && optopt != 'h') {
         return std::string("-") + static_cast<char>(optopt);
     }
     const int index = optind - 1;

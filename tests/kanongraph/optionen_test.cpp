@@ -200,6 +200,8 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         {{"--ohne-liste=ja"}, "Unbekannte Option \"--ohne-liste=ja\"."},
         {{"--gibtsnicht"}, "Unbekannte Option \"--gibtsnicht\"."},
         {{"-x"}, "Unbekannte Option \"-x\"."},
+        {{"--ohne-liste", "-xh"}, "Unbekannte Option \"-x\"."},
+        {{"--help=1"}, "Unbekannte Option \"--help=1\"."},
         {{"--stimme", "2:4", "weiter"}, "Unerwartetes Argument \"weiter\"."},
     };
     for (const auto& fall : faelle) {
