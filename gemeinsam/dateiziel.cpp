@@ -72,6 +72,8 @@ std::string fehlergrund(int fehlernummer)
         return "Name zu lang";
     case ELOOP:
         return "zu viele symbolische Verweise";
+    case EBADF:
+        return "nicht geoeffnet";
     default:
         return std::strerror(fehlernummer);
     }

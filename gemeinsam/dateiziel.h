@@ -9,7 +9,8 @@ std::string ordner_von(const std::string& pfad);
 
 // Why a system call on a file failed, in German: "Ordner fehlt", "keine Schreibberechtigung",
 // "Datentraeger voll", "Dateigroessengrenze erreicht", "ist ein Ordner", "Name zu lang",
-// "zu viele symbolische Verweise", else the system's text.
+// "zu viele symbolische Verweise", "nicht geoeffnet" (a closed standard output), else the system's
+// text.
 // 0 (a failure without a system call to blame) gives "Schreibfehler".
 std::string fehlergrund(int fehlernummer);
 

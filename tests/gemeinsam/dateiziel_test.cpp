@@ -39,6 +39,7 @@ TEST(Fehlergrund, NenntDieHaeufigenGruendeAufDeutsch)
         {EISDIR, "ist ein Ordner"},
         {ENAMETOOLONG, "Name zu lang"},
         {ELOOP, "zu viele symbolische Verweise"},
+        {EBADF, "nicht geoeffnet"},
         {0, "Schreibfehler"},
     };
     for (const auto& fall : faelle)
