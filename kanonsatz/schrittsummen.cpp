@@ -105,7 +105,7 @@ schrittsummen::schrittsummen(const eingabe& e, int ebenen, long speicher, std::o
     zustaende_aufbauen(e);
     einheiten_bilden();
     const std::size_t zustaende = m_zustand_schluessel.size();
-    long belegt = static_cast<long>((m_kanten.size() + 6 * zustaende) * sizeof(int));
+    long belegt = static_cast<long>((2 * m_kanten.size() + 6 * zustaende) * sizeof(int));
     fortschritt zeile(terminal, "Tabellen", "Zustaende", static_cast<long>(zustaende));
     long fertig = 0;
     // A part that does not fit bounds the levels of every part after it.
@@ -258,6 +258,7 @@ void schrittsummen::einheiten_bilden()
     for (std::vector<int>& zustaende : teile) {
         if (hinten[static_cast<std::size_t>(zustaende[0])] == 0)
             continue;
+        std::sort(zustaende.begin(), zustaende.end()); // neighbours in the graph stay near in memory
         for (std::size_t i = 0; i < zustaende.size(); ++i) {
             m_einheit[static_cast<std::size_t>(zustaende[i])] = static_cast<int>(m_einheiten.size());
             m_lokal[static_cast<std::size_t>(zustaende[i])] = static_cast<int>(i);
@@ -265,6 +266,12 @@ void schrittsummen::einheiten_bilden()
         m_einheiten.emplace_back();
         m_einheiten.back().zustaende = std::move(zustaende);
     }
+    m_kante_lokal.clear();
+    for (std::size_t x = 0; x < n; ++x)
+        for (int p = m_kanten_anfang[x]; p < m_kanten_anfang[x + 1]; ++p) {
+            const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
+            m_kante_lokal.push_back(m_einheit[y] >= 0 && m_einheit[y] == m_einheit[x] ? m_lokal[y] : -1);
+        }
 }
 
 // ---- Levels ----
@@ -351,15 +358,14 @@ int schrittsummen::einheit_berechnen(int u, int ebenen, long speicher, long& bel
 
 // The sets of state x's successors on level `rest`, from `vorige` (that level of x's own part)
 // or from the parts they belong to.
-void schrittsummen::teile_sammeln(int u, int x, int rest, const std::vector<menge>& vorige,
-                                  std::vector<teil>& teile) const
+void schrittsummen::teile_sammeln(int x, int rest, const std::vector<menge>& vorige, std::vector<teil>& teile) const
 {
     teile.clear();
     for (int p = m_kanten_anfang[static_cast<std::size_t>(x)]; p < m_kanten_anfang[static_cast<std::size_t>(x) + 1];
          ++p) {
         const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
-        const menge m =
-            m_einheit[y] == u ? vorige[static_cast<std::size_t>(m_lokal[y])] : ebene_von(static_cast<int>(y), rest);
+        const int lokal = m_kante_lokal[static_cast<std::size_t>(p)];
+        const menge m = lokal >= 0 ? vorige[static_cast<std::size_t>(lokal)] : ebene_von(static_cast<int>(y), rest);
         teile.push_back(teil{m, m_reduziert[y]});
     }
 }
@@ -371,7 +377,7 @@ bool schrittsummen::ebene_berechnen(int u, int rest, std::vector<menge>& neu) co
     const einheit& t = m_einheiten[static_cast<std::size_t>(u)];
     std::vector<teil> teile;
     for (std::size_t i = 0; i < t.zustaende.size(); ++i) {
-        teile_sammeln(u, t.zustaende[i], rest - 1, t.ebenen.back(), teile);
+        teile_sammeln(t.zustaende[i], rest - 1, t.ebenen.back(), teile);
         long lo = LONG_MAX;
         long hi = LONG_MIN;
         for (const teil& s : teile) {
@@ -501,7 +507,7 @@ bool schrittsummen::wiederkehr_pruefen(int u, int r0, int periode)
             if (leer(g))
                 continue;
             const int zx = t.zustaende[x];
-            teile_sammeln(u, zx, r0 + i, t.ebenen[static_cast<std::size_t>(r0 + i)], teile);
+            teile_sammeln(zx, r0 + i, t.ebenen[static_cast<std::size_t>(r0 + i)], teile);
             zt.clear();
             for (int p = m_kanten_anfang[static_cast<std::size_t>(zx)];
                  p < m_kanten_anfang[static_cast<std::size_t>(zx) + 1]; ++p) {

@@ -78,7 +78,7 @@ private:
     void zustaende_aufbauen(const eingabe& e);
     void einheiten_bilden();
     int einheit_berechnen(int u, int ebenen, long speicher, long& belegt);
-    void teile_sammeln(int u, int x, int rest, const std::vector<menge>& vorige, std::vector<teil>& teile) const;
+    void teile_sammeln(int x, int rest, const std::vector<menge>& vorige, std::vector<teil>& teile) const;
     bool ebene_berechnen(int u, int rest, std::vector<menge>& neu) const;
     template <typename filter>
     static bool gedeckt(const std::vector<teil>& teile, long von, long bis, const filter& zaehlt);
@@ -98,6 +98,7 @@ private:
     std::vector<int> m_reduziert;     // the reduced step of each state's node
     std::vector<int> m_einheit;       // the part of each state, -1 when no cycle leads to it
     std::vector<int> m_lokal;         // its place within its part
+    std::vector<int> m_kante_lokal;   // per edge: the target's place when it lies in the source's part, else -1
     std::vector<einheit> m_einheiten; // every part after the parts it leads into
     int m_gueltig = 0;
     bool m_vollstaendig = true;
