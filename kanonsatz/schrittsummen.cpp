@@ -104,6 +104,12 @@ schrittsummen::schrittsummen(const eingabe& e, int ebenen, long speicher, std::o
 {
     zustaende_aufbauen(e);
     einheiten_bilden();
+    if (!vorfeld_begrenzt()) {
+        m_gueltig = 1;
+        m_vollstaendig = false;
+        m_einheiten.clear();
+        return;
+    }
     const std::size_t zustaende = m_zustand_schluessel.size();
     long belegt = static_cast<long>((2 * m_kanten.size() + 6 * zustaende) * sizeof(int));
     fortschritt zeile(terminal, "Tabellen", "Zustaende", static_cast<long>(zustaende));
@@ -573,6 +579,53 @@ schrittsummen::menge schrittsummen::ebene_von(int x, int rest) const
         m.hi = static_cast<std::int32_t>(m.hi + perioden * w.b);
     }
     return m;
+}
+
+// The states no cycle leads to form the front of the graph, answered path by path: a front whose
+// paths into the cycles are too many, or too long for the recursion, is refused rather than
+// walked for ever. Counts the paths from every front state, saturating, in reverse topological
+// order found by an explicit stack.
+bool schrittsummen::vorfeld_begrenzt() const
+{
+    constexpr long hoechste_pfade = 5000000; // over all front states together
+    constexpr int hoechste_tiefe = 10000;
+    const std::size_t n = m_einheit.size();
+    std::vector<long> pfade(n, 0);
+    std::vector<int> tiefe(n, 0);
+    std::vector<char> fertig(n, 0);
+    std::vector<std::pair<std::size_t, int>> stapel;
+    long summe = 0;
+    for (std::size_t wurzel = 0; wurzel < n; ++wurzel) {
+        if (m_einheit[wurzel] >= 0 || fertig[wurzel] != 0)
+            continue;
+        stapel.emplace_back(wurzel, m_kanten_anfang[wurzel]);
+        while (!stapel.empty()) {
+            const std::size_t x = stapel.back().first;
+            const int p = stapel.back().second;
+            if (p < m_kanten_anfang[x + 1]) {
+                ++stapel.back().second;
+                const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
+                if (m_einheit[y] < 0 && fertig[y] == 0)
+                    stapel.emplace_back(y, m_kanten_anfang[y]);
+                continue;
+            }
+            stapel.pop_back();
+            long eigene = 0;
+            int tiefste = 0;
+            for (int q = m_kanten_anfang[x]; q < m_kanten_anfang[x + 1]; ++q) {
+                const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(q)]);
+                eigene = std::min(hoechste_pfade, eigene + (m_einheit[y] >= 0 ? 1 : pfade[y]));
+                tiefste = std::max(tiefste, m_einheit[y] >= 0 ? 0 : tiefe[y]);
+            }
+            pfade[x] = std::max(1L, eigene);
+            tiefe[x] = tiefste + 1;
+            fertig[x] = 1;
+            summe = std::min(hoechste_pfade, summe + pfade[x]);
+            if (summe >= hoechste_pfade || tiefe[x] > hoechste_tiefe)
+                return false;
+        }
+    }
+    return true;
 }
 
 // A state no cycle leads to is answered through its successors; it lies on no cycle, so this

@@ -87,6 +87,8 @@ private:
     zuwachs zuwachs_ueber(int zustand, int rest, int perioden_laenge) const;
     menge ebene_von(int zustand, int rest) const;
     bool enthaelt_zustand(int zustand, long summe, int rest) const;
+    // False when the states before the cycles have too many or too long paths into them.
+    bool vorfeld_begrenzt() const;
     int zustand(int knoten, int schluessel) const;
 
     int m_faktor = 1;                      // every step is m_versatz + m_faktor * its reduced step

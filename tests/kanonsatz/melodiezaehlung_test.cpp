@@ -308,6 +308,34 @@ TEST(Erreichbarkeit, SpeicherUndWiederkehr)
     EXPECT_TRUE(passend.vollstaendig() && passend.moeglich());
 }
 
+// A front of 60 layers of two nodes each, every node leading to both of the next layer, before a
+// cycle: 2^60 paths into it. The step sums must not follow them one by one (that never ends):
+// they refuse, and the tables with the pitch in the key answer or name the longest length.
+TEST(Erreichbarkeit, BreiteFrontVorDenKreisen)
+{
+    const int schichten = 60;
+    std::vector<knotenbeschreibung> k;
+    for (int s = 0; s < schichten; ++s)
+        for (int i = 0; i < 2; ++i) {
+            const int naechste = 2 * (s + 1);
+            k.push_back({i == 0 ? 1 : -1, {naechste, naechste + 1}});
+        }
+    const int kreis = 2 * schichten;
+    k.push_back({1, {kreis + 1}});
+    k.push_back({-1, {kreis}});
+    const auto g = graph_aus(k);
+    const erreichbarkeit weg(*g, melodievorgaben(-1, -1, true), 99999, 64L << 20);
+    if (!weg.vollstaendig()) {
+        EXPECT_GE(weg.hoechste_laenge(), 1);
+        return;
+    }
+    ASSERT_TRUE(weg.moeglich());
+    zufall quelle(5);
+    const std::vector<int> melodie = werte(weg.ziehen(quelle));
+    EXPECT_EQ(melodie.size(), 99999u);
+    EXPECT_EQ(melodie.back(), 0);
+}
+
 // The run after a step from a run of `lauf`, with at most `wiederholungen` (0: not counted, always
 // 1); 0 when the step breaks the limit.
 int lauf_nach(int schritt, int lauf, int wiederholungen)
