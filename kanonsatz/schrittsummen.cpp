@@ -103,53 +103,38 @@ std::size_t form_hash(const std::vector<menge>& ebene)
 schrittsummen::schrittsummen(const eingabe& e, int ebenen, long speicher, std::ostream* terminal)
 {
     zustaende_aufbauen(e);
-    const std::size_t zustaende = m_zustand_schluessel.size();
-    const long feste = static_cast<long>((m_kanten.size() + 4 * zustaende) * sizeof(int));
-    const long je_ebene = static_cast<long>(zustaende * sizeof(menge));
-    m_ebenen.emplace_back(zustaende, menge{0, 0, 1, std::uint64_t{1} << 63}); // the empty walk sums to 0
-    fortschritt zeile(terminal, "Tabellen", "Noten", ebenen);
-    std::unordered_map<std::size_t, int> letzte_form{{form_hash(m_ebenen[0]), 0}};
-    int kandidat = 0; // the period the latest levels repeat with ...
-    int lauf = 0;     // ... for this many levels in a row
-    int pruefen_ab = 0;
-    for (int rest = 1; rest < ebenen; ++rest) {
-        zeile.melden(rest);
-        std::vector<menge> neu(zustaende);
-        if (feste + (rest + 1) * je_ebene > speicher || !ebene_berechnen(m_ebenen.back(), neu)) {
-            m_vollstaendig = false;
-            m_gueltig = rest;
-            m_ebenen.clear();
-            return;
-        }
-        m_ebenen.push_back(std::move(neu));
-        const std::size_t h = form_hash(m_ebenen.back());
-        const auto frueher = letzte_form.find(h);
-        const int periode =
-            frueher != letzte_form.end() && gleiche_form(frueher->second, rest) ? rest - frueher->second : 0;
-        letzte_form[h] = rest;
-        if (periode == 0) {
-            lauf = 0;
-            continue;
-        }
-        if (periode == kandidat) {
-            ++lauf;
-        } else {
-            kandidat = periode;
-            lauf = 1;
-            pruefen_ab = periode + 1;
-        }
-        // Levels rest - lauf + 1 to rest each have the form of the level a period before, so
-        // also of the level any multiple of the period before, as far back as the run goes.
-        if (lauf >= pruefen_ab) {
-            bool gefunden = false;
-            for (int mal = 1; !gefunden && 2 * mal * periode <= lauf + periode - 1; ++mal)
-                gefunden = wiederkehr_pruefen(rest - 2 * mal * periode, mal * periode);
-            if (gefunden)
-                break;
-            pruefen_ab += std::max(1, pruefen_ab / 2);
-        }
+    einheiten_bilden();
+    if (!vorfeld_begrenzt()) {
+        m_gueltig = 1;
+        m_vollstaendig = false;
+        m_einheiten.clear();
+        return;
     }
+    const std::size_t zustaende = m_zustand_schluessel.size();
+    long belegt = static_cast<long>((2 * m_kanten.size() + 6 * zustaende) * sizeof(int));
+    fortschritt zeile(terminal, "Tabellen", "Zustaende", static_cast<long>(zustaende));
+    long fertig = 0;
+    // A part that does not fit bounds the levels of every part after it.
     m_gueltig = ebenen;
+    for (std::size_t u = 0; u < m_einheiten.size(); ++u) {
+        const int gueltig = einheit_berechnen(static_cast<int>(u), m_gueltig, speicher, belegt);
+        if (gueltig < m_gueltig) {
+            m_gueltig = gueltig;
+            m_vollstaendig = false;
+        }
+        fertig += static_cast<long>(m_einheiten[u].zustaende.size());
+        zeile.melden(fertig);
+    }
+    if (!m_vollstaendig)
+        m_einheiten.clear();
+}
+
+int schrittsummen::gespeicherte_ebenen() const
+{
+    std::size_t meiste = 0;
+    for (const einheit& t : m_einheiten)
+        meiste = std::max(meiste, t.ebenen.size());
+    return static_cast<int>(meiste);
 }
 
 void schrittsummen::zustaende_aufbauen(const eingabe& e)
@@ -201,60 +186,245 @@ int schrittsummen::zustand(int knoten, int schluessel) const
     return gefunden != bis && *gefunden == schluessel ? static_cast<int>(gefunden - m_zustand_schluessel.begin()) : -1;
 }
 
-// ---- Levels ----
-
-// False when a long set of the new level has a sum between its windows that no part covers.
-bool schrittsummen::ebene_berechnen(const std::vector<menge>& vorige, std::vector<menge>& neu) const
+// The strongly connected parts of the states' graph by Tarjan's search, which finds every part
+// after the parts it leads into. Parts that no cycle leads to stay out: their states are only
+// met at a walk's start.
+void schrittsummen::einheiten_bilden()
 {
-    for (std::size_t x = 0; x + 1 < m_kanten_anfang.size(); ++x) {
+    const std::size_t n = m_zustand_schluessel.size();
+    std::vector<int> nummer(n, -1);
+    std::vector<int> tiefst(n, 0);
+    std::vector<int> teil_von(n, -1);
+    std::vector<int> offen;                        // visited states whose part is not yet closed
+    std::vector<std::pair<std::size_t, int>> pfad; // the search's path: state and its next edge
+    std::vector<std::vector<int>> teile;
+    int zaehler = 0;
+    const auto betreten = [&](std::size_t x) {
+        nummer[x] = tiefst[x] = zaehler++;
+        offen.push_back(static_cast<int>(x));
+        pfad.emplace_back(x, m_kanten_anfang[x]);
+    };
+    for (std::size_t wurzel = 0; wurzel < n; ++wurzel) {
+        if (nummer[wurzel] >= 0)
+            continue;
+        betreten(wurzel);
+        while (!pfad.empty()) {
+            const std::size_t x = pfad.back().first;
+            const int p = pfad.back().second;
+            if (p < m_kanten_anfang[x + 1]) {
+                ++pfad.back().second;
+                const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
+                if (nummer[y] < 0)
+                    betreten(y);
+                else if (teil_von[y] < 0)
+                    tiefst[x] = std::min(tiefst[x], nummer[y]);
+                continue;
+            }
+            pfad.pop_back();
+            if (!pfad.empty())
+                tiefst[pfad.back().first] = std::min(tiefst[pfad.back().first], tiefst[x]);
+            if (tiefst[x] != nummer[x])
+                continue;
+            teile.emplace_back();
+            int y = -1;
+            do {
+                y = offen.back();
+                offen.pop_back();
+                teil_von[static_cast<std::size_t>(y)] = static_cast<int>(teile.size()) - 1;
+                teile.back().push_back(y);
+            } while (y != static_cast<int>(x));
+        }
+    }
+    // The states some cycle leads to: those of parts with a cycle and all they lead into.
+    std::vector<char> hinten(n, 0);
+    std::vector<int> stapel;
+    for (std::size_t x = 0; x < n; ++x) {
         const int* von = m_kanten.data() + m_kanten_anfang[x];
         const int* bis = m_kanten.data() + m_kanten_anfang[x + 1];
+        const bool zyklisch =
+            teile[static_cast<std::size_t>(teil_von[x])].size() > 1 || std::find(von, bis, static_cast<int>(x)) != bis;
+        if (zyklisch && hinten[x] == 0) {
+            hinten[x] = 1;
+            stapel.push_back(static_cast<int>(x));
+        }
+    }
+    while (!stapel.empty()) {
+        const auto x = static_cast<std::size_t>(stapel.back());
+        stapel.pop_back();
+        for (int p = m_kanten_anfang[x]; p < m_kanten_anfang[x + 1]; ++p) {
+            const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
+            if (hinten[y] == 0) {
+                hinten[y] = 1;
+                stapel.push_back(static_cast<int>(y));
+            }
+        }
+    }
+    m_einheit.assign(n, -1);
+    m_lokal.assign(n, 0);
+    for (std::vector<int>& zustaende : teile) {
+        if (hinten[static_cast<std::size_t>(zustaende[0])] == 0)
+            continue;
+        std::sort(zustaende.begin(), zustaende.end()); // neighbours in the graph stay near in memory
+        for (std::size_t i = 0; i < zustaende.size(); ++i) {
+            m_einheit[static_cast<std::size_t>(zustaende[i])] = static_cast<int>(m_einheiten.size());
+            m_lokal[static_cast<std::size_t>(zustaende[i])] = static_cast<int>(i);
+        }
+        m_einheiten.emplace_back();
+        m_einheiten.back().zustaende = std::move(zustaende);
+    }
+    m_kante_lokal.clear();
+    for (std::size_t x = 0; x < n; ++x)
+        for (int p = m_kanten_anfang[x]; p < m_kanten_anfang[x + 1]; ++p) {
+            const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
+            m_kante_lokal.push_back(m_einheit[y] >= 0 && m_einheit[y] == m_einheit[x] ? m_lokal[y] : -1);
+        }
+}
+
+// ---- Levels ----
+
+// The levels of part u up to `ebenen` or until they repeat; returns the levels computed exactly,
+// fewer than `ebenen` when a set broke its form or the memory ran out. belegt: the memory in use.
+int schrittsummen::einheit_berechnen(int u, int ebenen, long speicher, long& belegt)
+{
+    einheit& t = m_einheiten[static_cast<std::size_t>(u)];
+    const long je_ebene = static_cast<long>(t.zustaende.size() * sizeof(menge));
+    // A repeat of this part is proved over a common period of the parts it leads into, from
+    // where all of them repeat.
+    long grund = 1;
+    int ab = 0;
+    bool wiederholbar = true;
+    for (int x : t.zustaende)
+        for (int p = m_kanten_anfang[static_cast<std::size_t>(x)];
+             wiederholbar && p < m_kanten_anfang[static_cast<std::size_t>(x) + 1]; ++p) {
+            const int v = m_einheit[static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)])];
+            if (v == u)
+                continue;
+            const einheit& d = m_einheiten[static_cast<std::size_t>(v)];
+            grund = std::lcm(grund, static_cast<long>(d.periode));
+            ab = std::max(ab, d.vorlauf);
+            wiederholbar = d.periode > 0 && grund <= ebenen;
+        }
+    if (belegt + je_ebene > speicher)
+        return 0;
+    t.ebenen.emplace_back(t.zustaende.size(), menge{0, 0, 1, std::uint64_t{1} << 63}); // the empty walk sums to 0
+    belegt += je_ebene;
+    std::unordered_map<std::size_t, int> letzte_form{{form_hash(t.ebenen[0]), 0}};
+    int kandidat = 0; // the period the latest levels repeat with ...
+    int lauf = 0;     // ... for this many levels in a row
+    int pruefen_ab = 0;
+    for (int rest = 1; rest < ebenen; ++rest) {
+        std::vector<menge> neu(t.zustaende.size());
+        if (belegt + je_ebene > speicher || !ebene_berechnen(u, rest, neu))
+            return rest;
+        t.ebenen.push_back(std::move(neu));
+        belegt += je_ebene;
+        if (!wiederholbar)
+            continue;
+        // The period of the run so far goes on, else the latest level of the same form gives one.
+        const std::size_t h = form_hash(t.ebenen.back());
+        const auto frueher = letzte_form.find(h);
+        long periode = 0;
+        if (kandidat > 0 && kandidat <= rest && gleiche_form(t, rest - kandidat, rest))
+            periode = kandidat;
+        else if (frueher != letzte_form.end() && gleiche_form(t, frueher->second, rest))
+            periode = rest - frueher->second;
+        letzte_form[h] = rest;
+        if (periode > 0 && periode % grund != 0) {
+            periode = std::lcm(periode, grund);
+            if (periode > rest || !gleiche_form(t, rest - static_cast<int>(periode), rest))
+                periode = 0;
+        }
+        if (periode == 0) {
+            lauf = 0;
+            continue;
+        }
+        if (periode == kandidat) {
+            ++lauf;
+        } else {
+            kandidat = static_cast<int>(periode);
+            lauf = 1;
+            pruefen_ab = kandidat + 1;
+        }
+        // Levels rest - lauf + 1 to rest each have the form of the level a period before, so
+        // also of the level any multiple of the period before, as far back as the run goes.
+        if (lauf >= pruefen_ab) {
+            bool gefunden = false;
+            for (int mal = 1; !gefunden && 2 * mal * kandidat <= lauf + kandidat - 1; ++mal)
+                gefunden =
+                    rest - 2 * mal * kandidat >= ab && wiederkehr_pruefen(u, rest - 2 * mal * kandidat, mal * kandidat);
+            if (gefunden) {
+                belegt -= static_cast<long>(rest + 1 - t.vorlauf - t.periode) * je_ebene;
+                return ebenen;
+            }
+            pruefen_ab += std::max(1, pruefen_ab / 2);
+        }
+    }
+    return ebenen;
+}
+
+// The sets of state x's successors on level `rest`, from `vorige` (that level of x's own part)
+// or from the parts they belong to.
+void schrittsummen::teile_sammeln(int x, int rest, const std::vector<menge>& vorige, std::vector<teil>& teile) const
+{
+    teile.clear();
+    for (int p = m_kanten_anfang[static_cast<std::size_t>(x)]; p < m_kanten_anfang[static_cast<std::size_t>(x) + 1];
+         ++p) {
+        const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
+        const int lokal = m_kante_lokal[static_cast<std::size_t>(p)];
+        const menge m = lokal >= 0 ? vorige[static_cast<std::size_t>(lokal)] : ebene_von(static_cast<int>(y), rest);
+        teile.push_back(teil{m, m_reduziert[y]});
+    }
+}
+
+// Level `rest` of part u from its level rest - 1; false when a long set has a sum between its
+// windows that no part covers.
+bool schrittsummen::ebene_berechnen(int u, int rest, std::vector<menge>& neu) const
+{
+    const einheit& t = m_einheiten[static_cast<std::size_t>(u)];
+    std::vector<teil> teile;
+    for (std::size_t i = 0; i < t.zustaende.size(); ++i) {
+        teile_sammeln(t.zustaende[i], rest - 1, t.ebenen.back(), teile);
         long lo = LONG_MAX;
         long hi = LONG_MIN;
-        for (const int* y = von; y != bis; ++y) {
-            const menge& m = vorige[static_cast<std::size_t>(*y)];
-            if (leer(m))
+        for (const teil& s : teile) {
+            if (leer(s.m))
                 continue;
-            lo = std::min(lo, m.lo + static_cast<long>(m_reduziert[static_cast<std::size_t>(*y)]));
-            hi = std::max(hi, m.hi + static_cast<long>(m_reduziert[static_cast<std::size_t>(*y)]));
+            lo = std::min(lo, s.m.lo + s.schritt);
+            hi = std::max(hi, s.m.hi + s.schritt);
         }
-        menge& ergebnis = neu[x];
+        menge& ergebnis = neu[i];
         ergebnis = menge{INT32_MAX, INT32_MIN, 0, 0};
         if (lo > hi)
             continue;
         ergebnis.lo = static_cast<std::int32_t>(lo);
         ergebnis.hi = static_cast<std::int32_t>(hi);
-        const auto bits_ab = [&](long anfang) {
+        const auto bits_ab = [&teile](long anfang) {
             std::uint64_t bits = 0;
-            for (const int* y = von; y != bis; ++y)
-                bits |= wort(vorige[static_cast<std::size_t>(*y)], m_reduziert[static_cast<std::size_t>(*y)], anfang);
+            for (const teil& s : teile)
+                bits |= wort(s.m, s.schritt, anfang);
             return bits;
         };
         ergebnis.unten = bits_ab(lo);
         ergebnis.oben = bits_ab(hi - fenster + 1);
-        if (!gedeckt(vorige, x, lo + fenster, hi - fenster, [](std::size_t) { return true; }))
+        if (!gedeckt(teile, lo + fenster, hi - fenster, [](std::size_t) { return true; }))
             return false;
     }
     return true;
 }
 
-// Whether the parts of state x that `zaehlt` accepts cover every sum from von to bis; runs of
-// sums between a part's windows are skipped whole.
+// Whether the parts that `zaehlt` accepts (by their place in teile) cover every sum from von to
+// bis; runs of sums between a part's windows are skipped whole.
 template <typename filter>
-bool schrittsummen::gedeckt(const std::vector<menge>& vorige, std::size_t x, long von, long bis,
-                            const filter& zaehlt) const
+bool schrittsummen::gedeckt(const std::vector<teil>& teile, long von, long bis, const filter& zaehlt)
 {
-    const int* erste = m_kanten.data() + m_kanten_anfang[x];
-    const int* letzte = m_kanten.data() + m_kanten_anfang[x + 1];
     for (long summe = von; summe <= bis;) {
         long bedeckt = summe;
         std::uint64_t bits = 0;
-        for (const int* y = erste; y != letzte; ++y) {
-            const auto teil = static_cast<std::size_t>(*y);
-            if (!zaehlt(teil))
+        for (std::size_t j = 0; j < teile.size(); ++j) {
+            if (!zaehlt(j))
                 continue;
-            const menge& m = vorige[teil];
-            const long schritt = m_reduziert[teil];
+            const menge& m = teile[j].m;
+            const long schritt = teile[j].schritt;
             if (lang(m) && m.lo + schritt + fenster <= summe && m.hi + schritt - fenster >= summe)
                 bedeckt = std::max(bedeckt, m.hi + schritt - fenster + 1);
             bits |= wort(m, schritt, summe);
@@ -270,10 +440,10 @@ bool schrittsummen::gedeckt(const std::vector<menge>& vorige, std::size_t x, lon
     return true;
 }
 
-bool schrittsummen::gleiche_form(int r1, int r2) const
+bool schrittsummen::gleiche_form(const einheit& t, int r1, int r2) const
 {
-    const std::vector<menge>& e1 = m_ebenen[static_cast<std::size_t>(r1)];
-    const std::vector<menge>& e2 = m_ebenen[static_cast<std::size_t>(r2)];
+    const std::vector<menge>& e1 = t.ebenen[static_cast<std::size_t>(r1)];
+    const std::vector<menge>& e2 = t.ebenen[static_cast<std::size_t>(r2)];
     for (std::size_t x = 0; x < e1.size(); ++x) {
         const menge& a = e1[x];
         const menge& b = e2[x];
@@ -287,23 +457,33 @@ bool schrittsummen::gleiche_form(int r1, int r2) const
     return true;
 }
 
-// Levels r0 to r0 + 2 T are known. With z_i the stretch from level r0 + i to r0 + T + i, and
-// z_T = z_0, every later level is a stretch of one of r0 to r0 + T - 1 when stretching commutes
-// with the step from each level to the next. Why it does, for a state x and its parts y: x's
-// low window and lowest sum come only from parts whose lowest sums lie within 64 of x's, and
-// these move as x's (a_y = a_x), while the others move away (a_y >= a_x); likewise at the top.
-// Between the windows: a set S, long, stretched by (a, b) is (S below c) + a, all of [c + a,
-// c + b] and (S above c) + b for any c between its windows; so parts moving as x (a and b)
-// that share such a c and cover the middle of x stretch into a union that covers the middle
-// of x stretched.
-bool schrittsummen::wiederkehr_pruefen(int r0, int periode)
+// Levels r0 to r0 + 2 T of part u are known and have equal forms a period T apart; the parts
+// it leads into repeat from r0 on with periods dividing T. S_(a,b) stretches a set: a short set
+// is moved by a = b, a long one M becomes (M up to c) + a, all of [c + a, c + b] and (M from c)
+// + b, for any c between its windows (the same set for every such c, as M holds all of them).
+// With z_i the stretch of each state from level r0 + i to r0 + T + i, the forms give
+// M(r + T) = S_z(M(r)) for r = r0 to r0 + T. Claim: with z_T = z_0 it holds for every r >= r0,
+// with z of phase (r - r0) mod T (outside parts by their own repeat, over T / their period of
+// their periods). Step from r to r + 1, for a state x with stretch (a, b) and its parts y with
+// (a_y, b_y), all moved by their steps: M_x(r + 1 + T) is the union of the S_(a_y,b_y)(M_y(r)).
+// (1) Parts whose lowest sum lies within 64 of x's move as x (a_y = a); the others lie 64 or
+// more above and move by a_y >= a, so they stay out of x's low window, which is therefore the
+// window of x's lowest sum moved by a, as in S_(a,b)(M_x(r)); likewise at the top. Both hold
+// again one period later (the distances of the others only grow), so they carry on.
+// (2) a = b: every part moves by a (a <= a_y <= b_y <= b), the union by a.
+// (3) a < b: the parts moving as x share a sum c between all their windows (lo_innen <= hi_innen)
+// and cover x's middle; the union of sets S_(a,b) with one such c is S_(a,b) of their union, so
+// they cover the middle of S_(a,b)(M_x(r)), and every other part stretched stays within the
+// ends and windows already accounted for. The checks are the same at r + T as at r, as (1) shows.
+bool schrittsummen::wiederkehr_pruefen(int u, int r0, int periode)
 {
-    const std::size_t zustaende = m_zustand_schluessel.size();
+    einheit& t = m_einheiten[static_cast<std::size_t>(u)];
+    const std::size_t zustaende = t.zustaende.size();
     // The stretch of each state from level r0 + i to r0 + periode + i; false when one shrinks
     // or moves a short set other than as a whole.
     const auto strecken = [&](int i, std::vector<zuwachs>& z) {
-        const std::vector<menge>& basis = m_ebenen[static_cast<std::size_t>(r0 + i)];
-        const std::vector<menge>& spaeter = m_ebenen[static_cast<std::size_t>(r0 + periode + i)];
+        const std::vector<menge>& basis = t.ebenen[static_cast<std::size_t>(r0 + i)];
+        const std::vector<menge>& spaeter = t.ebenen[static_cast<std::size_t>(r0 + periode + i)];
         z.assign(zustaende, zuwachs{0, 0});
         for (std::size_t x = 0; x < zustaende; ++x) {
             if (leer(basis[x]))
@@ -323,62 +503,146 @@ bool schrittsummen::wiederkehr_pruefen(int r0, int periode)
     for (int i = 1; i < periode; ++i)
         if (!strecken(i, z[static_cast<std::size_t>(i)]))
             return false;
+    std::vector<teil> teile;
+    std::vector<zuwachs> zt;
     for (int i = 0; i < periode; ++i) {
-        const std::vector<menge>& teile = m_ebenen[static_cast<std::size_t>(r0 + i)];
-        const std::vector<menge>& ganze = m_ebenen[static_cast<std::size_t>(r0 + i + 1)];
-        const std::vector<zuwachs>& zt = z[static_cast<std::size_t>(i)];
+        const std::vector<menge>& ganze = t.ebenen[static_cast<std::size_t>(r0 + i + 1)];
         const std::vector<zuwachs>& zg = z[static_cast<std::size_t>(i) + 1];
         for (std::size_t x = 0; x < zustaende; ++x) {
             const menge& g = ganze[x];
             if (leer(g))
                 continue;
+            const int zx = t.zustaende[x];
+            teile_sammeln(zx, r0 + i, t.ebenen[static_cast<std::size_t>(r0 + i)], teile);
+            zt.clear();
+            for (int p = m_kanten_anfang[static_cast<std::size_t>(zx)];
+                 p < m_kanten_anfang[static_cast<std::size_t>(zx) + 1]; ++p) {
+                const int y = m_kanten[static_cast<std::size_t>(p)];
+                zt.push_back(
+                    m_einheit[static_cast<std::size_t>(y)] == u
+                        ? z[static_cast<std::size_t>(i)][static_cast<std::size_t>(m_lokal[static_cast<std::size_t>(y)])]
+                        : zuwachs_ueber(y, r0 + i, periode));
+            }
             long lo_innen = LONG_MIN; // the sums every part moving as x holds between its windows
             long hi_innen = LONG_MAX;
-            for (int p = m_kanten_anfang[x]; p < m_kanten_anfang[x + 1]; ++p) {
-                const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
-                const menge& t = teile[y];
-                if (leer(t))
+            for (std::size_t j = 0; j < teile.size(); ++j) {
+                if (leer(teile[j].m))
                     continue;
-                const long lo = t.lo + static_cast<long>(m_reduziert[y]);
-                const long hi = t.hi + static_cast<long>(m_reduziert[y]);
-                if (lo < g.lo + fenster ? zt[y].a != zg[x].a : zt[y].a < zg[x].a)
+                const long lo = teile[j].m.lo + teile[j].schritt;
+                const long hi = teile[j].m.hi + teile[j].schritt;
+                if (lo < g.lo + fenster ? zt[j].a != zg[x].a : zt[j].a < zg[x].a)
                     return false;
-                if (hi > g.hi - fenster ? zt[y].b != zg[x].b : zt[y].b > zg[x].b)
+                if (hi > g.hi - fenster ? zt[j].b != zg[x].b : zt[j].b > zg[x].b)
                     return false;
-                if (zt[y].a == zg[x].a && zt[y].b == zg[x].b) {
+                if (zt[j].a == zg[x].a && zt[j].b == zg[x].b) {
                     lo_innen = std::max(lo_innen, lo + fenster);
                     hi_innen = std::min(hi_innen, hi - fenster);
                 }
             }
-            const auto gleich = [&](std::size_t y) { return zt[y].a == zg[x].a && zt[y].b == zg[x].b; };
-            if (zg[x].a != zg[x].b &&
-                (lo_innen > hi_innen || !gedeckt(teile, x, g.lo + fenster, g.hi - fenster, gleich)))
+            const auto gleich = [&](std::size_t j) { return zt[j].a == zg[x].a && zt[j].b == zg[x].b; };
+            if (zg[x].a != zg[x].b && (lo_innen > hi_innen || !gedeckt(teile, g.lo + fenster, g.hi - fenster, gleich)))
                 return false;
         }
     }
-    m_vorlauf = r0;
-    m_periode = periode;
+    t.vorlauf = r0;
+    t.periode = periode;
     z.pop_back();
-    m_zuwachs = std::move(z);
-    m_ebenen.resize(static_cast<std::size_t>(r0 + periode));
-    m_ebenen.shrink_to_fit();
+    t.zuwaechse = std::move(z);
+    t.ebenen.resize(static_cast<std::size_t>(r0 + periode));
+    t.ebenen.shrink_to_fit();
     return true;
+}
+
+// The stretch of a state of a repeating part from level `rest` to rest + laenge, laenge a
+// multiple of its period and rest at or after its repeat's start.
+schrittsummen::zuwachs schrittsummen::zuwachs_ueber(int x, int rest, int laenge) const
+{
+    const einheit& t = m_einheiten[static_cast<std::size_t>(m_einheit[static_cast<std::size_t>(x)])];
+    const zuwachs& w = t.zuwaechse[static_cast<std::size_t>((rest - t.vorlauf) % t.periode)]
+                                  [static_cast<std::size_t>(m_lokal[static_cast<std::size_t>(x)])];
+    const int mal = laenge / t.periode;
+    return zuwachs{w.a * mal, w.b * mal};
 }
 
 schrittsummen::menge schrittsummen::ebene_von(int x, int rest) const
 {
-    const auto zx = static_cast<std::size_t>(x);
-    if (m_periode == 0 || rest < m_vorlauf + m_periode)
-        return m_ebenen[static_cast<std::size_t>(rest)][zx];
-    const int phase = (rest - m_vorlauf) % m_periode;
-    const long perioden = (rest - m_vorlauf) / m_periode;
-    menge m = m_ebenen[static_cast<std::size_t>(m_vorlauf + phase)][zx];
+    const einheit& t = m_einheiten[static_cast<std::size_t>(m_einheit[static_cast<std::size_t>(x)])];
+    const auto zx = static_cast<std::size_t>(m_lokal[static_cast<std::size_t>(x)]);
+    if (t.periode == 0 || rest < t.vorlauf + t.periode)
+        return t.ebenen[static_cast<std::size_t>(rest)][zx];
+    const int phase = (rest - t.vorlauf) % t.periode;
+    const long perioden = (rest - t.vorlauf) / t.periode;
+    menge m = t.ebenen[static_cast<std::size_t>(t.vorlauf + phase)][zx];
     if (!leer(m)) {
-        const zuwachs& w = m_zuwachs[static_cast<std::size_t>(phase)][zx];
+        const zuwachs& w = t.zuwaechse[static_cast<std::size_t>(phase)][zx];
         m.lo = static_cast<std::int32_t>(m.lo + perioden * w.a);
         m.hi = static_cast<std::int32_t>(m.hi + perioden * w.b);
     }
     return m;
+}
+
+// The states no cycle leads to form the front of the graph, answered path by path: a front whose
+// paths into the cycles are too many, or too long for the recursion, is refused rather than
+// walked for ever. Counts the paths from every front state, saturating, in reverse topological
+// order found by an explicit stack.
+bool schrittsummen::vorfeld_begrenzt() const
+{
+    constexpr long hoechste_pfade = 5000000; // over all front states together
+    constexpr int hoechste_tiefe = 10000;
+    const std::size_t n = m_einheit.size();
+    std::vector<long> pfade(n, 0);
+    std::vector<int> tiefe(n, 0);
+    std::vector<char> fertig(n, 0);
+    std::vector<std::pair<std::size_t, int>> stapel;
+    long summe = 0;
+    for (std::size_t wurzel = 0; wurzel < n; ++wurzel) {
+        if (m_einheit[wurzel] >= 0 || fertig[wurzel] != 0)
+            continue;
+        stapel.emplace_back(wurzel, m_kanten_anfang[wurzel]);
+        while (!stapel.empty()) {
+            const std::size_t x = stapel.back().first;
+            const int p = stapel.back().second;
+            if (p < m_kanten_anfang[x + 1]) {
+                ++stapel.back().second;
+                const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(p)]);
+                if (m_einheit[y] < 0 && fertig[y] == 0)
+                    stapel.emplace_back(y, m_kanten_anfang[y]);
+                continue;
+            }
+            stapel.pop_back();
+            long eigene = 0;
+            int tiefste = 0;
+            for (int q = m_kanten_anfang[x]; q < m_kanten_anfang[x + 1]; ++q) {
+                const auto y = static_cast<std::size_t>(m_kanten[static_cast<std::size_t>(q)]);
+                eigene = std::min(hoechste_pfade, eigene + (m_einheit[y] >= 0 ? 1 : pfade[y]));
+                tiefste = std::max(tiefste, m_einheit[y] >= 0 ? 0 : tiefe[y]);
+            }
+            pfade[x] = std::max(1L, eigene);
+            tiefe[x] = tiefste + 1;
+            fertig[x] = 1;
+            summe = std::min(hoechste_pfade, summe + pfade[x]);
+            if (summe >= hoechste_pfade || tiefe[x] > hoechste_tiefe)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A state no cycle leads to is answered through its successors; it lies on no cycle, so this
+// ends after at most as many steps as the states before the cycles.
+bool schrittsummen::enthaelt_zustand(int x, long summe, int rest) const
+{
+    if (m_einheit[static_cast<std::size_t>(x)] >= 0)
+        return enthalten(ebene_von(x, rest), summe);
+    if (rest == 0)
+        return summe == 0;
+    for (int p = m_kanten_anfang[static_cast<std::size_t>(x)]; p < m_kanten_anfang[static_cast<std::size_t>(x) + 1];
+         ++p) {
+        const int y = m_kanten[static_cast<std::size_t>(p)];
+        if (enthaelt_zustand(y, summe - m_reduziert[static_cast<std::size_t>(y)], rest - 1))
+            return true;
+    }
+    return false;
 }
 
 bool schrittsummen::enthaelt(int knoten, int schluessel, long summe, int rest) const
@@ -387,7 +651,7 @@ bool schrittsummen::enthaelt(int knoten, int schluessel, long summe, int rest) c
     const long reduziert = summe - static_cast<long>(rest) * m_versatz;
     if (x < 0 || reduziert % m_faktor != 0)
         return false;
-    return enthalten(ebene_von(x, rest), reduziert / m_faktor);
+    return enthaelt_zustand(x, reduziert / m_faktor, rest);
 }
 
 } // namespace kanonsatz

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "erreichbarkeit.h"
@@ -286,9 +287,18 @@ TEST(Erreichbarkeit, SpeicherUndWiederkehr)
 
     // The graph above beside one whose node 4 leads into node 5, which stays on its pitch, and
     // into nodes 6 and 7, which only rise: from node 4 the sums of r more nodes are 0 and r to 2r.
+    // No cycle leads to node 4, so its gap is never stored and every length fits.
     std::vector<knotenbeschreibung> mit_luecke = k;
     mit_luecke.insert(mit_luecke.end(), {{0, {5, 6}}, {0, {5}}, {1, {6, 7}}, {2, {6, 7}}});
-    const auto luecke = graph_aus(mit_luecke);
+    const auto vorn = graph_aus(mit_luecke);
+    const erreichbarkeit vor_den_kreisen(*vorn, melodievorgaben(-1, -1, true), 3000, 200000);
+    EXPECT_TRUE(vor_den_kreisen.vollstaendig() && vor_den_kreisen.moeglich());
+
+    // Node 4 in a cycle with node 5, both on their pitch, and into nodes 6 and 7, which rise by
+    // two: the sums of node 4 are the even ones from 0 to 2r, a gap in every long set.
+    std::vector<knotenbeschreibung> mit_kreis = k;
+    mit_kreis.insert(mit_kreis.end(), {{0, {5, 6}}, {0, {5, 4}}, {2, {6, 7}}, {2, {6, 7}}});
+    const auto luecke = graph_aus(mit_kreis);
     const long speicher = 200000;
     const erreichbarkeit zu_lang(*luecke, melodievorgaben(-1, -1, true), 3000, speicher);
     ASSERT_FALSE(zu_lang.vollstaendig());
@@ -296,6 +306,34 @@ TEST(Erreichbarkeit, SpeicherUndWiederkehr)
     ASSERT_GT(hoechstens, 10);
     const erreichbarkeit passend(*luecke, melodievorgaben(-1, -1, true), hoechstens, speicher);
     EXPECT_TRUE(passend.vollstaendig() && passend.moeglich());
+}
+
+// A front of 60 layers of two nodes each, every node leading to both of the next layer, before a
+// cycle: 2^60 paths into it. The step sums must not follow them one by one (that never ends):
+// they refuse, and the tables with the pitch in the key answer or name the longest length.
+TEST(Erreichbarkeit, BreiteFrontVorDenKreisen)
+{
+    const int schichten = 60;
+    std::vector<knotenbeschreibung> k;
+    for (int s = 0; s < schichten; ++s)
+        for (int i = 0; i < 2; ++i) {
+            const int naechste = 2 * (s + 1);
+            k.push_back({i == 0 ? 1 : -1, {naechste, naechste + 1}});
+        }
+    const int kreis = 2 * schichten;
+    k.push_back({1, {kreis + 1}});
+    k.push_back({-1, {kreis}});
+    const auto g = graph_aus(k);
+    const erreichbarkeit weg(*g, melodievorgaben(-1, -1, true), 99999, 64L << 20);
+    if (!weg.vollstaendig()) {
+        EXPECT_GE(weg.hoechste_laenge(), 1);
+        return;
+    }
+    ASSERT_TRUE(weg.moeglich());
+    zufall quelle(5);
+    const std::vector<int> melodie = werte(weg.ziehen(quelle));
+    EXPECT_EQ(melodie.size(), 99999u);
+    EXPECT_EQ(melodie.back(), 0);
 }
 
 // The run after a step from a run of `lauf`, with at most `wiederholungen` (0: not counted, always
@@ -345,6 +383,50 @@ volle_summen alle_summen(const std::vector<knotenbeschreibung>& k, int wiederhol
     return ergebnis;
 }
 
+// Compares the compressed sets of graph k against the plain ones for every state, sum and
+// remaining length below `ebenen`; 0 when they did not fit, else the levels stored (+1 so that 0
+// stays free).
+int mit_vollen_mengen_vergleichen(const std::vector<knotenbeschreibung>& k, int wiederholungen, int ebenen,
+                                  const std::string& name)
+{
+    const int laeufe = std::max(wiederholungen, 1);
+    // Key q stands for a run of q + 1.
+    std::vector<std::vector<int>> weiter(15, std::vector<int>(static_cast<std::size_t>(laeufe)));
+    for (int s = -7; s <= 7; ++s)
+        for (int q = 0; q < laeufe; ++q)
+            weiter[static_cast<std::size_t>(s + 7)][static_cast<std::size_t>(q)] =
+                lauf_nach(s, q + 1, wiederholungen) - 1;
+    std::vector<int> schritt;
+    std::vector<int> anfang{0};
+    std::vector<int> nachfolger;
+    for (const auto& kn : k) {
+        schritt.push_back(kn.schritt);
+        nachfolger.insert(nachfolger.end(), kn.nachfolger.begin(), kn.nachfolger.end());
+        anfang.push_back(static_cast<int>(nachfolger.size()));
+    }
+    const schrittsummen summen({schritt, anfang, nachfolger, weiter, laeufe}, ebenen, 64L << 20);
+    if (!summen.vollstaendig())
+        return 0;
+    const volle_summen voll = alle_summen(k, wiederholungen, ebenen);
+    for (int r = 0; r < ebenen; ++r)
+        for (std::size_t kn = 0; kn < k.size(); ++kn)
+            for (int lauf = 1; lauf <= laeufe; ++lauf) {
+                // Only runs a walk can have at the node: more than one exactly after a step 0.
+                if (wiederholungen > 0 && (k[kn].schritt == 0) != (lauf > 1))
+                    continue;
+                const auto& menge = voll.ebenen[static_cast<std::size_t>(r)][kn][static_cast<std::size_t>(lauf - 1)];
+                for (int summe = -7 * r - 2; summe <= 7 * r + 2; ++summe) {
+                    const bool erwartet = menge[static_cast<std::size_t>(summe + voll.versatz)];
+                    if (summen.enthaelt(static_cast<int>(kn), lauf - 1, summe, r) != erwartet) {
+                        ADD_FAILURE() << name << ", Knoten " << kn << ", Lauf " << lauf << ", Rest " << r << ", Summe "
+                                      << summe << ": erwartet " << erwartet;
+                        return 0;
+                    }
+                }
+            }
+    return summen.gespeicherte_ebenen() + 1;
+}
+
 // The compressed sets against the plain ones on random graphs, for every state, sum and
 // remaining length up to 300: graphs with dead ends, with several cyclic parts, with steps of
 // one parity only, and repeats limited or not. Most fit, and most of those repeat stretched.
@@ -359,45 +441,57 @@ TEST(Schrittsummen, WieDieVollenMengen)
         if (versuch % 5 == 1)
             for (auto& kn : k)
                 kn.schritt = 2 * kn.schritt + 1;
-        const int wiederholungen = versuch % 2 == 0 ? 2 : 0;
-        const int laeufe = std::max(wiederholungen, 1);
-        // Key q stands for a run of q + 1.
-        std::vector<std::vector<int>> weiter(15, std::vector<int>(static_cast<std::size_t>(laeufe)));
-        for (int s = -7; s <= 7; ++s)
-            for (int q = 0; q < laeufe; ++q)
-                weiter[static_cast<std::size_t>(s + 7)][static_cast<std::size_t>(q)] =
-                    lauf_nach(s, q + 1, wiederholungen) - 1;
-        std::vector<int> schritt;
-        std::vector<int> anfang{0};
-        std::vector<int> nachfolger;
-        for (const auto& kn : k) {
-            schritt.push_back(kn.schritt);
-            nachfolger.insert(nachfolger.end(), kn.nachfolger.begin(), kn.nachfolger.end());
-            anfang.push_back(static_cast<int>(nachfolger.size()));
-        }
-        const schrittsummen summen({schritt, anfang, nachfolger, weiter, laeufe}, ebenen, 64L << 20);
-        if (!summen.vollstaendig())
-            continue;
-        ++passend;
-        wiederkehrend += summen.gespeicherte_ebenen() < ebenen ? 1 : 0;
-        const volle_summen voll = alle_summen(k, wiederholungen, ebenen);
-        for (int r = 0; r < ebenen; ++r)
-            for (std::size_t kn = 0; kn < k.size(); ++kn)
-                for (int lauf = 1; lauf <= laeufe; ++lauf) {
-                    // Only runs a walk can have at the node: more than one exactly after a step 0.
-                    if (wiederholungen > 0 && (k[kn].schritt == 0) != (lauf > 1))
-                        continue;
-                    const auto& menge =
-                        voll.ebenen[static_cast<std::size_t>(r)][kn][static_cast<std::size_t>(lauf - 1)];
-                    for (int summe = -7 * r - 2; summe <= 7 * r + 2; ++summe)
-                        ASSERT_EQ(summen.enthaelt(static_cast<int>(kn), lauf - 1, summe, r),
-                                  menge[static_cast<std::size_t>(summe + voll.versatz)])
-                            << "Versuch " << versuch << ", Knoten " << kn << ", Lauf " << lauf << ", Rest " << r
-                            << ", Summe " << summe;
-                }
+        const int gespeichert =
+            mit_vollen_mengen_vergleichen(k, versuch % 2 == 0 ? 2 : 0, ebenen, "Versuch " + std::to_string(versuch));
+        passend += gespeichert > 0 ? 1 : 0;
+        wiederkehrend += gespeichert > 0 && gespeichert - 1 < ebenen ? 1 : 0;
     }
     EXPECT_GT(passend, 50);
     EXPECT_GT(wiederkehrend, 40);
+}
+
+// Graphs of three cyclic parts whose sums repeat with periods of their own (rings of 5, 7 and 9
+// nodes with chords), parts leading into others directly or through a node between, and nodes
+// before the cycles leading into several parts: most fit, and most of those repeat.
+TEST(Schrittsummen, TeileMitEigenenPerioden)
+{
+    std::mt19937 erzeuger(20261225);
+    auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(erzeuger); };
+    const int ebenen = 300;
+    int passend = 0;
+    int wiederkehrend = 0;
+    for (int versuch = 0; versuch < 12; ++versuch) {
+        std::vector<knotenbeschreibung> k;
+        std::vector<int> beginn;
+        for (int ring : {5, 7, 9}) {
+            const int erster = static_cast<int>(k.size());
+            beginn.push_back(erster);
+            for (int i = 0; i < ring; ++i)
+                k.push_back({wuerfel(-2, 2), {erster + (i + 1) % ring}});
+            for (int sehne = 0; sehne < 4; ++sehne)
+                k[static_cast<std::size_t>(erster + wuerfel(0, ring - 1))].nachfolger.push_back(erster +
+                                                                                                wuerfel(0, ring - 1));
+        }
+        const auto im_teil = [&](int teil) { return beginn[static_cast<std::size_t>(teil)] + wuerfel(0, 4); };
+        if (versuch % 2 == 0) // from the ring of 5 into the ring of 7, directly and through a node between
+            k[0].nachfolger.push_back(im_teil(1));
+        if (versuch % 3 == 0) {
+            k.push_back({wuerfel(-2, 2), {im_teil(2)}});
+            k[1].nachfolger.push_back(static_cast<int>(k.size()) - 1);
+        }
+        for (int vorn = 0; vorn < 4; ++vorn) {
+            knotenbeschreibung kn{wuerfel(-2, 2), {im_teil(wuerfel(0, 2)), im_teil(wuerfel(0, 2))}};
+            if (vorn > 0)
+                kn.nachfolger.push_back(static_cast<int>(k.size()) - 1);
+            k.push_back(kn);
+        }
+        const int gespeichert =
+            mit_vollen_mengen_vergleichen(k, versuch % 4 == 1 ? 2 : 0, ebenen, "Versuch " + std::to_string(versuch));
+        passend += gespeichert > 0 ? 1 : 0;
+        wiederkehrend += gespeichert > 0 && gespeichert - 1 < ebenen ? 1 : 0;
+    }
+    EXPECT_GT(passend, 9);
+    EXPECT_GT(wiederkehrend, 6);
 }
 
 // The longest length that fits the limits of a fair walk: it fits, one more does not.
