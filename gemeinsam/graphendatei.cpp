@@ -242,7 +242,8 @@ bool knotenangaben_lesen(ladevorgang& vorgang, graphendaten& daten)
         int klasse = 0;
         int schluss = 0;
         if (!zahl_lesen(vorgang, nummer, {"die Knotennummer der Knotenangaben"}, k, k) ||
-            !zahl_lesen(vorgang, klasse, {"die Tonklasse", des_knotens, k}, daten.tonal ? 0 : -1, daten.tonal ? 6 : -1) ||
+            !zahl_lesen(vorgang, klasse, {"die Tonklasse", des_knotens, k}, daten.tonal ? 0 : -1,
+                        daten.tonal ? 6 : -1) ||
             !zahl_lesen(vorgang, schluss, {"die Schlussmarke", des_knotens, k}, daten.schlussmarken ? 0 : 1, 1))
             return false;
         daten.tonklasse.push_back(klasse);

@@ -102,7 +102,8 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
     aus << "#Insgesamt " << platz.graphknoten() << " Knoten\n";
     const graphart& art = platz.art();
     const bool mit_angaben = art.tonal || art.schlussmarken;
-    aus << (mit_angaben ? "#Nummer\tIntervall\tWohin\tWoher\tTonklasse\tSchluss\n" : "#Nummer\tIntervall\tWohin\tWoher\n");
+    aus << (mit_angaben ? "#Nummer\tIntervall\tWohin\tWoher\tTonklasse\tSchluss\n"
+                        : "#Nummer\tIntervall\tWohin\tWoher\n");
     for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
         if (ist_graphknoten(platz.knoten_bei(i))) {
             menschenlesbar(aus, art, platz.knoten_bei(i));

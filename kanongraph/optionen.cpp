@@ -234,8 +234,8 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
         case opt_grundton:
             opt.grundton = grundton_lesen(wert);
             if (opt.grundton < 0) {
-                return fehlerhaft(fehler, ungueltig("grundton", wert,
-                                                    "c, d, e, f, g, a, h; das deutsche h ist das englische b"));
+                return fehlerhaft(
+                    fehler, ungueltig("grundton", wert, "c, d, e, f, g, a, h; das deutsche h ist das englische b"));
             }
             tonale_option = true;
             grundton_gegeben = true;

@@ -104,7 +104,8 @@ int ohne_tritonus(const int* klang, int anzahl, int grundklasse)
 {
     for (int i = 0; i < anzahl; ++i) {
         for (int j = i + 1; j < anzahl; ++j) {
-            if (klang[i] != KEIN_TON && klang[j] != KEIN_TON && tritonus(klang[i] + grundklasse, klang[j] + grundklasse)) {
+            if (klang[i] != KEIN_TON && klang[j] != KEIN_TON &&
+                tritonus(klang[i] + grundklasse, klang[j] + grundklasse)) {
                 return 0;
             }
         }
