@@ -36,6 +36,19 @@ void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::
     aus << '\n';
 }
 
+void knotenangaben_kopf_schreiben(stueckweise& aus, bool tonal, bool schlussmarken)
+{
+    aus << "#Knotenangaben\n";
+    aus << "#Art (1), tonal (0/1), Schlussmarken (0/1)\n";
+    aus << 1 << ' ' << (tonal ? 1 : 0) << ' ' << (schlussmarken ? 1 : 0) << '\n';
+    aus << "#Nummer\tTonklasse\tSchluss\n";
+}
+
+void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool schluss)
+{
+    aus << nummer << '\t' << tonklasse << '\t' << (schluss ? 1 : 0) << '\n';
+}
+
 void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
 {
     stueckweise aus(strom);
@@ -43,6 +56,12 @@ void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
     knotenzahl_schreiben(aus, static_cast<int>(daten.schritt.size()));
     for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
         knotensatz_schreiben(aus, static_cast<int>(k), daten.schritt[k], daten.nachfolger[k]);
+    }
+    if (daten.tonal || daten.schlussmarken) {
+        knotenangaben_kopf_schreiben(aus, daten.tonal, daten.schlussmarken);
+        for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
+            knotenangabe_schreiben(aus, static_cast<int>(k), daten.tonklasse[k], daten.schluss[k] != 0);
+        }
     }
     aus.leeren();
 }
@@ -92,12 +111,9 @@ std::string gross(std::string text)
     return text;
 }
 
-// Reads one number; reports end of file, a read error or a malformed number with what was expected.
-bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
+// Reports why no number was read: end of file, a read error or a malformed number.
+void lesefehler_melden(const ladevorgang& vorgang, const erwartung& erwartet)
 {
-    vorgang.leser >> zahl;
-    if (vorgang.leser.zahl_gelesen())
-        return true;
     if (vorgang.leser.ende())
         melden(vorgang, "Die Datei endet vorzeitig; erwartet wurde " + erwartet.text() + ".");
     else if (vorgang.eingabe.fail())
@@ -105,6 +121,15 @@ bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
     else
         melden(vorgang, "Keine gueltige ganze Zahl von " + std::to_string(lesen::untergrenze) + " bis " +
                             std::to_string(lesen::obergrenze) + "; erwartet wurde " + erwartet.text() + ".");
+}
+
+// Reads one number; reports end of file, a read error or a malformed number with what was expected.
+bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
+{
+    vorgang.leser >> zahl;
+    if (vorgang.leser.zahl_gelesen())
+        return true;
+    lesefehler_melden(vorgang, erwartet);
     return false;
 }
 
@@ -195,6 +220,48 @@ bool knoten_lesen(ladevorgang& vorgang, graphendaten& daten)
     return true;
 }
 
+// After the records: the section of node details when the next number is its kind 1. Files of
+// the older format may hold anything after their last record, and that stays unread.
+bool knotenangaben_lesen(ladevorgang& vorgang, graphendaten& daten)
+{
+    int art = 0;
+    vorgang.leser >> art;
+    if (!vorgang.leser.zahl_gelesen() || art != 1)
+        return true;
+    int tonal = 0;
+    int marken = 0;
+    if (!zahl_lesen(vorgang, tonal, {"die Angabe tonal"}, 0, 1) ||
+        !zahl_lesen(vorgang, marken, {"die Angabe Schlussmarken"}, 0, 1))
+        return false;
+    daten.tonal = tonal == 1;
+    daten.schlussmarken = marken == 1;
+    const int anzahl = static_cast<int>(daten.schritt.size());
+    const char* const des_knotens = " des Knotens ";
+    for (int k = 0; k < anzahl; ++k) {
+        int nummer = 0;
+        int klasse = 0;
+        int schluss = 0;
+        if (!zahl_lesen(vorgang, nummer, {"die Knotennummer der Knotenangaben"}, k, k) ||
+            !zahl_lesen(vorgang, klasse, {"die Tonklasse", des_knotens, k}, daten.tonal ? 0 : -1,
+                        daten.tonal ? 6 : -1) ||
+            !zahl_lesen(vorgang, schluss, {"die Schlussmarke", des_knotens, k}, daten.schlussmarken ? 0 : 1, 1))
+            return false;
+        daten.tonklasse.push_back(klasse);
+        daten.schluss.push_back(static_cast<char>(schluss));
+    }
+    int weiter = 0;
+    vorgang.leser >> weiter;
+    if (vorgang.leser.zahl_gelesen()) {
+        melden(vorgang, "Nach den Knotenangaben folgt noch die Zahl " + std::to_string(weiter) + ".");
+        return false;
+    }
+    if (!vorgang.leser.ende()) {
+        lesefehler_melden(vorgang, {"das Dateiende"});
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool graphendaten_lesen(std::istream& eingabe, const std::string& dateiname, graphendaten& daten,
@@ -203,5 +270,5 @@ bool graphendaten_lesen(std::istream& eingabe, const std::string& dateiname, gra
     daten = graphendaten();
     lesen leser(eingabe);
     ladevorgang vorgang{eingabe, leser, dateiname, meldungen};
-    return stimmen_lesen(vorgang, daten) && knoten_lesen(vorgang, daten);
+    return stimmen_lesen(vorgang, daten) && knoten_lesen(vorgang, daten) && knotenangaben_lesen(vorgang, daten);
 }

@@ -31,6 +31,20 @@
 //   N #Anzahl der Knoten
 //   #Nummer<tab>Intervall<tab>Anzahl der Adjazenzen<tab>Wohin
 //   k s c n1 n2 ...          one line per node in ascending number, every number followed by a blank
+//
+// A graph built tonal or with checked closing bars has, after the last record, the section of
+// node details; other graphs have none, and a file that ends after the records has none:
+//
+//   #Knotenangaben
+//   #Art (1), tonal (0/1), Schlussmarken (0/1)
+//   1 t m                    the kind 1, then whether pitch classes and end marks are meaningful
+//   #Nummer<tab>Tonklasse<tab>Schluss
+//   k<tab>p<tab>s            one line per node, k from 0 to N-1 in order: the pitch class 0 (c)
+//                            to 6 (h) of the note before the node's step (-1 when t is 0), and 1
+//                            when a melody may end on the node, else 0 (always 1 when m is 0)
+//
+// A section is strictly checked, and nothing may follow it; what follows the records without
+// beginning with the kind 1 is not read, as in files written before the section existed.
 #pragma once
 
 #include <iosfwd>
@@ -45,6 +59,11 @@ struct graphendaten {
     std::vector<std::pair<int, int>> stimmen; // rhythmic and intervallic distance, the leader first
     std::vector<int> schritt;                 // the step of each node
     std::vector<std::vector<int>> nachfolger; // the successor numbers of each node, in file order
+    // The section of node details; false and empty when the file has none.
+    bool tonal = false;
+    bool schlussmarken = false;
+    std::vector<int> tonklasse{}; // the pitch class of each node, -1 when not tonal
+    std::vector<char> schluss{};  // 1 when a melody may end on the node
 };
 
 // ---------------------------------------------------------------- writer
@@ -58,7 +77,13 @@ void knotenzahl_schreiben(stueckweise& aus, int anzahl_knoten);
 // One node record.
 void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::vector<int>& nachfolger);
 
-// All records of daten, with nothing for human readers in between, and flushes the stream.
+// The heading lines and the kind line that open the section of node details.
+void knotenangaben_kopf_schreiben(stueckweise& aus, bool tonal, bool schlussmarken);
+
+// One line of the section of node details.
+void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool schluss);
+
+// All records of daten (with the section of node details when daten has one), with nothing for human readers in between, and flushes the stream.
 void graphendaten_schreiben(const graphendaten& daten, std::ostream& aus);
 
 // ---------------------------------------------------------------- reader

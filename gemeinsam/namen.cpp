@@ -12,3 +12,9 @@ char tonbuchstabe(int stufe)
     static const char buchstaben[] = "cdefgab";
     return buchstaben[stufe];
 }
+
+const char* tonname(int klasse)
+{
+    static const char* const namen[] = {"c", "d", "e", "f", "g", "a", "h"};
+    return namen[klasse];
+}

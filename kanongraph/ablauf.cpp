@@ -8,6 +8,7 @@
 #include "einstellungen.h"
 #include "faltung.h"
 #include "optionen.h"
+#include "schluss.h"
 #include "suche.h"
 #include "zaehlung.h"
 
@@ -41,7 +42,7 @@ static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt,
     alle_umschreiben(platz);
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
-        zahlen = kanons_zaehlen(platz, opt.zaehlen, noten);
+        zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, noten);
     }
     if (e.sackgassen_entfernen) {
         platz.zeile("Sackgassen werden entfernt");
@@ -75,6 +76,9 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     if (!platz.pools_intakt()) {
         mehr_speicher_empfehlen(platz, meldungen);
         return stufenende::suche_erschoepft;
+    }
+    if (e.schluss_geprueft()) {
+        schlussmarken_setzen(e, platz);
     }
     kanonzahlen zahlen;
     falten(e, platz, opt, zahlen);

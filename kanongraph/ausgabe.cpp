@@ -59,12 +59,29 @@ static const char* richtung(int schritt)
     return schritt > 0 ? "aufw. " : "";
 }
 
-static void menschenlesbar(stueckweise& aus, const knoten& k)
+// On a graph with node details: the pitch class by its letter (or "-" on a modal graph) and
+// "Schluss" on a node a melody may end on, "-" on the others.
+static void angaben(stueckweise& aus, const graphart& art, const knoten& k)
+{
+    if (!art.schlussmarken && !art.tonal) {
+        return;
+    }
+    aus << '\t';
+    if (art.tonal) {
+        aus << tonname(k.tonklasse);
+    } else {
+        aus << '-';
+    }
+    aus << '\t' << (k.schluss != 0 ? "Schluss" : "-");
+}
+
+static void menschenlesbar(stueckweise& aus, const graphart& art, const knoten& k)
 {
     aus << "#" << k.nummer << '\t' << intervallname(betrag(k.intervall)) << ' ' << richtung(k.intervall) << '\t';
     nummern(aus, k.wohin, 0);
     aus << '\t';
     nummern(aus, k.woher, 0);
+    angaben(aus, art, k);
     aus << '\n';
 }
 
@@ -83,10 +100,13 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
     stueckweise aus(strom);
     const int knoten_vergeben = platz.knoten_vergeben();
     aus << "#Insgesamt " << platz.graphknoten() << " Knoten\n";
-    aus << "#Nummer\tIntervall\tWohin\tWoher\n";
+    const graphart& art = platz.art();
+    const bool mit_angaben = art.tonal || art.schlussmarken;
+    aus << (mit_angaben ? "#Nummer\tIntervall\tWohin\tWoher\tTonklasse\tSchluss\n"
+                        : "#Nummer\tIntervall\tWohin\tWoher\n");
     for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
         if (ist_graphknoten(platz.knoten_bei(i))) {
-            menschenlesbar(aus, platz.knoten_bei(i));
+            menschenlesbar(aus, art, platz.knoten_bei(i));
         }
     }
     aus << "#Fuer die Berechnung: " << knoten_vergeben << " Knoten " << platz.listenelemente_vergeben() << " Kanten\n";
@@ -95,6 +115,15 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
     for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
         if (ist_graphknoten(platz.knoten_bei(i))) {
             maschinenlesbar(aus, platz.knoten_bei(i), nachfolger);
+        }
+    }
+    if (mit_angaben) {
+        knotenangaben_kopf_schreiben(aus, art.tonal, art.schlussmarken);
+        for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
+            const knoten& k = platz.knoten_bei(i);
+            if (ist_graphknoten(k)) {
+                knotenangabe_schreiben(aus, k.nummer - 1, art.tonal ? k.tonklasse : -1, k.schluss != 0);
+            }
         }
     }
     aus.leeren();

@@ -34,6 +34,7 @@ void bauplatz::zuruecksetzen()
     satz_leeren(m_satz);
     m_statistik = suchstatistik{};
     m_graphknoten = 0;
+    m_art = graphart{};
 }
 
 void bauplatz::zeile(const std::string& text)

@@ -7,6 +7,7 @@
 #include "regeln.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ struct knoten {
     knoten* vertreter;    // representative of the node's class; null in the opening tree
     listenelement* wohin; // head of the successor list (children in the opening tree)
     listenelement* woher; // head of the predecessor list
+    // On a tonal graph the pitch class 0 (c) to 6 (h) of the note before the step, else 0.
+    std::int8_t tonklasse;
+    // On a graph with checked closing bars 1 when a melody may end with this node, else 0.
+    std::int8_t schluss;
 };
 
 // One entry of a successor or predecessor list; chains may be shared by several nodes.
@@ -32,6 +37,12 @@ struct listenelement {
 };
 
 constexpr int standard_knoten = 2000; // node pool of a run without --knoten; the list pool is twice as large
+
+// What the nodes of a graph carry beyond their steps: set by the stage that marks them.
+struct graphart {
+    bool tonal = false;         // the nodes' pitch classes are meaningful
+    bool schlussmarken = false; // the nodes' end marks are meaningful
+};
 
 // Figures of the last search, for measuring it.
 struct suchstatistik {
@@ -109,6 +120,10 @@ public:
     suchstatistik& statistik() { return m_statistik; }
     const suchstatistik& statistik() const { return m_statistik; }
 
+    // What the nodes carry beyond their steps; reset with the pools.
+    const graphart& art() const { return m_art; }
+    void art_setzen(const graphart& art) { m_art = art; }
+
     // Number of graph nodes (representatives), set by graphknoten_zaehlen.
     int graphknoten() const { return m_graphknoten; }
     void graphknoten_setzen(int anzahl) { m_graphknoten = anzahl; }
@@ -128,7 +143,8 @@ private:
     std::vector<listenelement> m_listenpool; // the list elements likewise
     bool m_knotenpool_erschoepft = false;    // a node request was refused in this canon
     bool m_listenpool_erschoepft = false;    // a list element request was refused
-    knoten m_wurzel = {0, 0, nullptr, nullptr, nullptr};
+    knoten m_wurzel = {0, 0, nullptr, nullptr, nullptr, 0, 0};
+    graphart m_art;
     satzmatrix m_satz;
     suchstatistik m_statistik;
     int m_graphknoten = 0;

@@ -1,5 +1,6 @@
 // The canon graph in Graphviz DOT. Node names are the listing's numbers, so the picture, the
-// listing and the graph file (which counts from 0) name the same nodes.
+// listing and the graph file (which counts from 0) name the same nodes. On a tonal graph a label
+// names the pitch class the step starts from; a node a melody may end on is drawn doubled.
 #include "bild.h"
 
 #include "ausgabe.h"
@@ -43,7 +44,11 @@ void bild_schreiben(const einstellungen& e, const bauplatz& platz, std::ostream&
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         const knoten& k = platz.knoten_bei(i);
         if (k.vertreter == &k) {
-            aus << "  " << k.nummer << " [label=\"" << k.nummer << "\\n" << schrittname(k.intervall) << "\"];\n";
+            aus << "  " << k.nummer << " [label=\"" << k.nummer << "\\n" << schrittname(k.intervall);
+            if (platz.art().tonal) {
+                aus << " von " << tonname(k.tonklasse);
+            }
+            aus << "\"" << (platz.art().schlussmarken && k.schluss != 0 ? ", peripheries=2" : "") << "];\n";
         }
     }
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {

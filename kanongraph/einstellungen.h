@@ -26,6 +26,11 @@ struct einstellungen {
     int unters_tiefe = 0; // 2 * maxabst: last time slot that the search examines
     quartenregel quarte = quartenregel::dissonant;
     bool sackgassen_entfernen = false; // true: dead ends are removed from the graph
+    bool tonal = false;                // the two tonal rules on the pitches as written; closing bars checked
+    bool schluss_pruefen = false;      // every rule also in the closing bars, on a modal graph
+
+    // Whether the closing bars are held to every rule, so that the graph marks the nodes a melody may end on.
+    bool schluss_geprueft() const { return tonal || schluss_pruefen; }
 
     // Derives maxabst, kanon_tiefe and unters_tiefe from the voices.
     void tiefen_ableiten()

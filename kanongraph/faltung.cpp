@@ -37,8 +37,8 @@ public:
     {
     }
 
-    // The first child with the step, or null; null too when there is no parent.
-    knoten* finden(int schritt)
+    // The first child with the step and the pitch class, or null; null too when there is no parent.
+    knoten* finden(int schritt, int tonklasse)
     {
         if (m_eltern == nullptr) {
             return nullptr;
@@ -48,7 +48,7 @@ public:
         for (const listenelement* el = von_vorn ? m_eltern->wohin : m_weiter; el != nullptr; el = el->naechstes) {
             knoten* kind = el->kn;
             kleinster = kind->intervall < kleinster ? kind->intervall : kleinster;
-            if (kind->intervall == schritt) {
+            if (kind->intervall == schritt && kind->tonklasse == tonklasse) {
                 m_weiter = el->naechstes;
                 m_kleinster = kleinster;
                 return kind;
@@ -72,13 +72,14 @@ private:
 // child with the child's step, so at a full window it is the continuation that a lookup from the
 // root finds.
 // A one-step window (every rhythmic distance 0) thereby continues with wurzel's list, every
-// admissible step: each slot is then judged on its own.
+// admissible step: each slot is then judged on its own. On a tonal tree the continuation also
+// has the node's pitch class, which is that of the first note of the window without the first step.
 static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k, int d, const knoten* ohne_ersten)
 {
     kindersuche weiter(d == 0 ? nullptr : ohne_ersten);
     for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
         knoten* t = el->kn;
-        const knoten* fortsetzung = d == 0 ? &wurzel : weiter.finden(t->intervall);
+        const knoten* fortsetzung = d == 0 ? &wurzel : weiter.finden(t->intervall, t->tonklasse);
         if (fortsetzung == nullptr) {
             continue; // every full window below t stays a dead end
         }
@@ -113,6 +114,13 @@ std::uint64_t als_wort(int zahl)
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(zahl));
 }
 
+// What merging compares of a node itself: its step, and its pitch class and end mark, which are
+// 0 on graphs that do not carry them, so that there the step alone counts.
+int merkmal(const knoten& k)
+{
+    return k.intervall + 16 * k.tonklasse + 128 * k.schluss;
+}
+
 // The pool in the compact form that merging walks level after level. A node that carries the
 // same step as an earlier node and the very same successor chain is equal to it at every level;
 // it is left out and stands for that earlier node's class. The other nodes, the distinct ones,
@@ -120,7 +128,7 @@ std::uint64_t als_wort(int zahl)
 struct verdichtet {
     std::vector<int> nummer_von; // pool index -> number of its distinct node
     std::vector<int> pool_index; // number -> pool index
-    std::vector<int> schritt;    // number -> step
+    std::vector<int> schritt;    // number -> step, with pitch class and end mark (merkmal)
     std::vector<int> anfang;     // number -> first of its successors in `ziel`; one more at the end
     std::vector<int> ziel;       // successors' numbers in list order, -1 for an entry without target
 
@@ -135,7 +143,7 @@ struct verdichtet {
                 int& erster = erster_mit_kette[static_cast<std::size_t>(platz.index_von(k.wohin))];
                 if (erster < 0) {
                     erster = i;
-                } else if (platz.knoten_bei(erster).intervall == k.intervall) {
+                } else if (merkmal(platz.knoten_bei(erster)) == merkmal(k)) {
                     nummer_von[static_cast<std::size_t>(i)] = nummer_von[static_cast<std::size_t>(erster)];
                     continue;
                 }
@@ -147,7 +155,7 @@ struct verdichtet {
         schritt.reserve(pool_index.size());
         anfang.reserve(pool_index.size() + 1);
         for (const int i : pool_index) {
-            schritt.push_back(platz.knoten_bei(i).intervall);
+            schritt.push_back(merkmal(platz.knoten_bei(i)));
             anfang.push_back(static_cast<int>(ziel.size()));
             for (const listenelement* el = platz.knoten_bei(i).wohin; el != nullptr; el = el->naechstes) {
                 ziel.push_back(el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(platz.index_von(el->kn))]);

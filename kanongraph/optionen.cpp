@@ -38,6 +38,19 @@ static const char* const hilfe_text =
     "                      1 bis N Noten (N bis 1000) und die Wachstumsrate\n"
     "  --bild DATEI        den Graphen als Graphviz-Bild (DOT) in DATEI schreiben, zu zeichnen mit\n"
     "                      dot -Tsvg DATEI -o graph.svg\n"
+    "  --tonal             nur mit --stimme: zwei tonale Regeln auf den notierten Toenen (c d e f g a h)\n"
+    "                      zusaetzlich zu den gewaehlten: nie klingen f und h zusammen, in keiner Lage\n"
+    "                      und zwischen keinen zwei Stimmen (kein Tritonus, kein verminderter\n"
+    "                      Dreiklang), und keine Stimme schreitet von f nach h oder von h nach f\n"
+    "                      (kein melodischer Tritonus); die Knoten tragen die Tonklasse des ersten\n"
+    "                      Tons ihres Fensters, und die Schlusstakte werden geprueft wie mit\n"
+    "                      --schluss-pruefen\n"
+    "  --schluss-pruefen   nur mit --stimme: auch die Schlusstakte, in denen die Stimmen nach dem\n"
+    "                      letzten Ton der ersten eine nach der anderen enden, halten jede gewaehlte\n"
+    "                      Regel ein (auch die Quartregel); die Knoten, auf denen eine Melodie\n"
+    "                      enden darf, werden markiert, und --zaehlen zaehlt nur solche Melodien\n"
+    "  --grundton X        nur mit --stimme und --tonal: --zaehlen zaehlt die Kanons, deren erste\n"
+    "                      Stimme mit X beginnt (c, d, e, f, g, a, h; Standard c)\n"
     "  --knoten N          Platz fuer N Knoten (1 bis 100000000, Standard 2000), etwa 64 Byte\n"
     "                      Arbeitsspeicher je Knoten\n"
     "  -h, --help          diese Hilfe\n"
@@ -64,7 +77,10 @@ enum option_kennung {
     opt_zaehlen,
     opt_bild,
     opt_nicht_speichern,
-    opt_version
+    opt_version,
+    opt_tonal,
+    opt_schluss,
+    opt_grundton
 };
 
 static const struct option lange_optionen[] = {
@@ -80,6 +96,9 @@ static const struct option lange_optionen[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, opt_version},
     {"nicht-speichern", no_argument, nullptr, opt_nicht_speichern},
+    {"tonal", no_argument, nullptr, opt_tonal},
+    {"schluss-pruefen", no_argument, nullptr, opt_schluss},
+    {"grundton", required_argument, nullptr, opt_grundton},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -134,6 +153,14 @@ static bool stimme_lesen(const std::string& wert, einstellungen& schema)
     return true;
 }
 
+// The pitch class of a note letter c, d, e, f, g, a, h (the German h for the English b), or -1.
+static int grundton_lesen(const std::string& wert)
+{
+    static const std::string buchstaben = "cdefgah";
+    const std::size_t stelle = wert.size() == 1 ? buchstaben.find(wert[0]) : std::string::npos;
+    return stelle == std::string::npos ? -1 : static_cast<int>(stelle);
+}
+
 // The option that getopt_long stopped at, for messages: a short option by its letter,
 // a long one as it was written. "-h" never fails, so 'h' stands for "--help=..." with a value.
 static std::string optionstext(int argc, char* const* argv)
@@ -153,6 +180,8 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
     opt.schema.quarte = quartenregel::konsonant;
     opt.schema.sackgassen_entfernen = true;
     bool schema_option = false; // --sprung, --quarte-dissonant or --mit-sackgassen seen
+    bool tonale_option = false; // --tonal, --schluss-pruefen or --grundton seen
+    bool grundton_gegeben = false;
     opterr = 0;
     optind = 0; // a full new scan, also when a process reads several command lines
     int kennung = 0;
@@ -194,6 +223,23 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
             }
             opt.bild = wert;
             break;
+        case opt_tonal:
+            opt.schema.tonal = true;
+            tonale_option = true;
+            break;
+        case opt_schluss:
+            opt.schema.schluss_pruefen = true;
+            tonale_option = true;
+            break;
+        case opt_grundton:
+            opt.grundton = grundton_lesen(wert);
+            if (opt.grundton < 0) {
+                return fehlerhaft(
+                    fehler, ungueltig("grundton", wert, "c, d, e, f, g, a, h; das deutsche h ist das englische b"));
+            }
+            tonale_option = true;
+            grundton_gegeben = true;
+            break;
         case opt_ohne_liste:
             opt.ohne_liste = true;
             break;
@@ -227,6 +273,12 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
     }
     if (schema_option && !opt.schema_gegeben) {
         return fehlerhaft(fehler, "--sprung, --quarte-dissonant und --mit-sackgassen gelten nur mit --stimme.");
+    }
+    if (tonale_option && !opt.schema_gegeben) {
+        return fehlerhaft(fehler, "--tonal, --schluss-pruefen und --grundton gelten nur mit --stimme.");
+    }
+    if (grundton_gegeben && !opt.schema.tonal) {
+        return fehlerhaft(fehler, "--grundton gilt nur mit --tonal.");
     }
     if (opt.nicht_speichern && !opt.schema_gegeben) {
         return fehlerhaft(fehler, "--nicht-speichern gilt nur mit --stimme (im Dialog fragt \"Graph abspeichern? "

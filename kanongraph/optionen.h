@@ -19,6 +19,7 @@ struct optionen {
     std::string datei = "graphendatei.txt"; // the graph file, in the dialogue too
     bool ohne_liste = false;                // no listing on standard output
     int zaehlen = 0;                        // count canons up to this many notes; 0: no counts
+    int grundton = 0;                       // pitch class 0 (c) to 6 (h) a tonal count starts from
     std::string bild;                       // DOT picture of each listed graph; empty: none
     bool nicht_speichern = false;           // with --stimme: no graph file is written or checked
     // With at least one --stimme the builder asks nothing and builds `schema` once.

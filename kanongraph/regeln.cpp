@@ -100,6 +100,19 @@ int parallelen(const int* vorher, const int* nachher, int anzahl)
     return 1;
 }
 
+int ohne_tritonus(const int* klang, int anzahl, int grundklasse)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        for (int j = i + 1; j < anzahl; ++j) {
+            if (klang[i] != KEIN_TON && klang[j] != KEIN_TON &&
+                tritonus(klang[i] + grundklasse, klang[j] + grundklasse)) {
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 // ---------------------------------------------------------------- wrappers
 
 static void spalte(const einstellungen& e, const satzmatrix& satz, int t, int* klang)
@@ -130,6 +143,28 @@ int prf_parallelen(const einstellungen& e, const satzmatrix& satz, int t)
     spalte(e, satz, t - 1, vorher);
     spalte(e, satz, t, nachher);
     return parallelen(vorher, nachher, e.anz_stim);
+}
+
+int prf_tritonus(const einstellungen& e, const satzmatrix& satz, int t, int grundklasse)
+{
+    int klang[hoechste_stimmenzahl];
+    spalte(e, satz, t, klang);
+    return ohne_tritonus(klang, e.anz_stim, grundklasse);
+}
+
+int prf_tritonusschritt(const einstellungen& e, const satzmatrix& satz, int t, int grundklasse)
+{
+    int vorher[hoechste_stimmenzahl];
+    int nachher[hoechste_stimmenzahl];
+    spalte(e, satz, t - 1, vorher);
+    spalte(e, satz, t, nachher);
+    for (int v = 0; v < e.anz_stim; ++v) {
+        if (vorher[v] != KEIN_TON && nachher[v] != KEIN_TON &&
+            tritonus(vorher[v] + grundklasse, nachher[v] + grundklasse)) {
+            return 0;
+        }
+    }
+    return 1;
 }
 
 } // namespace kanongraph

@@ -45,10 +45,23 @@ int bass_quart(const int* klang, int anzahl);
 // 1 when no two voices move in parallel unisons, octaves or fifths from `vorher` to `nachher`.
 int parallelen(const int* vorher, const int* nachher, int anzahl);
 
+// True when the two pitches are f and h, in either order and any octaves: the tritone of the scale.
+inline bool tritonus(int a, int b)
+{
+    const int summe = pitch_class(a) + pitch_class(b);
+    return summe == 9 && (pitch_class(a) == 3 || pitch_class(a) == 6);
+}
+// 1 when no two sounding cells are f and h, the pitches taken `grundklasse` steps above c.
+int ohne_tritonus(const int* klang, int anzahl, int grundklasse);
+
 // The rules on column t of the matrix, rows 0 to e.anz_stim-1.
 int prf_kons(const einstellungen& e, const satzmatrix& satz, int t);
 int prf_bass_quart(const einstellungen& e, const satzmatrix& satz, int t);
 // REQUIRES: t >= 1; column t-1 is the earlier slot.
 int prf_parallelen(const einstellungen& e, const satzmatrix& satz, int t);
+// The vertical tonal rule on column t, the leader's first note of pitch class `grundklasse`.
+int prf_tritonus(const einstellungen& e, const satzmatrix& satz, int t, int grundklasse);
+// The melodic tonal rule for every voice from column t-1 to t. REQUIRES: t >= 1.
+int prf_tritonusschritt(const einstellungen& e, const satzmatrix& satz, int t, int grundklasse);
 
 } // namespace kanongraph

@@ -54,7 +54,7 @@ int schluss_besteht(const einstellungen& e, const satzmatrix& satz)
 
 // A new child with the given step at the head of the parent's list, the list element taken
 // first, exactly as eintragen makes it; null when a pool ran out.
-inline knoten* fenstersuche::kind_anhaengen(knoten* eltern, int schritt)
+inline knoten* fenstersuche::kind_anhaengen(knoten* eltern, int schritt, int tonklasse)
 {
     listenelement* element = m_platz->neues_listenelement();
     if (element == nullptr) {
@@ -68,6 +68,7 @@ inline knoten* fenstersuche::kind_anhaengen(knoten* eltern, int schritt)
         return nullptr;
     }
     kind->intervall = schritt;
+    kind->tonklasse = static_cast<std::int8_t>(tonklasse);
     return kind;
 }
 
@@ -81,7 +82,8 @@ inline bool fenstersuche::pfad_anlegen(int tiefe)
         --k;
     }
     for (++k; k <= tiefe; ++k) {
-        m_pfad[k] = kind_anhaengen(m_pfad[k - 1], m_melodie[k] - m_melodie[k - 1]);
+        const int klasse = m_e->tonal ? pitch_class(m_grundklasse + m_melodie[k - 1]) : 0;
+        m_pfad[k] = kind_anhaengen(m_pfad[k - 1], m_melodie[k] - m_melodie[k - 1], klasse);
         if (m_pfad[k] == nullptr) {
             return false;
         }
@@ -101,7 +103,7 @@ inline bool fenstersuche::teilbaum_kopieren(const knoten* vorlage, knoten* ziel)
     }
     while (anzahl > 0) {
         const knoten* kind = kinder[--anzahl];
-        knoten* kopie = kind_anhaengen(ziel, kind->intervall);
+        knoten* kopie = kind_anhaengen(ziel, kind->intervall, kind->tonklasse);
         if (kopie == nullptr || !teilbaum_kopieren(kind, kopie)) {
             return false;
         }
@@ -132,6 +134,7 @@ inline bool fenstersuche::block_kopieren(int vorlage, int ende, knoten* ziel)
         const knoten& k = platz.knoten_bei(i);
         const listenelement& l = platz.element_bei(i);
         kopie->intervall = k.intervall;
+        kopie->tonklasse = k.tonklasse;
         kopie->wohin = k.wohin != nullptr ? k.wohin + versatz : nullptr;
         element->kn = l.kn + versatz;
         element->naechstes = l.naechstes != nullptr ? l.naechstes + versatz : nullptr;
@@ -157,18 +160,20 @@ inline void fenstersuche::teilbaeume_vorbereiten()
     }
     m_belegt = 0;
     for (int d = 0; d < m_e->kanon_tiefe; ++d) {
-        const int noten = m_vorausschau.entscheidende_noten(d);
+        const int noten = m_vorausschau.entscheidende_noten(d) | tonal_entscheidend(d);
         m_merken[d] = d > 0 && noten != (2 << d) - 1 ? noten : 0;
     }
 }
 
 // The decisive notes of depth d as a key: each pitch in one byte, taken relative to note d
 // when note 0 is not among them, since then a transposed branch has the same continuations.
+// The tonal rules read the pitch class, so a tonal key holds that of the note it is taken from.
 inline void fenstersuche::schluessel_bilden(int d, std::uint64_t* schluessel) const
 {
     const int noten = m_merken[d];
     const int basis = (noten & 1) != 0 ? 0 : m_melodie[d];
-    schluessel[0] = static_cast<std::uint64_t>(d);
+    const int klasse = m_e->tonal ? pitch_class(m_grundklasse + basis) + 1 : 0;
+    schluessel[0] = static_cast<std::uint64_t>(d) | static_cast<std::uint64_t>(klasse) << 8;
     schluessel[1] = 0;
     int stelle = 1;
     for (int m = 0; m <= d; ++m) {
@@ -207,6 +212,87 @@ inline fenstersuche::teilbaum* fenstersuche::platz_suchen(const std::uint64_t* s
     return nullptr;
 }
 
+// ---------------------------------------------------------------- tonal rules
+
+// The voice pairs of the vertical rule; none for a modal search.
+inline void fenstersuche::tonal_vorbereiten()
+{
+    m_anz_paare = 0;
+    if (!m_e->tonal) {
+        return;
+    }
+    for (int v = 0; v < m_e->anz_stim; ++v) {
+        for (int w = 0; w < m_e->anz_stim; ++w) {
+            if (v != w && m_e->r_abs[w] >= m_e->r_abs[v]) {
+                m_paare[m_anz_paare++] = {m_e->r_abs[w] - m_e->r_abs[v], m_e->i_abs[v], m_e->i_abs[w]};
+            }
+        }
+    }
+}
+
+// Whether leader note `index` (at least 1) with pitch `ton` keeps the tonal rules with the notes
+// before it: no voice steps between f and h, and it sounds f against h with no earlier note.
+inline bool fenstersuche::tonal_zulaessig(int index, int ton) const
+{
+    if (!m_e->tonal) {
+        return true;
+    }
+    const int vorher = m_grundklasse + m_melodie[index - 1];
+    const int jetzt = m_grundklasse + ton;
+    for (int v = 0; v < m_e->anz_stim; ++v) {
+        if (tritonus(vorher + m_e->i_abs[v], jetzt + m_e->i_abs[v])) {
+            return false;
+        }
+    }
+    for (int p = 0; p < m_anz_paare; ++p) {
+        const stimmenpaar& paar = m_paare[p];
+        const int frueher = index - paar.abstand;
+        if (frueher >= 0) {
+            const int anderer = m_grundklasse + (paar.abstand == 0 ? ton : m_melodie[frueher]);
+            if (tritonus(jetzt + paar.oben, anderer + paar.unten)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The placed notes that a vertical tonal rule still to be tested after note d reads: those that
+// sound with a later note of the window.
+inline int fenstersuche::tonal_entscheidend(int d) const
+{
+    int noten = 0;
+    for (int p = 0; p < m_anz_paare; ++p) {
+        const int abstand = m_paare[p].abstand;
+        for (int a = d - abstand + 1; abstand > 0 && a <= d; ++a) {
+            if (a >= 0 && a + abstand <= m_e->kanon_tiefe) {
+                noten |= 1 << a;
+            }
+        }
+    }
+    return noten;
+}
+
+// The windows whose first note has the pitch class `grundklasse` (0 on a modal search): the
+// opening chord, then the notes after it.
+inline void fenstersuche::von_grundklasse(int grundklasse)
+{
+    const einstellungen& e = *m_e;
+    m_grundklasse = grundklasse;
+    for (knoten*& k : m_pfad) {
+        k = nullptr;
+    }
+    m_pfad[0] = &m_platz->wurzel();
+    if (eroeffnung_besteht(e, m_platz->satz()) == 0 ||
+        (e.tonal && prf_tritonus(e, m_platz->satz(), 0, grundklasse) == 0)) {
+        return;
+    }
+    m_bereiche[0] = alle_bereiche();
+    if (m_vorausschau.eingrenzen(0, m_melodie, m_bereiche[0])) {
+        versuche(1);
+    }
+}
+
 // ---------------------------------------------------------------- search
 
 void fenstersuche::suchen(const einstellungen& e, bauplatz& platz)
@@ -239,25 +325,18 @@ void fenster_suchen_mit_fortschritt(const einstellungen& e, bauplatz& platz, for
 }
 
 // Leader note 0 is fixed at pitch 0; the search goes on only if the opening chord passes and
-// some window can follow it.
+// some window can follow it, on a tonal search once for each pitch class of note 0.
 inline void fenstersuche::erster_ton()
 {
     const einstellungen& e = *m_e;
     m_platz->statistik() = suchstatistik{};
     m_vorausschau.vorbereiten(e);
+    tonal_vorbereiten();
     teilbaeume_vorbereiten();
-    for (knoten*& k : m_pfad) {
-        k = nullptr;
-    }
-    m_pfad[0] = &m_platz->wurzel();
     m_melodie[0] = 0;
     setze(e, m_platz->satz(), 0, 0);
-    if (eroeffnung_besteht(e, m_platz->satz()) == 0) {
-        return;
-    }
-    m_bereiche[0] = alle_bereiche();
-    if (m_vorausschau.eingrenzen(0, m_melodie, m_bereiche[0])) {
-        versuche(1);
+    for (int klasse = 0; klasse < (e.tonal ? 7 : 1) && m_platz->pools_intakt(); ++klasse) {
+        von_grundklasse(klasse);
     }
 }
 
@@ -315,6 +394,9 @@ void fenstersuche::versuche(int index)
     if (index == m_e->kanon_tiefe) {
         fuer_jeden_ton(moeglich, *m_platz, [&](int x) {
             ++statistik.gepruefte_kandidaten;
+            if (!tonal_zulaessig(index, x)) {
+                return;
+            }
             m_melodie[index] = x;
             pfad_anlegen(index);
             m_pfad[index] = nullptr;
@@ -325,6 +407,9 @@ void fenstersuche::versuche(int index)
     const bool merkbar = m_merken[index] != 0;
     fuer_jeden_ton(moeglich, *m_platz, [&](int x) {
         ++statistik.gepruefte_kandidaten;
+        if (!tonal_zulaessig(index, x)) {
+            return;
+        }
         m_melodie[index] = x;
         if (merkbar) {
             absteigen_oder_kopieren(index);

@@ -1,6 +1,7 @@
 // The exhaustive search for admissible windows and the opening tree that records them.
 // A window is a run of kanon_tiefe steps of the leader melody from pitch 0; each one whose
 // canon passes the voice-leading rules goes into the prefix tree below the root of a bauplatz.
+// A tonal search does so once for each pitch class of the first note, the classes in the nodes.
 #pragma once
 
 #include "regeln.h"
@@ -62,7 +63,11 @@ private:
     void versuche(int index);
     inline void absteigen(int index);
     inline void absteigen_oder_kopieren(int index);
-    inline knoten* kind_anhaengen(knoten* eltern, int schritt);
+    inline knoten* kind_anhaengen(knoten* eltern, int schritt, int tonklasse);
+    inline void tonal_vorbereiten();
+    inline bool tonal_zulaessig(int index, int ton) const;
+    inline int tonal_entscheidend(int d) const;
+    inline void von_grundklasse(int grundklasse);
     inline bool pfad_anlegen(int tiefe);
     inline bool teilbaum_kopieren(const knoten* vorlage, knoten* ziel);
     inline bool block_kopieren(int vorlage, int ende, knoten* ziel);
@@ -85,6 +90,17 @@ private:
     // m_merken[d]: the decisive notes at depth d, or 0 where they are all the notes placed, so
     // that no two branches can share them.
     int m_merken[notenplaetze];
+    // The tonal rules of a tonal search: the pitch class of the leader's first note, and for each
+    // ordered pair of voices in which the second enters `abstand` notes later (or with the first),
+    // their transpositions; a note then sounds with the note `abstand` before it in the other voice.
+    struct stimmenpaar {
+        int abstand;
+        int oben;  // transposition of the voice singing the later note
+        int unten; // transposition of the voice singing the earlier note
+    };
+    int m_grundklasse = 0;
+    stimmenpaar m_paare[hoechste_stimmenzahl * (hoechste_stimmenzahl - 1)];
+    int m_anz_paare = 0;
     std::unique_ptr<teilbaum[], freigeben_mit_free> m_teilbaeume;
     std::size_t m_tafelgroesse = 0; // entries of m_teilbaeume, a power of two
     unsigned m_laufnummer = 0;

@@ -21,10 +21,11 @@ namespace {
 struct nachbarschaft {
     std::vector<int> anfang; // successors of node i: ziel[anfang[i]] to ziel[anfang[i+1]-1]
     std::vector<int> ziel;
-    std::vector<int> von_wurzel; // dense numbers of wurzel's children
+    std::vector<int> von_wurzel; // dense numbers of wurzel's children the count starts from
+    std::vector<char> endet;     // whether a melody may end on node i; empty when on every node
 };
 
-nachbarschaft nachbarschaft_bilden(const bauplatz& platz)
+nachbarschaft nachbarschaft_bilden(const bauplatz& platz, int grundklasse)
 {
     const int knoten_vergeben = platz.knoten_vergeben();
     std::vector<int> dicht(static_cast<std::size_t>(knoten_vergeben), -1);
@@ -42,13 +43,16 @@ nachbarschaft nachbarschaft_bilden(const bauplatz& platz)
             continue;
         }
         n.anfang.push_back(static_cast<int>(n.ziel.size()));
+        if (platz.art().schlussmarken) {
+            n.endet.push_back(static_cast<char>(platz.knoten_bei(i).schluss));
+        }
         for (const listenelement* e = platz.knoten_bei(i).wohin; e != nullptr; e = e->naechstes) {
             n.ziel.push_back(nummer(e->kn));
         }
     }
     n.anfang.push_back(static_cast<int>(n.ziel.size()));
     for (const listenelement* e = platz.wurzel().wohin; e != nullptr; e = e->naechstes) {
-        if (e->kn != nullptr) {
+        if (e->kn != nullptr && (!platz.art().tonal || e->kn->tonklasse == grundklasse)) {
             n.von_wurzel.push_back(nummer(e->kn));
         }
     }
@@ -106,10 +110,14 @@ public:
         }
     }
 
-    mpz_class summe() const
+    // The sum over the nodes a melody may end on (all when `endet` is empty).
+    mpz_class summe(const std::vector<char>& endet) const
     {
         std::vector<mp_limb_t> summe(m_breite + 1, 0);
         for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
+            if (!endet.empty() && endet[k] == 0) {
+                continue;
+            }
             const mp_limb_t uebertrag =
                 mpn_add_n(summe.data(), summe.data(), &m_jetzt[k * m_breite], static_cast<mp_size_t>(m_breite));
             summe[m_breite] += uebertrag;
@@ -189,8 +197,9 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fort
         gezaehlt(meldung, noten - 1);
         kurze_zahl summe = 0;
         kurze_zahl groesste = 0;
-        for (kurze_zahl wert : kurz) {
-            summe += wert;
+        for (std::size_t k = 0; k < kurz.size(); ++k) {
+            const kurze_zahl wert = kurz[k];
+            summe += n.endet.empty() || n.endet[k] != 0 ? wert : 0;
             groesste = wert > groesste ? wert : groesste;
         }
         if (groesste >= kurze_grenze || summe >= (kurze_grenze << 20)) {
@@ -206,7 +215,7 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fort
         lange_zaehlung lang(kurz);
         for (; noten <= bis_noten; ++noten) {
             gezaehlt(meldung, noten - 1);
-            kanons.push_back(lang.summe());
+            kanons.push_back(lang.summe(n.endet));
             if (noten < bis_noten) {
                 lang.weiterschieben(n);
             }
@@ -349,15 +358,15 @@ double wachstumsrate(const nachbarschaft& n)
 
 } // namespace
 
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten)
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse)
 {
     fortschritt still(nullptr, "", "");
-    return kanons_zaehlen(platz, bis_noten, still);
+    return kanons_zaehlen(platz, bis_noten, grundklasse, still);
 }
 
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, fortschritt& meldung)
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, fortschritt& meldung)
 {
-    const nachbarschaft n = nachbarschaft_bilden(platz);
+    const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse);
     kanonzahlen zahlen;
     zahlen.kanons = pfade_zaehlen(n, bis_noten, meldung);
     zahlen.wachstumsrate = wachstumsrate(n);

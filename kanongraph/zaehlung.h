@@ -22,11 +22,13 @@ struct kanonzahlen {
 // Counts melodies of 1 to `bis_noten` notes on the merged graph of platz: the paths of n-1 edges
 // from its root (and for one note 1, or 0 when no window is admissible at all). Merged nodes have
 // equal continuations, so these are the paths of the linked opening tree; a melody's path is
-// unique, since a node's successors carry different steps.
+// unique, since a node's successors carry different steps. On a tonal graph only the paths from
+// the root's children of pitch class `grundklasse`, on a graph with end marks only the paths that
+// end on a marked node.
 // REQUIRES: merged and rewritten to representatives, dead ends not yet removed.
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten);
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse = 0);
 // The same, showing the lengths counted of bis_noten on `meldung`.
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, fortschritt& meldung);
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, fortschritt& meldung);
 
 // The table of counts and the growth rate as comment lines and tab-separated numbers.
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus);

@@ -1,0 +1,202 @@
+// Tonal rules and checked closing bars: the builder's counts against melodies enumerated one by
+// one under every rule written out again, the option errors, and the section of node details in
+// the listing and the graph file.
+#include "faltung.h"
+#include "graphendatei.h"
+#include "optionen.h"
+#include "schluss.h"
+#include "suche.h"
+#include "tonale_aufzaehlung.h"
+#include "umgebung.h"
+#include "zaehlung.h"
+
+#include <gmpxx.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kanongraph;
+
+namespace {
+
+struct schema {
+    std::vector<std::pair<int, int>> stimmen;
+    int sprung;
+    bool quarte_dissonant;
+    int bis_noten;
+};
+
+einstellungen einstellungen_von(const schema& s, bool tonal, bool schluss)
+{
+    einstellungen e;
+    e.anz_stim = 1;
+    for (const auto& [r, i] : s.stimmen) {
+        e.r_abs[e.anz_stim] = r;
+        e.i_abs[e.anz_stim] = i;
+        ++e.anz_stim;
+    }
+    e.maxsprung = s.sprung;
+    e.quarte = s.quarte_dissonant ? quartenregel::dissonant : quartenregel::konsonant;
+    e.tonal = tonal;
+    e.schluss_pruefen = schluss;
+    e.tiefen_ableiten();
+    return e;
+}
+
+// The builder's stages up to the count, as the run goes through them.
+std::vector<long long> gebaut_gezaehlt(const einstellungen& e, int grundklasse, int bis_noten)
+{
+    std::ostringstream mitschrift;
+    bauplatz platz(200000, mitschrift);
+    fenster_suchen(e, platz);
+    EXPECT_TRUE(platz.pools_intakt());
+    if (e.schluss_geprueft()) {
+        schlussmarken_setzen(e, platz);
+    }
+    fenster_verknuepfen(e, platz);
+    verschmelzen(e, platz);
+    alle_umschreiben(platz);
+    const kanonzahlen zahlen = kanons_zaehlen(platz, bis_noten, grundklasse);
+    std::vector<long long> anzahl;
+    for (const mpz_class& z : zahlen.kanons) {
+        anzahl.push_back(z.get_si());
+    }
+    return anzahl;
+}
+
+const schema schemata[] = {
+    {{{1, 2}}, 1, false, 10},
+    {{{1, 4}}, 2, true, 10},
+    {{{2, -3}}, 2, false, 10},
+    {{{1, 2}, {2, 4}}, 2, true, 12},
+    {{{2, 4}, {4, -7}}, 2, false, 12},
+    {{{1, -2}, {3, 5}}, 3, true, 10},
+    {{{1, 4}, {2, -3}}, 3, false, 10},
+    {{{2, 2}, {3, -3}, {1, -7}}, 3, false, 10},
+    {{{1, -5}, {2, -3}, {3, 2}}, 3, true, 10},
+};
+
+std::string name(const schema& s, bool tonal, bool schluss, int grundklasse)
+{
+    std::string text;
+    for (const auto& [r, i] : s.stimmen) {
+        text += std::to_string(r) + ":" + std::to_string(i) + " ";
+    }
+    return text + "S" + std::to_string(s.sprung) + (s.quarte_dissonant ? " Q" : "") + (tonal ? " tonal" : "") +
+           (schluss ? " schluss" : "") + " G" + std::to_string(grundklasse);
+}
+
+TEST(Tonal, ZahlenGleichenDenAufgezaehltenMelodien)
+{
+    struct art {
+        bool tonal;
+        bool schluss;
+    };
+    const art arten[] = {{false, false}, {false, true}, {true, false}};
+    int geprueft = 0;
+    for (const schema& s : schemata) {
+        for (const art& a : arten) {
+            const einstellungen e = einstellungen_von(s, a.tonal, a.schluss);
+            for (int grundklasse : a.tonal ? std::vector<int>{0, 1, 3, 6} : std::vector<int>{0}) {
+                SCOPED_TRACE(name(s, a.tonal, a.schluss, grundklasse));
+                const std::vector<long long> erwartet = melodien_aufzaehlen(e, grundklasse, s.bis_noten);
+                EXPECT_EQ(gebaut_gezaehlt(e, grundklasse, s.bis_noten), erwartet);
+                geprueft += erwartet.back() > 0 ? 1 : 0;
+            }
+        }
+    }
+    // The table holds schemas whose longest melodies exist, else the comparison shows little.
+    EXPECT_GT(geprueft, 30);
+}
+
+TEST(Tonal, TonaleRegelnSchliessenAus)
+{
+    // Two voices a fourth apart on c: f sounds against c; on f the voices give f and h.
+    const schema s{{{0, 3}}, 1, false, 6};
+    const einstellungen e = einstellungen_von(s, true, false);
+    EXPECT_EQ(gebaut_gezaehlt(e, 3, 6), std::vector<long long>(6, 0));
+    EXPECT_GT(gebaut_gezaehlt(e, 0, 6).back(), 0);
+}
+
+TEST(Tonal, OptionenNurMitStimmeUndGueltigemGrundton)
+{
+    static const struct {
+        std::vector<std::string> argumente;
+        const char* meldung;
+    } faelle[] = {
+        {{"--tonal"}, "--tonal, --schluss-pruefen und --grundton gelten nur mit --stimme."},
+        {{"--schluss-pruefen"}, "--tonal, --schluss-pruefen und --grundton gelten nur mit --stimme."},
+        {{"--stimme", "1:2", "--grundton", "d"}, "--grundton gilt nur mit --tonal."},
+        {{"--stimme", "1:2", "--tonal", "--grundton", "b"},
+         "Ungueltiger Wert \"b\" fuer --grundton (erlaubt: c, d, e, f, g, a, h; das deutsche h ist das englische b)."},
+        {{"--stimme", "1:2", "--tonal", "--grundton", "cis"},
+         "Ungueltiger Wert \"cis\" fuer --grundton (erlaubt: c, d, e, f, g, a, h; das deutsche h ist das englische "
+         "b)."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.meldung);
+        const lauf l = programm_aufrufen(fall.argumente);
+        EXPECT_EQ(l.status, 2);
+        EXPECT_EQ(l.meldungen.rfind(std::string("kanongraph: ") + fall.meldung + "\n", 0), 0u) << l.meldungen;
+        EXPECT_FALSE(l.datei_da);
+    }
+}
+
+// The program's count for a Grundton, read from its table.
+std::vector<long long> gezaehlt_im_programm(const std::string& ausgabe)
+{
+    std::vector<long long> anzahl;
+    std::istringstream zeilen(ausgabe.substr(ausgabe.find("#Noten\tKanons\n") + 14));
+    std::string zeile;
+    while (std::getline(zeilen, zeile) && zeile[0] != '#') {
+        anzahl.push_back(std::stoll(zeile.substr(zeile.find('\t') + 1)));
+    }
+    return anzahl;
+}
+
+TEST(Tonal, ProgrammZaehltVomGrundton)
+{
+    const schema s{{{1, 4}}, 3, true, 10};
+    const lauf l = programm_aufrufen({"--stimme", "1:4", "--sprung", "3", "--quarte-dissonant", "--tonal", "--grundton",
+                                      "d", "--zaehlen", "10", "--ohne-liste", "--nicht-speichern"});
+    EXPECT_EQ(l.status, 0) << l.meldungen;
+    EXPECT_EQ(gezaehlt_im_programm(l.ausgabe), melodien_aufzaehlen(einstellungen_von(s, true, false), 1, 10));
+}
+
+// The section of node details: after the records, one line per node in number order, each
+// node's pitch class and mark as the listing shows them; read back as written.
+TEST(Tonal, KnotenangabenInDerGraphendatei)
+{
+    const lauf l = programm_aufrufen({"--stimme", "1:2", "--sprung", "1", "--tonal"});
+    ASSERT_EQ(l.status, 0) << l.meldungen;
+    const std::string& text = l.graphendatei;
+    const std::string kopf = "#Knotenangaben\n#Art (1), tonal (0/1), Schlussmarken (0/1)\n1 1 1\n"
+                             "#Nummer\tTonklasse\tSchluss\n";
+    const std::size_t anfang = text.find(kopf);
+    ASSERT_NE(anfang, std::string::npos) << text;
+    std::istringstream datei(text);
+    std::ostringstream meldungen;
+    graphendaten daten;
+    ASSERT_TRUE(graphendaten_lesen(datei, "graphendatei.txt", daten, meldungen)) << meldungen.str();
+    ASSERT_TRUE(daten.tonal && daten.schlussmarken);
+    ASSERT_GT(daten.schritt.size(), 1u);
+    std::string zeilen;
+    for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
+        zeilen += std::to_string(k) + "\t" + std::to_string(daten.tonklasse[k]) + "\t" +
+                  std::to_string(daten.schluss[k]) + "\n";
+    }
+    EXPECT_EQ(text.substr(anfang + kopf.size()), zeilen);
+    // The listing names each node's class by its letter and its mark beside the lists.
+    const char* const buchstaben[] = {"c", "d", "e", "f", "g", "a", "h"};
+    for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
+        const std::string ende = std::string("\t") + buchstaben[daten.tonklasse[k]] + "\t" +
+                                 (daten.schluss[k] != 0 ? "Schluss" : "-") + "\n";
+        const std::size_t zeile =
+            l.ausgabe.find("\n#" + std::to_string(k + 1) + "\t", l.ausgabe.find("#Nummer\tIntervall"));
+        ASSERT_NE(zeile, std::string::npos);
+        EXPECT_EQ(l.ausgabe.substr(l.ausgabe.find('\n', zeile + 1) + 1 - ende.size(), ende.size()), ende);
+    }
+}
+
+} // namespace

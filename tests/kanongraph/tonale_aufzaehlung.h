@@ -1,0 +1,19 @@
+// The plain measure of the tonal and closing-bar counts: every leader melody of up to n notes
+// enumerated and judged slot by slot, every rule written out again on the cells of the canon.
+#pragma once
+
+#include "einstellungen.h"
+
+#include <vector>
+
+namespace kanongraph {
+
+// anzahl[n-1]: the leader melodies of n notes (1 to bis_noten) from pitch class `grundklasse`
+// (ignored on a modal schema) that the graph of e counts: every window of K+1 notes admissible
+// (slots 0 to K with all rules of e, the fourth rule included, the slots after with triads and
+// parallels, the tonal rules in every slot), and, where e checks the closing bars, every slot of
+// the melody's own canon passing every rule. A melody of n <= K notes is the beginning of an
+// admissible window; one note counts 1 when such a window exists.
+std::vector<long long> melodien_aufzaehlen(const einstellungen& e, int grundklasse, int bis_noten);
+
+} // namespace kanongraph
