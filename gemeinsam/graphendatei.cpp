@@ -36,6 +36,16 @@ void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::
     aus << '\n';
 }
 
+void knotenangaben_schreiben(stueckweise& aus, const graphendaten& daten)
+{
+    aus << "#Knotenangaben\n";
+    aus << "#Art (1), tonal (0/1), Schlussmarken (0/1)\n";
+    aus << 1 << ' ' << (daten.tonal ? 1 : 0) << ' ' << (daten.schlussmarken ? 1 : 0) << '\n';
+    aus << "#Nummer\tTonklasse\tSchluss\n";
+    for (std::size_t k = 0; k < daten.tonklasse.size(); ++k)
+        aus << static_cast<int>(k) << '\t' << daten.tonklasse[k] << '\t' << static_cast<int>(daten.schluss[k]) << '\n';
+}
+
 void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
 {
     stueckweise aus(strom);
@@ -44,6 +54,8 @@ void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
     for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
         knotensatz_schreiben(aus, static_cast<int>(k), daten.schritt[k], daten.nachfolger[k]);
     }
+    if (!daten.tonklasse.empty())
+        knotenangaben_schreiben(aus, daten);
     aus.leeren();
 }
 
@@ -195,6 +207,77 @@ bool knoten_lesen(ladevorgang& vorgang, graphendaten& daten)
     return true;
 }
 
+// One flag, 0 or 1.
+bool schalter_lesen(ladevorgang& vorgang, bool& schalter, const char* was)
+{
+    int zahl = 0;
+    if (!zahl_lesen(vorgang, zahl, {was}, 0, 1))
+        return false;
+    schalter = zahl == 1;
+    return true;
+}
+
+// The line of node k in the details: its number, which must be k, its pitch class and mark.
+bool knotenangabe_lesen(ladevorgang& vorgang, int k, graphendaten& daten)
+{
+    int nummer = 0;
+    if (!zahl_lesen(vorgang, nummer, {"die Knotennummer der Knotenangabe", " ", k}))
+        return false;
+    if (nummer != k) {
+        melden(vorgang, "Die Knotenangaben stehen in der Reihenfolge der Knoten; erwartet wurde die Knotennummer " +
+                            std::to_string(k) + ", gelesen " + std::to_string(nummer) + ".");
+        return false;
+    }
+    const char* const des_knotens = " des Knotens ";
+    int tonklasse = 0;
+    int schluss = 0;
+    const bool tonal = daten.tonal;
+    if (!zahl_lesen(vorgang, tonklasse, {tonal ? "die Tonklasse" : "die Tonklasse (ohne tonal: -1)", des_knotens, k},
+                    tonal ? 0 : -1, tonal ? 6 : -1) ||
+        !zahl_lesen(
+            vorgang, schluss,
+            {daten.schlussmarken ? "die Schlussmarke" : "die Schlussmarke (ohne Schlussmarken: 1)", des_knotens, k},
+            daten.schlussmarken ? 0 : 1, 1))
+        return false;
+    daten.tonklasse.push_back(tonklasse);
+    daten.schluss.push_back(static_cast<char>(schluss));
+    return true;
+}
+
+// After the records: the end of the file, or the node details and then the end.
+bool knotenangaben_lesen(ladevorgang& vorgang, graphendaten& daten)
+{
+    int art = 0;
+    vorgang.leser >> art;
+    if (!vorgang.leser.zahl_gelesen() && vorgang.leser.ende())
+        return true;
+    const char* const erwartet = "; erwartet wurde das Ende der Datei oder die Knotenangaben der Art 1.";
+    if (!vorgang.leser.zahl_gelesen()) {
+        melden(vorgang, std::string(vorgang.eingabe.bad() ? "Die Datei kann nicht gelesen werden"
+                                                          : "Nach den Knotensaetzen steht keine gueltige ganze Zahl") +
+                            erwartet);
+        return false;
+    }
+    if (art != 1) {
+        melden(vorgang, "Nach den Knotensaetzen steht " + std::to_string(art) + erwartet);
+        return false;
+    }
+    if (!schalter_lesen(vorgang, daten.tonal, "der Schalter tonal der Knotenangaben") ||
+        !schalter_lesen(vorgang, daten.schlussmarken, "der Schalter Schlussmarken der Knotenangaben"))
+        return false;
+    const int anzahl = static_cast<int>(daten.schritt.size());
+    for (int k = 0; k < anzahl; ++k)
+        if (!knotenangabe_lesen(vorgang, k, daten))
+            return false;
+    int mehr = 0;
+    vorgang.leser >> mehr;
+    if (!vorgang.leser.zahl_gelesen() && vorgang.leser.ende())
+        return true;
+    melden(vorgang,
+           "Nach den Knotenangaben der " + std::to_string(anzahl) + " Knoten erwartet wurde das Ende der Datei.");
+    return false;
+}
+
 } // namespace
 
 bool graphendaten_lesen(std::istream& eingabe, const std::string& dateiname, graphendaten& daten,
@@ -203,5 +286,5 @@ bool graphendaten_lesen(std::istream& eingabe, const std::string& dateiname, gra
     daten = graphendaten();
     lesen leser(eingabe);
     ladevorgang vorgang{eingabe, leser, dateiname, meldungen};
-    return stimmen_lesen(vorgang, daten) && knoten_lesen(vorgang, daten);
+    return stimmen_lesen(vorgang, daten) && knoten_lesen(vorgang, daten) && knotenangaben_lesen(vorgang, daten);
 }

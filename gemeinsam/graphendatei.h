@@ -31,6 +31,25 @@
 //   N #Anzahl der Knoten
 //   #Nummer<tab>Intervall<tab>Anzahl der Adjazenzen<tab>Wohin
 //   k s c n1 n2 ...          one line per node in ascending number, every number followed by a blank
+//
+// A graph judged on its absolute pitches or on its closing bars has, after the node records,
+// the node details; without them the file ends after the records:
+//
+//   5. the kind of the details, 1, then two flags 0 or 1: tonal (each node's pitch class is
+//      meaningful) and Schlussmarken (each node's end mark is meaningful);
+//   6. N lines, one per node in ascending number from 0: node number, pitch class (0 = c to
+//      6 = h, of the note before the node's step; -1 on a graph that is not tonal), end mark
+//      (1: a melody may end with this node; every node has 1 on a graph without marks).
+//
+// The writer puts them on these lines, every number but the last of a line followed by a tab:
+//
+//   #Knotenangaben
+//   #Art (1), tonal (0/1), Schlussmarken (0/1)
+//   1 t m
+//   #Nummer<tab>Tonklasse<tab>Schluss
+//   k p e
+//
+// Anything but comments after the records that is not such a section is refused, never ignored.
 #pragma once
 
 #include <iosfwd>
@@ -45,6 +64,11 @@ struct graphendaten {
     std::vector<std::pair<int, int>> stimmen; // rhythmic and intervallic distance, the leader first
     std::vector<int> schritt;                 // the step of each node
     std::vector<std::vector<int>> nachfolger; // the successor numbers of each node, in file order
+    // The node details; both vectors empty when the file has none.
+    bool tonal = false;           // the pitch classes are meaningful
+    bool schlussmarken = false;   // the end marks are meaningful
+    std::vector<int> tonklasse{}; // per node 0 (c) to 6 (h), -1 when not tonal
+    std::vector<char> schluss{};  // per node 1 when a melody may end with it
 };
 
 // ---------------------------------------------------------------- writer
@@ -58,7 +82,10 @@ void knotenzahl_schreiben(stueckweise& aus, int anzahl_knoten);
 // One node record.
 void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::vector<int>& nachfolger);
 
-// All records of daten, with nothing for human readers in between, and flushes the stream.
+// The node details of daten (the kind, the flags, one line per node).
+void knotenangaben_schreiben(stueckweise& aus, const graphendaten& daten);
+
+// All records of daten, and its node details when it has them, with nothing for human readers in between, and flushes the stream.
 void graphendaten_schreiben(const graphendaten& daten, std::ostream& aus);
 
 // ---------------------------------------------------------------- reader

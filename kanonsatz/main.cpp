@@ -55,9 +55,9 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
     std::cout << "Zufaellige Folge wird konstruiert" << std::endl;
     zufall quelle(startwert);
     folge melodie(0, nullptr);
-    if (!melodie_ziehen(einstellungen, *daten.kanongraph, quelle, melodie))
+    if (!melodie_ziehen(einstellungen, daten, quelle, melodie))
         return 2;
-    const anordnung satz(*daten.schema, melodie, einstellungen.partitur);
+    const anordnung satz(*daten.schema, melodie, einstellungen.partitur, grundton_fuer(daten, einstellungen.grundton));
     if (!tonumfang_begrenzt(satz, std::cerr))
         return 2;
     std::cout << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;

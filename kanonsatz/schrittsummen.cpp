@@ -106,7 +106,12 @@ schrittsummen::schrittsummen(const eingabe& e, int ebenen, long speicher, std::o
     const std::size_t zustaende = m_zustand_schluessel.size();
     const long feste = static_cast<long>((m_kanten.size() + 4 * zustaende) * sizeof(int));
     const long je_ebene = static_cast<long>(zustaende * sizeof(menge));
-    m_ebenen.emplace_back(zustaende, menge{0, 0, 1, std::uint64_t{1} << 63}); // the empty walk sums to 0
+    m_ebenen.emplace_back(zustaende, menge{0, 0, 1, std::uint64_t{1} << 63}); // the empty walk sums to 0 ...
+    if (e.schluss != nullptr && !e.schluss->empty())                          // ... where a walk may end
+        for (std::size_t k = 0; k + 1 < m_zustand_anfang.size(); ++k)
+            if ((*e.schluss)[k] == 0)
+                for (int x = m_zustand_anfang[k]; x < m_zustand_anfang[k + 1]; ++x)
+                    m_ebenen[0][static_cast<std::size_t>(x)] = menge{INT32_MAX, INT32_MIN, 0, 0};
     fortschritt zeile(terminal, "Tabellen", "Noten", ebenen);
     std::unordered_map<std::size_t, int> letzte_form{{form_hash(m_ebenen[0]), 0}};
     int kandidat = 0; // the period the latest levels repeat with ...

@@ -18,13 +18,15 @@ class schrittsummen
 public:
     // The graph as successor lists (anfang, nachfolger) with the step of each node, and the
     // finite keys: weiter[schritt + 7][q] is the key after that step from key q, -1 when it
-    // breaks a limit. ebenen: the remaining lengths asked for, 0 to ebenen - 1.
+    // breaks a limit; schluss, when given and not empty, is per node 1 when a walk may end
+    // with it. ebenen: the remaining lengths asked for, 0 to ebenen - 1.
     struct eingabe {
         const std::vector<int>& schritt;
         const std::vector<int>& anfang;
         const std::vector<int>& nachfolger;
         const std::vector<std::vector<int>>& weiter;
         int schluesselzahl;
+        const std::vector<char>* schluss = nullptr;
     };
 
     schrittsummen(const eingabe& graph_und_schluessel, int ebenen, long speicher, std::ostream* terminal = nullptr);
