@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -371,6 +372,28 @@ TEST_F(TonalerSatz, ZaehlzeileUndGrundton)
             relativ.push_back(ton - fuehrung[0]);
         EXPECT_EQ(alle.count(relativ), 1u);
         EXPECT_EQ(((fuehrung[0] % 7) + 7) % 7, grundton);
+    }
+}
+
+// On a graph without node details --grundton draws the same melody as the run without it and
+// only moves the canon, by at most three steps, so that the leader begins on the Grundton.
+TEST_F(TonalerSatz, GrundtonAufModalemGraphenLegtNurDieLageFest)
+{
+    datei_schreiben(m_arbeit.datei("graphendatei.txt"), vorlage("graph_strasse.txt"));
+    ASSERT_EQ(ausfuehren({"--startwert", "5", "--ohne-lilypond"}).status, 0);
+    const std::vector<int> zentriert = fuehrungsstimme();
+    ASSERT_EQ(zentriert.size(), 16u);
+    for (int grundton = 0; grundton < 7; ++grundton) {
+        SCOPED_TRACE(grundton);
+        const std::string name = tonname_deutsch.substr(static_cast<std::size_t>(grundton), 1);
+        ASSERT_EQ(ausfuehren({"--startwert", "5", "--ohne-lilypond", "--grundton", name}).status, 0);
+        const std::vector<int> fuehrung = fuehrungsstimme();
+        ASSERT_EQ(fuehrung.size(), zentriert.size());
+        const int verschoben = fuehrung[0] - zentriert[0];
+        EXPECT_EQ(((fuehrung[0] % 7) + 7) % 7, grundton);
+        EXPECT_LE(std::abs(verschoben), 3);
+        for (std::size_t i = 0; i < fuehrung.size(); ++i)
+            EXPECT_EQ(fuehrung[i], zentriert[i] + verschoben);
     }
 }
 
