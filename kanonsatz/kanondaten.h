@@ -30,7 +30,8 @@ struct kanondaten {
 int grundton_fuer(const kanondaten& daten, int grundton);
 
 // The nodes a melody of the graph may begin and end with: on a tonal graph those of pitch
-// class `grundton` begin, on a graph with marks the marked ones end.
+// class `grundton` begin (REQUIRES there: 0 <= grundton <= 6), on a graph with marks the marked
+// ones end.
 randknoten randknoten_von(const kanondaten& daten, int grundton);
 
 // Reads schema and graph from eingabe with graphendaten_lesen, which checks every number before

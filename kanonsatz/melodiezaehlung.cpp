@@ -137,8 +137,8 @@ int melodiezaehlung::menge_eintragen(std::vector<int>& menge)
 }
 
 // The steps that lead on from a state and where to. State -1 is the start, before any node:
-// every node that may begin a melody may come first. art::wege: a state is a node, and each successor is an edge of
-// its own. art::melodien: a state is a set of nodes, and one step leads to the set of all
+// every node that may begin a melody may come first. art::wege: a state is a node, and each
+// successor is an edge of its own. art::melodien: a state is a set of nodes, and one step leads to the set of all
 // successors of its members that carry that step. The list stays valid until the next call.
 const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand)
 {

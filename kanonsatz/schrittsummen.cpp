@@ -106,8 +106,9 @@ schrittsummen::schrittsummen(const eingabe& e, int ebenen, long speicher, std::o
     const std::size_t zustaende = m_zustand_schluessel.size();
     const long feste = static_cast<long>((m_kanten.size() + 4 * zustaende) * sizeof(int));
     const long je_ebene = static_cast<long>(zustaende * sizeof(menge));
-    m_ebenen.emplace_back(zustaende, menge{0, 0, 1, std::uint64_t{1} << 63}); // the empty walk sums to 0 ...
-    if (e.schluss != nullptr && !e.schluss->empty())                          // ... where a walk may end
+    // The empty walk sums to 0, on the nodes where a walk may end; elsewhere no sum is reached.
+    m_ebenen.emplace_back(zustaende, menge{0, 0, 1, std::uint64_t{1} << 63});
+    if (e.schluss != nullptr && !e.schluss->empty())
         for (std::size_t k = 0; k + 1 < m_zustand_anfang.size(); ++k)
             if ((*e.schluss)[k] == 0)
                 for (int x = m_zustand_anfang[k]; x < m_zustand_anfang[k + 1]; ++x)
