@@ -49,6 +49,13 @@ void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool sc
     aus << nummer << '\t' << tonklasse << '\t' << (schluss ? 1 : 0) << '\n';
 }
 
+void knotenangaben_schreiben(stueckweise& aus, const graphendaten& daten)
+{
+    knotenangaben_kopf_schreiben(aus, daten.tonal, daten.schlussmarken);
+    for (std::size_t k = 0; k < daten.tonklasse.size(); ++k)
+        knotenangabe_schreiben(aus, static_cast<int>(k), daten.tonklasse[k], daten.schluss[k] != 0);
+}
+
 void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
 {
     stueckweise aus(strom);
@@ -57,12 +64,8 @@ void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
     for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
         knotensatz_schreiben(aus, static_cast<int>(k), daten.schritt[k], daten.nachfolger[k]);
     }
-    if (daten.tonal || daten.schlussmarken) {
-        knotenangaben_kopf_schreiben(aus, daten.tonal, daten.schlussmarken);
-        for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
-            knotenangabe_schreiben(aus, static_cast<int>(k), daten.tonklasse[k], daten.schluss[k] != 0);
-        }
-    }
+    if (!daten.tonklasse.empty())
+        knotenangaben_schreiben(aus, daten);
     aus.leeren();
 }
 
@@ -111,9 +114,12 @@ std::string gross(std::string text)
     return text;
 }
 
-// Reports why no number was read: end of file, a read error or a malformed number.
-void lesefehler_melden(const ladevorgang& vorgang, const erwartung& erwartet)
+// Reads one number; reports end of file, a read error or a malformed number with what was expected.
+bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
 {
+    vorgang.leser >> zahl;
+    if (vorgang.leser.zahl_gelesen())
+        return true;
     if (vorgang.leser.ende())
         melden(vorgang, "Die Datei endet vorzeitig; erwartet wurde " + erwartet.text() + ".");
     else if (vorgang.eingabe.fail())
@@ -121,15 +127,6 @@ void lesefehler_melden(const ladevorgang& vorgang, const erwartung& erwartet)
     else
         melden(vorgang, "Keine gueltige ganze Zahl von " + std::to_string(lesen::untergrenze) + " bis " +
                             std::to_string(lesen::obergrenze) + "; erwartet wurde " + erwartet.text() + ".");
-}
-
-// Reads one number; reports end of file, a read error or a malformed number with what was expected.
-bool zahl_lesen(ladevorgang& vorgang, int& zahl, const erwartung& erwartet)
-{
-    vorgang.leser >> zahl;
-    if (vorgang.leser.zahl_gelesen())
-        return true;
-    lesefehler_melden(vorgang, erwartet);
     return false;
 }
 
@@ -220,46 +217,75 @@ bool knoten_lesen(ladevorgang& vorgang, graphendaten& daten)
     return true;
 }
 
-// After the records: the section of node details when the next number is its kind 1. Files of
-// the older format may hold anything after their last record, and that stays unread.
+// One flag, 0 or 1.
+bool schalter_lesen(ladevorgang& vorgang, bool& schalter, const char* was)
+{
+    int zahl = 0;
+    if (!zahl_lesen(vorgang, zahl, {was}, 0, 1))
+        return false;
+    schalter = zahl == 1;
+    return true;
+}
+
+// The line of node k in the details: its number, which must be k, its pitch class and mark.
+bool knotenangabe_lesen(ladevorgang& vorgang, int k, graphendaten& daten)
+{
+    int nummer = 0;
+    if (!zahl_lesen(vorgang, nummer, {"die Knotennummer der Knotenangabe", " ", k}))
+        return false;
+    if (nummer != k) {
+        melden(vorgang, "Die Knotenangaben stehen in der Reihenfolge der Knoten; erwartet wurde die Knotennummer " +
+                            std::to_string(k) + ", gelesen " + std::to_string(nummer) + ".");
+        return false;
+    }
+    const char* const des_knotens = " des Knotens ";
+    int tonklasse = 0;
+    int schluss = 0;
+    const bool tonal = daten.tonal;
+    if (!zahl_lesen(vorgang, tonklasse, {tonal ? "die Tonklasse" : "die Tonklasse (ohne tonal: -1)", des_knotens, k},
+                    tonal ? 0 : -1, tonal ? 6 : -1) ||
+        !zahl_lesen(
+            vorgang, schluss,
+            {daten.schlussmarken ? "die Schlussmarke" : "die Schlussmarke (ohne Schlussmarken: 1)", des_knotens, k},
+            daten.schlussmarken ? 0 : 1, 1))
+        return false;
+    daten.tonklasse.push_back(tonklasse);
+    daten.schluss.push_back(static_cast<char>(schluss));
+    return true;
+}
+
+// After the records: the end of the file, or the node details and then the end.
 bool knotenangaben_lesen(ladevorgang& vorgang, graphendaten& daten)
 {
     int art = 0;
     vorgang.leser >> art;
-    if (!vorgang.leser.zahl_gelesen() || art != 1)
+    if (!vorgang.leser.zahl_gelesen() && vorgang.leser.ende())
         return true;
-    int tonal = 0;
-    int marken = 0;
-    if (!zahl_lesen(vorgang, tonal, {"die Angabe tonal"}, 0, 1) ||
-        !zahl_lesen(vorgang, marken, {"die Angabe Schlussmarken"}, 0, 1))
+    const char* const erwartet = "; erwartet wurde das Ende der Datei oder die Knotenangaben der Art 1.";
+    if (!vorgang.leser.zahl_gelesen()) {
+        melden(vorgang, std::string(vorgang.eingabe.bad() ? "Die Datei kann nicht gelesen werden"
+                                                          : "Nach den Knotensaetzen steht keine gueltige ganze Zahl") +
+                            erwartet);
         return false;
-    daten.tonal = tonal == 1;
-    daten.schlussmarken = marken == 1;
+    }
+    if (art != 1) {
+        melden(vorgang, "Nach den Knotensaetzen steht " + std::to_string(art) + erwartet);
+        return false;
+    }
+    if (!schalter_lesen(vorgang, daten.tonal, "der Schalter tonal der Knotenangaben") ||
+        !schalter_lesen(vorgang, daten.schlussmarken, "der Schalter Schlussmarken der Knotenangaben"))
+        return false;
     const int anzahl = static_cast<int>(daten.schritt.size());
-    const char* const des_knotens = " des Knotens ";
-    for (int k = 0; k < anzahl; ++k) {
-        int nummer = 0;
-        int klasse = 0;
-        int schluss = 0;
-        if (!zahl_lesen(vorgang, nummer, {"die Knotennummer der Knotenangaben"}, k, k) ||
-            !zahl_lesen(vorgang, klasse, {"die Tonklasse", des_knotens, k}, daten.tonal ? 0 : -1,
-                        daten.tonal ? 6 : -1) ||
-            !zahl_lesen(vorgang, schluss, {"die Schlussmarke", des_knotens, k}, daten.schlussmarken ? 0 : 1, 1))
+    for (int k = 0; k < anzahl; ++k)
+        if (!knotenangabe_lesen(vorgang, k, daten))
             return false;
-        daten.tonklasse.push_back(klasse);
-        daten.schluss.push_back(static_cast<char>(schluss));
-    }
-    int weiter = 0;
-    vorgang.leser >> weiter;
-    if (vorgang.leser.zahl_gelesen()) {
-        melden(vorgang, "Nach den Knotenangaben folgt noch die Zahl " + std::to_string(weiter) + ".");
-        return false;
-    }
-    if (!vorgang.leser.ende()) {
-        lesefehler_melden(vorgang, {"das Dateiende"});
-        return false;
-    }
-    return true;
+    int mehr = 0;
+    vorgang.leser >> mehr;
+    if (!vorgang.leser.zahl_gelesen() && vorgang.leser.ende())
+        return true;
+    melden(vorgang,
+           "Nach den Knotenangaben der " + std::to_string(anzahl) + " Knoten erwartet wurde das Ende der Datei.");
+    return false;
 }
 
 } // namespace

@@ -32,19 +32,24 @@
 //   #Nummer<tab>Intervall<tab>Anzahl der Adjazenzen<tab>Wohin
 //   k s c n1 n2 ...          one line per node in ascending number, every number followed by a blank
 //
-// A graph built tonal or with checked closing bars has, after the last record, the section of
-// node details; other graphs have none, and a file that ends after the records has none:
+// A graph judged on its absolute pitches or on its closing bars has, after the node records,
+// the node details; without them the file ends after the records:
+//
+//   5. the kind of the details, 1, then two flags 0 or 1: tonal (each node's pitch class is
+//      meaningful) and Schlussmarken (each node's end mark is meaningful);
+//   6. N lines, one per node in ascending number from 0: node number, pitch class (0 = c to
+//      6 = h, of the note before the node's step; -1 on a graph that is not tonal), end mark
+//      (1: a melody may end with this node; every node has 1 on a graph without marks).
+//
+// The writer puts them on these lines, every number but the last of a line followed by a tab:
 //
 //   #Knotenangaben
 //   #Art (1), tonal (0/1), Schlussmarken (0/1)
-//   1 t m                    the kind 1, then whether pitch classes and end marks are meaningful
+//   1 t m
 //   #Nummer<tab>Tonklasse<tab>Schluss
-//   k<tab>p<tab>s            one line per node, k from 0 to N-1 in order: the pitch class 0 (c)
-//                            to 6 (h) of the note before the node's step (-1 when t is 0), and 1
-//                            when a melody may end on the node, else 0 (always 1 when m is 0)
+//   k p e
 //
-// A section is strictly checked, and nothing may follow it; what follows the records without
-// beginning with the kind 1 is not read, as in files written before the section existed.
+// Anything but comments after the records that is not such a section is refused, never ignored.
 #pragma once
 
 #include <iosfwd>
@@ -59,11 +64,11 @@ struct graphendaten {
     std::vector<std::pair<int, int>> stimmen; // rhythmic and intervallic distance, the leader first
     std::vector<int> schritt;                 // the step of each node
     std::vector<std::vector<int>> nachfolger; // the successor numbers of each node, in file order
-    // The section of node details; false and empty when the file has none.
-    bool tonal = false;
-    bool schlussmarken = false;
-    std::vector<int> tonklasse{}; // the pitch class of each node, -1 when not tonal
-    std::vector<char> schluss{};  // 1 when a melody may end on the node
+    // The node details; both vectors empty when the file has none.
+    bool tonal = false;           // the pitch classes are meaningful
+    bool schlussmarken = false;   // the end marks are meaningful
+    std::vector<int> tonklasse{}; // per node 0 (c) to 6 (h), -1 when not tonal
+    std::vector<char> schluss{};  // per node 1 when a melody may end with it
 };
 
 // ---------------------------------------------------------------- writer
@@ -77,13 +82,15 @@ void knotenzahl_schreiben(stueckweise& aus, int anzahl_knoten);
 // One node record.
 void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::vector<int>& nachfolger);
 
-// The heading lines and the kind line that open the section of node details.
+// The heading lines and the kind line that open the node details, for a writer that streams
+// the nodes one by one.
 void knotenangaben_kopf_schreiben(stueckweise& aus, bool tonal, bool schlussmarken);
-
-// One line of the section of node details.
+// One line of the node details.
 void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool schluss);
+// The node details of daten (the kind, the flags, one line per node).
+void knotenangaben_schreiben(stueckweise& aus, const graphendaten& daten);
 
-// All records of daten (with the section of node details when daten has one), with nothing for human readers in between, and flushes the stream.
+// All records of daten, and its node details when it has them, with nothing for human readers in between, and flushes the stream.
 void graphendaten_schreiben(const graphendaten& daten, std::ostream& aus);
 
 // ---------------------------------------------------------------- reader

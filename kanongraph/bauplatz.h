@@ -19,16 +19,17 @@ struct listenelement;
 
 // One node of the opening tree and later of the canon graph.
 struct knoten {
-    int intervall;        // the step the node stands for, -7 to 7
+    int intervall : 8; // the step the node stands for, -7 to 7
+    // On a tonal graph the pitch class 0 (c) to 6 (h) of the note before the step, else 0.
+    int tonklasse : 8;
+    // On a graph with checked closing bars 1 when a melody may end with this node, else 0.
+    int schluss : 8;
     int nummer;           // number from 1 once the graph nodes are numbered
     knoten* vertreter;    // representative of the node's class; null in the opening tree
     listenelement* wohin; // head of the successor list (children in the opening tree)
     listenelement* woher; // head of the predecessor list
-    // On a tonal graph the pitch class 0 (c) to 6 (h) of the note before the step, else 0.
-    std::int8_t tonklasse;
-    // On a graph with checked closing bars 1 when a melody may end with this node, else 0.
-    std::int8_t schluss;
 };
+static_assert(sizeof(knoten) == 32, "a node record stays at 32 bytes");
 
 // One entry of a successor or predecessor list; chains may be shared by several nodes.
 struct listenelement {
@@ -143,7 +144,7 @@ private:
     std::vector<listenelement> m_listenpool; // the list elements likewise
     bool m_knotenpool_erschoepft = false;    // a node request was refused in this canon
     bool m_listenpool_erschoepft = false;    // a list element request was refused
-    knoten m_wurzel = {0, 0, nullptr, nullptr, nullptr, 0, 0};
+    knoten m_wurzel = {0, 0, 0, 0, nullptr, nullptr, nullptr};
     graphart m_art;
     satzmatrix m_satz;
     suchstatistik m_statistik;

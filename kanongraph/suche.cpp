@@ -67,7 +67,7 @@ inline knoten* fenstersuche::kind_anhaengen(knoten* eltern, int schritt, int ton
     if (kind == nullptr) {
         return nullptr;
     }
-    kind->intervall = schritt;
+    kind->intervall = static_cast<std::int8_t>(schritt);
     kind->tonklasse = static_cast<std::int8_t>(tonklasse);
     return kind;
 }
@@ -455,7 +455,7 @@ void eintragen(const einstellungen& e, bauplatz& platz, const int* s, knoten* el
         if (kind == nullptr) {
             return;
         }
-        kind->intervall = s[0];
+        kind->intervall = static_cast<std::int8_t>(s[0]);
         kind->vertreter = nullptr;
         kind->wohin = nullptr;
         kind->woher = nullptr;

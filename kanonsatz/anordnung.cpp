@@ -6,6 +6,7 @@
 
 #include "midi_instrumente.h"
 #include "titel.h"
+#include "tonname.h"
 
 namespace kanonsatz {
 
@@ -22,9 +23,19 @@ notenschluessel schluessel_waehlen(const std::vector<int>& toene, int lage, bool
                                                                  : notenschluessel::violinschluessel;
 }
 
+// The shift of the canon: the centring's, or, with a Grundton, the one nearest to it that puts
+// the leader's first note (value 0 less the shift) on the Grundton's pitch class.
+int versatz_fuer(int zentriert, int grundton)
+{
+    if (grundton < 0)
+        return zentriert;
+    const int bis_dahin = stufe_von(-grundton - zentriert);
+    return zentriert + (bis_dahin <= 3 ? bis_dahin : bis_dahin - 7);
+}
+
 } // namespace
 
-anordnung::anordnung(const einsatzschema& schema, const folge& melodie, const partiturvorgaben& vorgaben)
+anordnung::anordnung(const einsatzschema& schema, const folge& melodie, const partiturvorgaben& vorgaben, int grundton)
     : m_titel(titel_bereinigt(vorgaben.titel)), m_tempo(vorgaben.tempo),
       m_takte(schema.get_max_abstand() + melodie.get_laenge())
 {
@@ -39,7 +50,7 @@ anordnung::anordnung(const einsatzschema& schema, const folge& melodie, const pa
                      [&](int a, int b) { return stimme_von(b) < stimme_von(a); });
 
     const int mitte = schema.get_mitte();
-    const int versatz = melodie.get_mittelposition() + mitte;
+    const int versatz = versatz_fuer(melodie.get_mittelposition() + mitte, grundton);
     for (std::size_t s = 0; s < reihenfolge.size(); ++s) {
         const int index = reihenfolge[s];
         const int lage = schema.get_stimme_intervallischer_abstand(index);

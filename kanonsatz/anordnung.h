@@ -33,8 +33,9 @@ public:
     // highest voice down, of equal positions the earlier entry first; voices that tie keep
     // their order. REQUIRES: vorgaben.instrumente holds 0, 1 or
     // schema.get_anzahl_stimmen() names (instrumente_passen), each known to midi_programm, and
-    // vorgaben.titel is well-formed UTF-8.
-    anordnung(const einsatzschema& schema, const folge& melodie, const partiturvorgaben& vorgaben);
+    // vorgaben.titel is well-formed UTF-8. grundton 0 (c) to 6 (h): the leader's first note
+    // has that pitch class, in the octave nearest to the centring; -1: the centring alone.
+    anordnung(const einsatzschema& schema, const folge& melodie, const partiturvorgaben& vorgaben, int grundton = -1);
 
     // The title as printed: vorgaben.titel with its control characters blanked (titel_bereinigt).
     const std::string& titel() const { return m_titel; }

@@ -140,8 +140,8 @@ long tonschranke_fuer(int laenge, int groesster)
 } // namespace
 
 erreichbarkeit::erreichbarkeit(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, long speicher,
-                               std::ostream* terminal)
-    : m_laenge(laenge)
+                               std::ostream* terminal, const randknoten& rand)
+    : m_laenge(laenge), m_rand(rand)
 {
     const int n = kanongraph.get_anzahl_knoten();
     m_anfang.push_back(0);
@@ -152,8 +152,9 @@ erreichbarkeit::erreichbarkeit(const graph& kanongraph, const melodievorgaben& v
             m_nachfolger.push_back(kn.get_adjazenz_nummer(p));
         m_anfang.push_back(static_cast<int>(m_nachfolger.size()));
     }
-    if (laenge == 1) {
-        m_moeglich = true; // the first note alone
+    if (laenge == 1) { // the first note alone, when some node may begin
+        m_moeglich =
+            rand.anfang.empty() || std::any_of(rand.anfang.begin(), rand.anfang.end(), [](char ja) { return ja != 0; });
         return;
     }
     m_schritte_da = m_schritt;
@@ -174,6 +175,8 @@ erreichbarkeit::erreichbarkeit(const graph& kanongraph, const melodievorgaben& v
         return;
     }
     for (int k = 0; k < n && !m_moeglich; ++k) {
+        if (!darf_beginnen(k))
+            continue;
         const int schritt = m_schritt[static_cast<std::size_t>(k)];
         const int q = weiter(m_schluessel_anfang, schritt);
         m_moeglich = q >= 0 && fortsetzbar(k, q, schritt, laenge - 2);
@@ -192,7 +195,8 @@ bool erreichbarkeit::summen_berechnen(const melodievorgaben& vorgaben, int laeng
     if (!raum.vollstaendig)
         return false;
     m_weiter = std::move(raum.weiter);
-    const schrittsummen::eingabe e{m_schritt, m_anfang, m_nachfolger, m_weiter, static_cast<int>(raum.am_ziel.size())};
+    const schrittsummen::eingabe e{
+        m_schritt, m_anfang, m_nachfolger, m_weiter, static_cast<int>(raum.am_ziel.size()), &m_rand.schluss};
     m_summen = std::make_unique<schrittsummen>(e, laenge - 1, speicher, terminal);
     if (m_summen->vollstaendig())
         return true;
@@ -216,15 +220,18 @@ bool erreichbarkeit::schluessel_aufzaehlen(const melodievorgaben& vorgaben, int 
     m_weiter = std::move(raum.weiter);
     m_schluesselzahl = static_cast<int>(raum.am_ziel.size());
     m_woerter = woerter_fuer(m_schluesselzahl);
-    // Level 0 of every node: the keys at which a melody may end.
+    // Level 0 of every node that may end a melody: the keys at which it may end; none elsewhere.
     std::vector<std::uint64_t> ziel(m_woerter, 0);
+    const std::vector<std::uint64_t> keiner(m_woerter, 0);
     for (int q = 0; q < m_schluesselzahl; ++q)
         if (raum.am_ziel[static_cast<std::size_t>(q)] != 0)
             ziel[static_cast<std::size_t>(q / 64)] |= std::uint64_t{1} << (q % 64);
     m_ebenen.emplace_back();
     m_ebenen[0].reserve(m_woerter * static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k)
-        m_ebenen[0].insert(m_ebenen[0].end(), ziel.begin(), ziel.end());
+    for (int k = 0; k < n; ++k) {
+        const std::vector<std::uint64_t>& ebene0 = m_rand.darf_enden(k) ? ziel : keiner;
+        m_ebenen[0].insert(m_ebenen[0].end(), ebene0.begin(), ebene0.end());
+    }
     m_gespeichert = 1;
     return true;
 }
@@ -338,7 +345,8 @@ folge erreichbarkeit::ziehen(zufall& quelle) const
         }
     };
     for (int k = 0; k < static_cast<int>(m_schritt.size()); ++k)
-        sammeln(k, m_schluessel_anfang, m_laenge - 2);
+        if (darf_beginnen(k))
+            sammeln(k, m_schluessel_anfang, m_laenge - 2);
     // The start node is always drawn, as the walk without limits draws it.
     std::size_t wahl = static_cast<std::size_t>(quelle.zufallszahl_bis(static_cast<int>(moegliche.size())));
     int k = moegliche[wahl];

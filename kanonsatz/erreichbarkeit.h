@@ -11,6 +11,7 @@
 #include "folge.h"
 #include "graph.h"
 #include "melodievorgaben.h"
+#include "randknoten.h"
 #include "schrittsummen.h"
 #include "zufall.h"
 
@@ -29,8 +30,10 @@ public:
     static const long standard_speicher = 384L << 20;
 
     // REQUIRES: laenge >= 1. terminal: where a progress line may go (fortschritt_terminal()).
+    // rand: the nodes a melody may begin and end with (every node by default).
     erreichbarkeit(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge,
-                   long speicher = standard_speicher, std::ostream* terminal = nullptr);
+                   long speicher = standard_speicher, std::ostream* terminal = nullptr,
+                   const randknoten& rand = randknoten());
     erreichbarkeit(const erreichbarkeit&) = delete;
     erreichbarkeit& operator=(const erreichbarkeit&) = delete;
 
@@ -43,14 +46,15 @@ public:
     // The levels kept in memory; fewer than the length once the levels repeat.
     int gespeicherte_ebenen() const { return m_summen ? m_summen->gespeicherte_ebenen() : m_gespeichert; }
 
-    // A melody of the length: the start node uniformly among the nodes that begin an allowed
-    // melody, each further node uniformly among the successors that can still finish one, a
+    // A melody of the length: the start node uniformly among the nodes that may begin and
+    // begin an allowed melody, each further node uniformly among the successors that can still finish one, a
     // single such successor taken without a draw. REQUIRES: vollstaendig() and moeglich().
     folge ziehen(zufall& quelle) const;
 
 private:
     bool summen_berechnen(const melodievorgaben& vorgaben, int laenge, long speicher, std::ostream* terminal);
     bool schluessel_aufzaehlen(const melodievorgaben& vorgaben, int laenge, long speicher);
+    bool darf_beginnen(int k) const { return m_rand.darf_beginnen(k); }
     bool ebenen_berechnen(int laenge, long speicher, std::ostream* terminal);
     int laengste_passende(const melodievorgaben& vorgaben, int laenge, long speicher) const;
     int ebene(int rest) const;
@@ -67,6 +71,7 @@ private:
     }
 
     int m_laenge;
+    randknoten m_rand;                      // the nodes a melody may begin and end with
     std::vector<int> m_schritt;             // the step of each node
     std::vector<int> m_anfang;              // successors of node k: m_anfang[k] to m_anfang[k+1]-1
     std::vector<int> m_nachfolger;          // in the graph's order, repeats kept

@@ -2,6 +2,7 @@
 #include "kanondaten.h"
 
 #include "graphendatei.h"
+#include "tonname.h"
 
 namespace kanonsatz {
 
@@ -19,7 +20,35 @@ bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kan
         daten.kanongraph->einfuegen(static_cast<int>(k),
                                     knoten(gelesen.schritt[k], static_cast<int>(nachfolger.size()), nachfolger.data()));
     }
+    daten.mit_knotenangaben = !gelesen.tonklasse.empty();
+    daten.tonal = gelesen.tonal;
+    daten.schlussmarken = gelesen.schlussmarken;
+    daten.tonklasse = std::move(gelesen.tonklasse);
+    daten.schluss = std::move(gelesen.schluss);
     return true;
+}
+
+int grundton_fuer(const kanondaten& daten, int grundton)
+{
+    return daten.tonal && grundton < 0 ? 0 : grundton;
+}
+
+randknoten randknoten_von(const kanondaten& daten, int grundton)
+{
+    randknoten rand;
+    std::vector<std::string> teile;
+    if (daten.tonal) {
+        for (const int klasse : daten.tonklasse)
+            rand.anfang.push_back(klasse == grundton ? 1 : 0);
+        teile.push_back("auf dem Grundton " + std::string(1, deutscher_tonbuchstabe(grundton)) + " beginnt");
+    }
+    if (daten.schlussmarken) {
+        rand.schluss = daten.schluss;
+        teile.emplace_back("auf einem Schlussknoten endet");
+    }
+    for (std::size_t i = 0; i < teile.size(); ++i)
+        rand.beschreibung += (i == 0 ? "" : " und ") + teile[i];
+    return rand;
 }
 
 } // namespace kanonsatz

@@ -9,6 +9,7 @@
 
 #include "einsatzschema.h"
 #include "graph.h"
+#include "randknoten.h"
 
 namespace kanonsatz {
 
@@ -16,7 +17,22 @@ namespace kanonsatz {
 struct kanondaten {
     std::unique_ptr<einsatzschema> schema;
     std::unique_ptr<graph> kanongraph;
+    // The node details after the records (graphendatei.h); empty lists when the file has none.
+    bool mit_knotenangaben = false;
+    bool tonal = false;         // every node's pitch class is the one the builder judged
+    bool schlussmarken = false; // only marked nodes may end a melody
+    std::vector<int> tonklasse; // per node 0 (c) to 6 (h), -1 when not tonal
+    std::vector<char> schluss;  // per node 1 when a melody may end with it
 };
+
+// The pitch class of the leader's first note that a run asks for: on a tonal graph the one of
+// --grundton, c without it; on another graph the one of --grundton, -1 without it.
+int grundton_fuer(const kanondaten& daten, int grundton);
+
+// The nodes a melody of the graph may begin and end with: on a tonal graph those of pitch
+// class `grundton` begin (REQUIRES there: 0 <= grundton <= 6), on a graph with marks the marked
+// ones end.
+randknoten randknoten_von(const kanondaten& daten, int grundton);
 
 // Reads schema and graph from eingabe with graphendaten_lesen, which checks every number before
 // it is used. At the first problem it writes one German line with dateiname, line and what was

@@ -14,24 +14,34 @@ namespace kanonsatz {
 
 namespace {
 
-// Why a melody of the asked length cannot be had: beyond the graph or beyond the limits.
-void keine_melodie(const melodievorgaben& vorgaben, int laenge)
+// What a run asks of the walk: the limits and the nodes a melody may begin and end with.
+struct wegvorgaben {
+    melodievorgaben vorgaben;
+    randknoten rand;
+};
+
+// Why a melody of the asked length cannot be had: beyond the graph, its beginnings and endings
+// or beyond the limits.
+void keine_melodie(const wegvorgaben& weg, int laenge)
 {
     const std::string noten = std::to_string(laenge) + " Noten";
-    if (vorgaben.keine())
+    const std::string die = weg.rand.beschreibung.empty() ? "" : ", die " + weg.rand.beschreibung + ",";
+    if (!weg.vorgaben.keine())
+        std::cerr << "Keine Melodie mit " << noten << die << " erfuellt die Vorgaben (" << weg.vorgaben.beschreibung()
+                  << ")." << std::endl;
+    else if (!die.empty())
+        std::cerr << "Keine Melodie mit " << noten << die << " laesst sich im Graphen gehen." << std::endl;
+    else
         std::cerr << "Keine Melodie mit " << noten << " laesst sich im Graphen gehen; jeder Weg endet vorher in einer "
                   << "Sackgasse." << std::endl;
-    else
-        std::cerr << "Keine Melodie mit " << noten << " erfuellt die Vorgaben (" << vorgaben.beschreibung() << ")."
-                  << std::endl;
 }
 
 // The fair walk over exact counts; when they do not fit, names the longest length that does.
-bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle,
-                           folge& melodie)
+bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie)
 {
+    const melodievorgaben& vorgaben = weg.vorgaben;
     const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien, zaehlgrenzen(),
-                                  fortschritt_terminal());
+                                  fortschritt_terminal(), weg.rand);
     if (!auswahl.vollstaendig()) {
         const int hoechstens = auswahl.hoechste_laenge(kanongraph, vorgaben);
         if (hoechstens < 2)
@@ -44,10 +54,10 @@ bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorga
     }
     const std::string noten = std::to_string(laenge) + " Noten";
     if (sgn(auswahl.anzahl()) == 0) {
-        if (vorgaben.keine())
+        if (vorgaben.keine() && weg.rand.beschreibung.empty())
             std::cerr << "Der Graph erlaubt keine Melodie mit " << noten << "." << std::endl;
         else
-            keine_melodie(vorgaben, laenge);
+            keine_melodie(weg, laenge);
         return false;
     }
     std::cerr << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << noten
@@ -57,11 +67,10 @@ bool gleichverteilt_ziehen(const graph& kanongraph, const melodievorgaben& vorga
 }
 
 // Draws from a complete level-by-level walk, or says that no melody of the length exists.
-bool stufen_ziehen(const melodiezaehlung& stufen, const melodievorgaben& vorgaben, int laenge, zufall& quelle,
-                   folge& melodie)
+bool stufen_ziehen(const melodiezaehlung& stufen, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie)
 {
     if (sgn(stufen.anzahl()) == 0) {
-        keine_melodie(vorgaben, laenge);
+        keine_melodie(weg, laenge);
         return false;
     }
     melodie = stufen.ziehen(quelle);
@@ -71,12 +80,14 @@ bool stufen_ziehen(const melodiezaehlung& stufen, const melodievorgaben& vorgabe
 // The walk over every reachable state level by level, when the tables per node and key of
 // erreichbarkeit do not fit: short melodies under wide limits on large graphs. It draws as the
 // tables would; when it does not fit either, the refusal names the longest length the tables fit.
-bool stufenweise_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle,
-                        folge& melodie, std::ostream* terminal, int hoechstens)
+bool stufenweise_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
+                        std::ostream* terminal, int hoechstens)
 {
-    const melodiezaehlung stufen(kanongraph, vorgaben, laenge, melodiezaehlung::art::wege, zaehlgrenzen(), terminal);
+    const melodievorgaben& vorgaben = weg.vorgaben;
+    const melodiezaehlung stufen(kanongraph, vorgaben, laenge, melodiezaehlung::art::wege, zaehlgrenzen(), terminal,
+                                 weg.rand);
     if (stufen.vollstaendig())
-        return stufen_ziehen(stufen, vorgaben, laenge, quelle, melodie);
+        return stufen_ziehen(stufen, weg, laenge, quelle, melodie);
     const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
     if (hoechstens < 2)
         std::cerr << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
@@ -87,49 +98,52 @@ bool stufenweise_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben
 }
 
 // The ordinary walk with options, over the tables of which successors can still finish.
-bool weg_ziehen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, zufall& quelle, folge& melodie,
+bool weg_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
                 std::ostream* terminal)
 {
+    const melodievorgaben& vorgaben = weg.vorgaben;
     // Short melodies on small graphs: every reachable state level by level is quickest, and it
     // draws exactly as the tables would.
     zaehlgrenzen wenig;
     wenig.zustaende = 200000;
-    const melodiezaehlung schnell(kanongraph, vorgaben, laenge, melodiezaehlung::art::wege, wenig);
+    const melodiezaehlung schnell(kanongraph, vorgaben, laenge, melodiezaehlung::art::wege, wenig, nullptr, weg.rand);
     if (schnell.vollstaendig())
-        return stufen_ziehen(schnell, vorgaben, laenge, quelle, melodie);
+        return stufen_ziehen(schnell, weg, laenge, quelle, melodie);
     int hoechstens = 0;
     { // the tables go before the level-by-level walk may need the memory
-        const erreichbarkeit weg(kanongraph, vorgaben, laenge, erreichbarkeit::standard_speicher, terminal);
-        if (weg.vollstaendig()) {
-            if (!weg.moeglich()) {
-                keine_melodie(vorgaben, laenge);
+        const erreichbarkeit tabellen(kanongraph, vorgaben, laenge, erreichbarkeit::standard_speicher, terminal,
+                                      weg.rand);
+        if (tabellen.vollstaendig()) {
+            if (!tabellen.moeglich()) {
+                keine_melodie(weg, laenge);
                 return false;
             }
-            melodie = weg.ziehen(quelle);
+            melodie = tabellen.ziehen(quelle);
             return true;
         }
-        hoechstens = weg.hoechste_laenge();
+        hoechstens = tabellen.hoechste_laenge();
     }
-    return stufenweise_ziehen(kanongraph, vorgaben, laenge, quelle, melodie, terminal, hoechstens);
+    return stufenweise_ziehen(kanongraph, weg, laenge, quelle, melodie, terminal, hoechstens);
 }
 
 } // namespace
 
-bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanongraph, zufall& quelle, folge& melodie)
+bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& daten, zufall& quelle, folge& melodie)
 {
-    const melodievorgaben vorgaben(einstellungen.umfang, einstellungen.wiederholungen,
-                                   einstellungen.schluss_auf_anfang);
+    const graph& kanongraph = *daten.kanongraph;
+    const wegvorgaben weg{
+        melodievorgaben(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang),
+        randknoten_von(daten, grundton_fuer(daten, einstellungen.grundton))};
     const int laenge = einstellungen.laenge;
-    if (!einstellungen.mit_optionen) {
+    if (!einstellungen.mit_optionen && !daten.mit_knotenangaben) {
         melodie = kanongraph.zufallsfolge(laenge, quelle);
         if (melodie.get_laenge() < laenge)
             std::cerr << "Die Melodie endet nach " << melodie.get_laenge() << " von " << laenge
                       << " Noten in einer Sackgasse des Graphen." << std::endl;
         return true;
     }
-    return einstellungen.gleichverteilt
-               ? gleichverteilt_ziehen(kanongraph, vorgaben, laenge, quelle, melodie)
-               : weg_ziehen(kanongraph, vorgaben, laenge, quelle, melodie, fortschritt_terminal());
+    return einstellungen.gleichverteilt ? gleichverteilt_ziehen(kanongraph, weg, laenge, quelle, melodie)
+                                        : weg_ziehen(kanongraph, weg, laenge, quelle, melodie, fortschritt_terminal());
 }
 
 } // namespace kanonsatz

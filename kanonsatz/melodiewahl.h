@@ -2,18 +2,20 @@
 #pragma once
 
 #include "folge.h"
-#include "graph.h"
+#include "kanondaten.h"
 #include "optionen.h"
 #include "zufall.h"
 
 namespace kanonsatz {
 
-// Draws the melody. Without options the walk of old, which may end early in a dead end, and
+// Draws the melody. On a graph with node details the walk begins and ends only where they
+// allow (randknoten_von), with or without options, as the walk with options. Without options
+// on any other graph the walk of old, which may end early in a dead end, and
 // then says so. With options the walk takes only successors from which a melody of the asked
 // length within the limits can still be finished, so it gives exactly that many notes, or a
 // message when there is no such melody; --gleichverteilt draws every melody equally likely and
 // names how many there are. Messages go to std::cerr, a progress line to the terminal. False
 // after a message when there is no melody or the tables do not fit.
-bool melodie_ziehen(const satz_einstellungen& einstellungen, const graph& kanongraph, zufall& quelle, folge& melodie);
+bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& daten, zufall& quelle, folge& melodie);
 
 } // namespace kanonsatz

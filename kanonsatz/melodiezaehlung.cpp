@@ -73,8 +73,8 @@ std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& men
 }
 
 melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
-                                 const zaehlgrenzen& bis, std::ostream* terminal)
-    : m_art(wie), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge), m_passende_ebenen(laenge)
+                                 const zaehlgrenzen& bis, std::ostream* terminal, const randknoten& rand)
+    : m_art(wie), m_rand(rand), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge), m_passende_ebenen(laenge)
 {
     const int n = kanongraph.get_anzahl_knoten();
     m_schritt.resize(static_cast<std::size_t>(n));
@@ -101,7 +101,7 @@ int melodiezaehlung::hoechste_laenge(const graph& kanongraph, const melodievorga
     long versuche = 0;
     const auto passt = [&](int laenge) {
         zeile.melden(++versuche);
-        return melodiezaehlung(kanongraph, vorgaben, laenge, m_art, m_grenzen).vollstaendig();
+        return melodiezaehlung(kanongraph, vorgaben, laenge, m_art, m_grenzen, nullptr, m_rand).vollstaendig();
     };
     const int vermutet = std::min(m_laenge - 1, m_passende_ebenen);
     if (vermutet >= 1 && passt(vermutet))
@@ -137,8 +137,8 @@ int melodiezaehlung::menge_eintragen(std::vector<int>& menge)
 }
 
 // The steps that lead on from a state and where to. State -1 is the start, before any node:
-// every node may come first. art::wege: a state is a node, and each successor is an edge of
-// its own. art::melodien: a state is a set of nodes, and one step leads to the set of all
+// every node that may begin a melody may come first. art::wege: a state is a node, and each
+// successor is an edge of its own. art::melodien: a state is a set of nodes, and one step leads to the set of all
 // successors of its members that carry that step. The list stays valid until the next call.
 const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand)
 {
@@ -147,7 +147,8 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
         aus.clear();
         if (zustand < 0) {
             for (std::size_t k = 0; k < m_schritt.size(); ++k)
-                aus.emplace_back(m_schritt[k], static_cast<int>(k));
+                if (m_rand.darf_beginnen(static_cast<int>(k)))
+                    aus.emplace_back(m_schritt[k], static_cast<int>(k));
         } else {
             for (int ziel : m_nachfolger[static_cast<std::size_t>(zustand)])
                 aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], ziel);
@@ -162,7 +163,8 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
     auto hinzu = [&](int ziel) { nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(ziel); };
     if (zustand < 0) {
         for (std::size_t k = 0; k < m_schritt.size(); ++k)
-            hinzu(static_cast<int>(k));
+            if (m_rand.darf_beginnen(static_cast<int>(k)))
+                hinzu(static_cast<int>(k));
     } else {
         for (int k : m_mengen[static_cast<std::size_t>(zustand)])
             for (int ziel : m_nachfolger[static_cast<std::size_t>(k)])
@@ -266,7 +268,7 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben, std::ostream* ter
             m_moeglich[stufe].assign(anzahl, 0);
         for (std::size_t i = 0; i < anzahl; ++i) {
             if (stufe + 1 == stufen) {
-                const bool ziel = vorgaben.am_ziel(e.staende[i]);
+                const bool ziel = vorgaben.am_ziel(e.staende[i]) && darf_enden(e.automat[i]);
                 if (m_art == art::melodien)
                     m_melodien[stufe][i] = ziel ? 1 : 0;
                 else
@@ -294,6 +296,21 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben, std::ostream* ter
     else
         m_anzahl = m_moeglich[0][0];
     return true;
+}
+
+// Whether a melody may end in this state: some node of it may end one; the start, before any
+// node, when some node may begin one (a melody of one note).
+bool melodiezaehlung::darf_enden(int zustand) const
+{
+    if (zustand < 0) {
+        if (m_rand.anfang.empty())
+            return true;
+        return std::any_of(m_rand.anfang.begin(), m_rand.anfang.end(), [](char ja) { return ja != 0; });
+    }
+    if (m_art == art::wege)
+        return m_rand.darf_enden(zustand);
+    const std::vector<int>& menge = m_mengen[static_cast<std::size_t>(zustand)];
+    return std::any_of(menge.begin(), menge.end(), [this](int k) { return m_rand.darf_enden(k); });
 }
 
 // ---- Drawing ----

@@ -14,6 +14,7 @@
 #include "folge.h"
 #include "graph.h"
 #include "melodievorgaben.h"
+#include "randknoten.h"
 #include "zufall.h"
 
 namespace kanonsatz {
@@ -38,8 +39,11 @@ public:
     };
 
     // REQUIRES: laenge >= 1. terminal: where a progress line may go (fortschritt_terminal()).
+    // rand: the nodes a melody may begin and end with (every node by default); a melody counts
+    // when some walk that spells it begins and ends so.
     melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
-                    const zaehlgrenzen& bis = zaehlgrenzen(), std::ostream* terminal = nullptr);
+                    const zaehlgrenzen& bis = zaehlgrenzen(), std::ostream* terminal = nullptr,
+                    const randknoten& rand = randknoten());
     melodiezaehlung(const melodiezaehlung&) = delete;
     melodiezaehlung& operator=(const melodiezaehlung&) = delete;
 
@@ -80,8 +84,10 @@ private:
     bool ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge, std::ostream* terminal);
     bool zaehlen(const melodievorgaben& vorgaben, std::ostream* terminal);
     int waehlen(int stufe, int eintrag, zufall& quelle) const;
+    bool darf_enden(int zustand) const;
 
     art m_art;
+    randknoten m_rand; // the nodes a melody may begin and end with
     zaehlgrenzen m_grenzen;
     std::ostream* m_terminal;                   // where progress lines go, or nullptr
     std::vector<int> m_schritt;                 // the step of each node

@@ -10,6 +10,7 @@
 
 #include "midi_instrumente.h"
 #include "titel.h"
+#include "tonname.h"
 #include "zufall.h"
 #include "zahl.h"
 
@@ -18,8 +19,9 @@ namespace kanonsatz {
 const int hoechste_laenge = 100000;
 const char* const aufrufzeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
-    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--schluessel-nach-lage] "
-    "[--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] [--version]";
+    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--grundton X] "
+    "[--schluessel-nach-lage] [--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] "
+    "[--version]";
 const char* const versionszeile = "kanonsatz 1.1";
 
 namespace {
@@ -37,6 +39,7 @@ enum option_nummer {
     opt_umfang,
     opt_wiederholungen,
     opt_schluss_auf_anfang,
+    opt_grundton,
     opt_schluessel_nach_lage,
     opt_titel,
     opt_tempo,
@@ -55,6 +58,7 @@ const option lange_optionen[] = {
     {"umfang", required_argument, nullptr, opt_umfang},
     {"wiederholungen", required_argument, nullptr, opt_wiederholungen},
     {"schluss-auf-anfang", no_argument, nullptr, opt_schluss_auf_anfang},
+    {"grundton", required_argument, nullptr, opt_grundton},
     {"schluessel-nach-lage", no_argument, nullptr, opt_schluessel_nach_lage},
     {"titel", required_argument, nullptr, opt_titel},
     {"tempo", required_argument, nullptr, opt_tempo},
@@ -182,6 +186,13 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
         return zahl_uebernehmen(nummer, wert, 0, 70, einstellungen.umfang, meldung);
     case opt_wiederholungen:
         return zahl_uebernehmen(nummer, wert, 1, 100, einstellungen.wiederholungen, meldung);
+    case opt_grundton:
+        einstellungen.grundton = stufe_von_deutschem_namen(wert);
+        if (einstellungen.grundton < 0) {
+            meldung = ungueltig(nummer, wert, "erlaubt: c, d, e, f, g, a, h; das deutsche h ist das englische b");
+            return false;
+        }
+        return true;
     case opt_tempo:
         return zahl_uebernehmen(nummer, wert, 10, 300, einstellungen.partitur.tempo, meldung);
     case opt_titel:
@@ -331,6 +342,10 @@ std::string hilfetext()
            "                   zum hoechsten Ton, 0 bis 70 (9 ist eine Dezime)\n"
            "  --wiederholungen N  kein Ton mehr als N-mal hintereinander, 1 bis 100\n"
            "  --schluss-auf-anfang  die Melodie endet auf ihrem ersten Ton\n"
+           "  --grundton X     der erste Ton der Fuehrungsstimme, c, d, e, f, g, a oder h: auf einem\n"
+           "                   tonalen Graphen beginnt die Melodie nur auf Knoten dieser Tonklasse\n"
+           "                   (ohne: c), mit --schluss-auf-anfang also in der Tonart von X; sonst\n"
+           "                   legt er nur die Lage fest (ohne: die Mitte des Kanons um das c')\n"
            "  --schluessel-nach-lage  jedes Notensystem im Bassschluessel, wenn mehr als die Haelfte\n"
            "                   seiner Noten unter dem c' liegt, sonst im Violinschluessel (ohne: nach\n"
            "                   der Lage der Stimme gegen die Mitte des Einsatzschemas)\n"
@@ -356,7 +371,12 @@ std::string hilfetext()
            "als sie sind. Eine Melodie mit Toenen mehr als zwei Oktaven ausserhalb des MIDI-Bereichs\n"
            "(unter MIDI -24, ueber 151) wird abgelehnt (Status 2). Reicht der Arbeitsspeicher nicht\n"
            "oder kann die Standardausgabe nicht geschrieben werden, endet kanonsatz mit Status 1; eine\n"
-           "geschlossene Standardausgabe (| head -1) ist kein Fehler.\n";
+           "geschlossene Standardausgabe (| head -1) ist kein Fehler.\n"
+           "\n"
+           "Hat die Graphendatei Knotenangaben (ein tonaler Graph oder einer mit Schlussmarken), endet\n"
+           "die Melodie nur auf einem Knoten mit Schlussmarke, auch ohne Optionen; auf einem tonalen\n"
+           "Graphen verschiebt die Anordnung den Kanon nur um ganze Oktaven, so dass jede Tonklasse\n"
+           "die beurteilte bleibt.\n";
 }
 
 } // namespace kanonsatz

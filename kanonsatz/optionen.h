@@ -23,6 +23,7 @@ struct satz_einstellungen {
     int umfang = -1;                 // largest range of the melody in diatonic steps; -1: any
     int wiederholungen = -1;         // most notes of one pitch in a row; -1: any
     bool schluss_auf_anfang = false; // the melody ends on its first pitch
+    int grundton = -1;               // pitch class 0 (c) to 6 (h) of the leader's first note; -1: not given
     partiturvorgaben partitur;       // title, tempo, instruments, clefs
     std::string musicxml;            // also write the canon as MusicXML there; empty: not
     // True when the command line held anything at all; lilypond is then started directly with

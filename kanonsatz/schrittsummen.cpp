@@ -162,6 +162,8 @@ void schrittsummen::zustaende_aufbauen(const eingabe& e)
         m_zustand_schluessel.insert(m_zustand_schluessel.end(), da.begin(), da.end());
         m_zustand_anfang.push_back(static_cast<int>(m_zustand_schluessel.size()));
         m_reduziert.insert(m_reduziert.end(), da.size(), (e.schritt[k] - m_versatz) / m_faktor);
+        const bool endet = e.schluss == nullptr || e.schluss->empty() || (*e.schluss)[k] != 0;
+        m_endet.insert(m_endet.end(), da.size(), endet ? 1 : 0);
     }
     m_kanten_anfang.push_back(0);
     for (std::size_t k = 0; k < n; ++k) {
@@ -306,7 +308,11 @@ int schrittsummen::einheit_berechnen(int u, int ebenen, long speicher, long& bel
         }
     if (belegt + je_ebene > speicher)
         return 0;
-    t.ebenen.emplace_back(t.zustaende.size(), menge{0, 0, 1, std::uint64_t{1} << 63}); // the empty walk sums to 0
+    // The empty walk sums to 0, on the nodes where a walk may end; elsewhere no sum is reached.
+    t.ebenen.emplace_back(t.zustaende.size(), menge{0, 0, 1, std::uint64_t{1} << 63});
+    for (std::size_t i = 0; i < t.zustaende.size(); ++i)
+        if (m_endet[static_cast<std::size_t>(t.zustaende[i])] == 0)
+            t.ebenen[0][i] = menge{INT32_MAX, INT32_MIN, 0, 0};
     belegt += je_ebene;
     std::unordered_map<std::size_t, int> letzte_form{{form_hash(t.ebenen[0]), 0}};
     int kandidat = 0; // the period the latest levels repeat with ...
@@ -635,7 +641,7 @@ bool schrittsummen::enthaelt_zustand(int x, long summe, int rest) const
     if (m_einheit[static_cast<std::size_t>(x)] >= 0)
         return enthalten(ebene_von(x, rest), summe);
     if (rest == 0)
-        return summe == 0;
+        return summe == 0 && m_endet[static_cast<std::size_t>(x)] != 0;
     for (int p = m_kanten_anfang[static_cast<std::size_t>(x)]; p < m_kanten_anfang[static_cast<std::size_t>(x) + 1];
          ++p) {
         const int y = m_kanten[static_cast<std::size_t>(p)];

@@ -21,13 +21,15 @@ class schrittsummen
 public:
     // The graph as successor lists (anfang, nachfolger) with the step of each node, and the
     // finite keys: weiter[schritt + 7][q] is the key after that step from key q, -1 when it
-    // breaks a limit. ebenen: the remaining lengths asked for, 0 to ebenen - 1.
+    // breaks a limit; schluss, when given and not empty, is per node 1 when a walk may end
+    // with it. ebenen: the remaining lengths asked for, 0 to ebenen - 1.
     struct eingabe {
         const std::vector<int>& schritt;
         const std::vector<int>& anfang;
         const std::vector<int>& nachfolger;
         const std::vector<std::vector<int>>& weiter;
         int schluesselzahl;
+        const std::vector<char>* schluss = nullptr;
     };
 
     schrittsummen(const eingabe& graph_und_schluessel, int ebenen, long speicher, std::ostream* terminal = nullptr);
@@ -95,6 +97,7 @@ private:
     int m_versatz = 0;                     // so a sum of r steps is r * m_versatz + m_faktor * a reduced sum
     std::vector<int> m_zustand_anfang;     // states of node k: m_zustand_anfang[k] to [k+1]-1
     std::vector<int> m_zustand_schluessel; // the key of each state, ascending within a node
+    std::vector<char> m_endet;             // per state: 1 when a walk may end on its node
     std::vector<int> m_kanten_anfang;      // successor states of state x: m_kanten_anfang[x] to [x+1]-1
     std::vector<int> m_kanten;
     std::vector<int> m_reduziert;     // the reduced step of each state's node

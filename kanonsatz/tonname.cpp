@@ -29,6 +29,22 @@ std::string tonname(int tonhoehe)
     return name;
 }
 
+namespace {
+const std::string deutsche_buchstaben = "cdefgah";
+} // namespace
+
+char deutscher_tonbuchstabe(int stufe)
+{
+    return deutsche_buchstaben[static_cast<std::size_t>(stufe)];
+}
+
+int stufe_von_deutschem_namen(const std::string& name)
+{
+    return name.size() == 1 && deutsche_buchstaben.find(name[0]) != std::string::npos
+               ? static_cast<int>(deutsche_buchstaben.find(name[0]))
+               : -1;
+}
+
 long midi_tonnummer(int tonhoehe)
 {
     static const int halbtoene[] = {0, 2, 4, 5, 7, 9, 11};

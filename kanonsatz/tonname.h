@@ -15,6 +15,12 @@ int stufe_von(int tonhoehe);
 // "b,," or "c" (pitch -7). Without duration.
 std::string tonname(int tonhoehe);
 
+// The German letter of scale step `stufe`: 'c' (0) to 'h' (6). REQUIRES: 0 <= stufe <= 6.
+char deutscher_tonbuchstabe(int stufe);
+
+// The scale step of a German letter "c" to "h" (one letter, lower case); -1 for any other word.
+int stufe_von_deutschem_namen(const std::string& name);
+
 // The MIDI note number: 60 for middle c, 62 for d', 59 for b; not limited to 0 to 127.
 long midi_tonnummer(int tonhoehe);
 

@@ -15,7 +15,8 @@ namespace {
 
 bool gleich(const graphendaten& a, const graphendaten& b)
 {
-    return a.stimmen == b.stimmen && a.schritt == b.schritt && a.nachfolger == b.nachfolger;
+    return a.stimmen == b.stimmen && a.schritt == b.schritt && a.nachfolger == b.nachfolger && a.tonal == b.tonal &&
+           a.schlussmarken == b.schlussmarken && a.tonklasse == b.tonklasse && a.schluss == b.schluss;
 }
 
 std::string geschrieben(const graphendaten& daten)
@@ -75,6 +76,76 @@ TEST(Graphendatei, SchreiberErgibtDenGanzenText)
                                   "2 0 1 0 \n");
 }
 
+// The node details after the records: their lines byte for byte.
+TEST(Graphendatei, KnotenangabenErgebenDenGanzenText)
+{
+    graphendaten daten{{{0, 0}, {1, 2}}, {1, -1}, {{1}, {0}}};
+    daten.tonal = true;
+    daten.schlussmarken = true;
+    daten.tonklasse = {3, 4};
+    daten.schluss = {1, 0};
+    EXPECT_EQ(geschrieben(daten), "#Maschinenlesbare Ausgabe des Kanonschemas\n"
+                                  "2 #Anzahl der Stimmen\n"
+                                  "0 0\n"
+                                  "1 2\n"
+                                  "#Maschinenlesbare Ausgabe\n"
+                                  "2 #Anzahl der Knoten\n"
+                                  "#Nummer\tIntervall\tAnzahl der Adjazenzen\tWohin\n"
+                                  "0 1 1 1 \n"
+                                  "1 -1 1 0 \n"
+                                  "#Knotenangaben\n"
+                                  "#Art (1), tonal (0/1), Schlussmarken (0/1)\n"
+                                  "1 1 1\n"
+                                  "#Nummer\tTonklasse\tSchluss\n"
+                                  "0\t3\t1\n"
+                                  "1\t4\t0\n");
+}
+
+// What follows the records is the end of the file, comments, or node details that the reader
+// understands whole; anything else is refused with the file, the line and what was expected.
+TEST(Graphendatei, FremdesNachDenDatensaetzenWirdAbgelehnt)
+{
+    const std::string datensaetze = "1\n0 0\n2\n0 1 1 1\n1 -1 1 0\n"; // five lines
+    const struct {
+        const char* danach;
+        const char* meldung; // nullptr: read
+    } faelle[] = {
+        {"", nullptr},
+        {"# nur ein Kommentar\n", nullptr},
+        {"1 1 1\n0 3 1\n1 4 0\n", nullptr},
+        {"1 0 1\n0 -1 0\n1 -1 1\n", nullptr},
+        {"1 1 0\n0 6 1\n1 0 1 # Kommentar\n", nullptr},
+        {"17 kein Zahlenmaterial\n", "Zeile 6: Nach den Knotensaetzen steht 17; erwartet wurde das Ende der Datei oder "
+                                     "die Knotenangaben der Art 1."},
+        {"kein Zahlenmaterial\n", "Zeile 6: Nach den Knotensaetzen steht keine gueltige ganze Zahl; erwartet wurde das "
+                                  "Ende der Datei oder die Knotenangaben der Art 1."},
+        {"2 1 1\n0 3 1\n1 4 0\n", "Zeile 6: Nach den Knotensaetzen steht 2; erwartet wurde das Ende der Datei oder die "
+                                  "Knotenangaben der Art 1."},
+        {"1 2 1\n", "Zeile 6: Der Schalter tonal der Knotenangaben ist 2; erlaubt sind 0 bis 1."},
+        {"1 1 1\n0 3 1\n", "Zeile 7: Die Datei endet vorzeitig; erwartet wurde die Knotennummer der Knotenangabe 1."},
+        {"1 1 1\n1 3 1\n0 4 0\n", "Zeile 7: Die Knotenangaben stehen in der Reihenfolge der Knoten; erwartet wurde "
+                                  "die Knotennummer 0, gelesen 1."},
+        {"1 1 1\n0 7 1\n1 4 0\n", "Zeile 7: Die Tonklasse des Knotens 0 ist 7; erlaubt sind 0 bis 6."},
+        {"1 0 1\n0 3 1\n1 4 0\n",
+         "Zeile 7: Die Tonklasse (ohne tonal: -1) des Knotens 0 ist 3; erlaubt sind -1 bis -1."},
+        {"1 1 0\n0 3 1\n1 4 0\n",
+         "Zeile 8: Die Schlussmarke (ohne Schlussmarken: 1) des Knotens 1 ist 0; erlaubt sind 1 bis 1."},
+        {"1 1 1\n0 3 1\n1 4 2\n", "Zeile 8: Die Schlussmarke des Knotens 1 ist 2; erlaubt sind 0 bis 1."},
+        {"1 1 1\n0 3 1\n1 4 0\n2 5 1\n",
+         "Zeile 9: Nach den Knotenangaben der 2 Knoten erwartet wurde das Ende der Datei."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.danach);
+        std::istringstream strom(datensaetze + fall.danach);
+        std::ostringstream meldungen;
+        graphendaten daten;
+        const bool gelesen = graphendaten_lesen(strom, "g.txt", daten, meldungen);
+        EXPECT_EQ(gelesen, fall.meldung == nullptr);
+        EXPECT_EQ(meldungen.str(),
+                  fall.meldung == nullptr ? "" : "Fehler in \"g.txt\", " + std::string(fall.meldung) + "\n");
+    }
+}
+
 // The builder's saved graphs: their records written again are exactly their machine lines.
 // The composer's fixtures (records out of order, CR LF, comments behind numbers) come back
 // sorted and the same on every further round.
@@ -84,10 +155,11 @@ TEST(Graphendatei, RundreiseDerVorlagen)
         const char* pfad;
         bool vom_baumeister; // written by the builder, so its machine lines are the writer's
     } vorlagen[] = {
-        {KANONGRAPH_DATEN "/strasse.graph", true},         {KANONGRAPH_DATEN "/kleiner_kanon.graph", true},
-        {KANONSATZ_DATEN "/graph_strasse.txt", true},      {KANONSATZ_DATEN "/graph_sackgassen.txt", true},
-        {KANONSATZ_DATEN "/graph_plusminus35.txt", false}, {KANONSATZ_DATEN "/graph_prim.txt", false},
-        {KANONSATZ_DATEN "/graph_ungeordnet.txt", false},
+        {KANONGRAPH_DATEN "/strasse.graph", true},           {KANONGRAPH_DATEN "/kleiner_kanon.graph", true},
+        {KANONSATZ_DATEN "/graph_strasse.txt", true},        {KANONSATZ_DATEN "/graph_sackgassen.txt", true},
+        {KANONSATZ_DATEN "/graph_plusminus35.txt", false},   {KANONSATZ_DATEN "/graph_prim.txt", false},
+        {KANONSATZ_DATEN "/graph_ungeordnet.txt", false},    {KANONSATZ_DATEN "/graph_tonal.txt", false},
+        {KANONSATZ_DATEN "/graph_schlussmarken.txt", false},
     };
     for (const auto& vorlage : vorlagen) {
         SCOPED_TRACE(vorlage.pfad);
@@ -120,6 +192,14 @@ TEST(Graphendatei, RundreiseZufaelligerGraphen)
             for (int& naechster : nachfolger)
                 naechster = zahl(0, knoten - 1);
             daten.nachfolger.push_back(nachfolger);
+        }
+        if (runde % 3 != 0) { // node details: tonal, with marks, or both
+            daten.tonal = runde % 3 == 1 || runde % 2 == 0;
+            daten.schlussmarken = runde % 3 == 2 || runde % 2 == 0;
+            for (int k = 0; k < knoten; ++k) {
+                daten.tonklasse.push_back(daten.tonal ? zahl(0, 6) : -1);
+                daten.schluss.push_back(static_cast<char>(daten.schlussmarken ? zahl(0, 1) : 1));
+            }
         }
         SCOPED_TRACE("Runde " + std::to_string(runde));
         rundreise(daten, "zufall.txt");

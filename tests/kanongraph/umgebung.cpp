@@ -42,7 +42,7 @@ void Baukasten::schema(std::initializer_list<std::pair<int, int>> stimmen, int s
 knoten* Baukasten::neuer_knoten(int intervall)
 {
     knoten* k = platz().neuer_knoten();
-    k->intervall = intervall;
+    k->intervall = static_cast<std::int8_t>(intervall);
     return k;
 }
 

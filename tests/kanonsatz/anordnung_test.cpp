@@ -198,4 +198,49 @@ TEST(Anordnung, OhneStimmen)
     EXPECT_EQ(satz.takte(), 3);
 }
 
+// With a Grundton the leader's first note has its pitch class, in the octave nearest to the
+// centring: the whole canon moves by at most three steps from where it is centred, every voice
+// alike, and a Grundton the centring already gives moves nothing.
+TEST(Anordnung, GrundtonInDerNaechstenLage)
+{
+    const struct {
+        paare stimmen;
+        std::vector<int> melodie;
+    } faelle[] = {
+        {{{0, 0}, {2, 4}, {4, -7}}, {0, 2, 1, -1}},
+        {{{0, 0}, {1, 2}}, {0, 5, 9, 12, 8}},
+        {{{0, 0}, {3, -9}, {1, 11}}, {0, -3, -6, -10}},
+        {{{0, 0}}, {0}},
+    };
+    for (const auto& fall : faelle) {
+        const anordnung zentriert = anordnen(fall.stimmen, fall.melodie);
+        const auto erster_ton_der_fuehrung = [](const anordnung& satz) {
+            for (const anordnung::notensystem& system : satz.notensysteme())
+                if (system.stimme == 1)
+                    return system.toene[0];
+            return 0;
+        };
+        const int vorher = erster_ton_der_fuehrung(zentriert);
+        for (int grundton = 0; grundton < 7; ++grundton) {
+            SCOPED_TRACE(std::to_string(fall.melodie.size()) + " Noten, Grundton " + std::to_string(grundton));
+            const anordnung satz = anordnen(fall.stimmen, fall.melodie, {}, grundton);
+            const int erster = erster_ton_der_fuehrung(satz);
+            EXPECT_EQ(((erster % 7) + 7) % 7, grundton);
+            const int verschoben = erster - vorher;
+            EXPECT_LE(std::abs(verschoben), 3);
+            if (((vorher % 7) + 7) % 7 == grundton) {
+                EXPECT_EQ(verschoben, 0);
+            }
+            ASSERT_EQ(satz.notensysteme().size(), zentriert.notensysteme().size());
+            for (std::size_t s = 0; s < satz.notensysteme().size(); ++s) {
+                std::vector<int> erwartet = zentriert.notensysteme()[s].toene;
+                for (int& ton : erwartet)
+                    ton += verschoben;
+                EXPECT_EQ(satz.notensysteme()[s].toene, erwartet);
+                EXPECT_EQ(satz.notensysteme()[s].stimme, zentriert.notensysteme()[s].stimme);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -32,11 +32,12 @@ void fuellen(einsatzschema& schema, const paare& stimmen)
         schema.einfuegen(static_cast<int>(i), stimme(stimmen[i].first, stimmen[i].second));
 }
 
-anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben)
+anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben,
+                   int grundton)
 {
     einsatzschema schema(static_cast<int>(stimmen.size()));
     fuellen(schema, stimmen);
-    return anordnung(schema, folge(static_cast<int>(melodie.size()), melodie.data()), vorgaben);
+    return anordnung(schema, folge(static_cast<int>(melodie.size()), melodie.data()), vorgaben, grundton);
 }
 
 aufruf satzaufruf(const std::string& arbeitsordner, const std::vector<std::string>& argumente,

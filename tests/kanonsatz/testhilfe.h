@@ -35,8 +35,10 @@ std::vector<int> werte(const folge& melodie);
 // Puts the voices into `schema` in their order. REQUIRES: the schema holds stimmen.size() voices.
 void fuellen(einsatzschema& schema, const paare& stimmen);
 
-// The arrangement of `melodie` over a schema of `stimmen`.
-anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben = {});
+// The arrangement of `melodie` over a schema of `stimmen`, with the leader's first note on the
+// pitch class `grundton` (-1: centred alone).
+anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben = {},
+                   int grundton = -1);
 
 // kanonsatz with `argumente` (without the program's name) in `arbeitsordner`, seeing only
 // `suchpfad`, which holds just what the test put there.

@@ -459,8 +459,9 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
 
 const std::string aufruf_zeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
-    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--schluessel-nach-lage] "
-    "[--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] [--version]\n";
+    "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--grundton X] "
+    "[--schluessel-nach-lage] [--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] "
+    "[--version]\n";
 
 // --musicxml writes the MusicXML file beside the score, both of the same canon, and lilypond
 // still engraves the score.
@@ -730,8 +731,8 @@ TEST_F(Treiber, HilfeUndVersion)
         EXPECT_EQ(lauf.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << lauf.ausgabe;
         for (const char* option :
              {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond", "--gleichverteilt",
-              "--umfang N", "--wiederholungen N", "--schluss-auf-anfang", "--schluessel-nach-lage", "--titel TEXT",
-              "--tempo N", "--instrumente A,B,...", "--musicxml DATEI", "-h, --help", "--version"})
+              "--umfang N", "--wiederholungen N", "--schluss-auf-anfang", "--grundton X", "--schluessel-nach-lage",
+              "--titel TEXT", "--tempo N", "--instrumente A,B,...", "--musicxml DATEI", "-h, --help", "--version"})
             EXPECT_NE(lauf.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         if (!hilfe.empty()) {
             EXPECT_EQ(lauf.ausgabe, hilfe);
