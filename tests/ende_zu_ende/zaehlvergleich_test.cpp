@@ -60,4 +60,35 @@ TEST(Zaehlvergleich, BeideProgrammeNennenDieselbeZahl)
     }
 }
 
+// On a tonal graph both count the melodies that start on the Grundton and may end: the builder's
+// row n of --zaehlen with --grundton X, the composer's fair walk with --grundton X.
+TEST(Zaehlvergleich, TonalVomGrundton)
+{
+    static const std::vector<std::vector<std::string>> schemata = {
+        {"--stimme", "2:4", "--stimme", "4:-7", "--sprung", "3"},
+        {"--stimme", "2:2", "--stimme", "4:-3", "--quarte-dissonant", "--sprung", "2"},
+        {"--stimme", "1:2", "--quarte-dissonant", "--sprung", "2"},
+    };
+    for (const auto& schema : schemata) {
+        for (const char* grundton : {"c", "d", "g"}) {
+            werkstatt ordner;
+            std::vector<std::string> bauen = {KANONGRAPH};
+            bauen.insert(bauen.end(), schema.begin(), schema.end());
+            for (const char* option :
+                 {"--tonal", "--grundton", grundton, "--mit-sackgassen", "--ohne-liste", "--zaehlen", "12"})
+                bauen.push_back(option);
+            const ergebnis gebaut = ordner.fuehre_aus(bauen);
+            ASSERT_EQ(gebaut.status, 0) << gebaut.ausgabe;
+            for (const int noten : {1, 8, 12}) {
+                const ergebnis gezogen =
+                    ordner.fuehre_aus({KANONSATZ, "--gleichverteilt", "--grundton", grundton, "--laenge",
+                                       std::to_string(noten), "--startwert", "1", "--ohne-lilypond"});
+                ASSERT_EQ(gezogen.status, 0) << gezogen.ausgabe;
+                EXPECT_EQ(gezaehlte_melodien(gezogen.ausgabe), zeile_der_tabelle(gebaut.ausgabe, noten))
+                    << schema[1] << " " << grundton << " " << noten << " Noten";
+            }
+        }
+    }
+}
+
 } // namespace
