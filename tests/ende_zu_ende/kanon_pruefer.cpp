@@ -181,6 +181,13 @@ void pruefe_melodie(const gelesene_stimme& fuehrung, const kanon_vorgabe& vorgab
         schema_hoch = std::max(schema_hoch, e.intervallisch);
         schema_tief = std::min(schema_tief, e.intervallisch);
     }
+    if (vorgabe.grundton) {
+        if (tonklasse(fuehrung.toene.front()) != *vorgabe.grundton)
+            bericht.verstoesse.push_back("Fuehrende Stimme beginnt auf Tonklasse " +
+                                         std::to_string(tonklasse(fuehrung.toene.front())) + " statt " +
+                                         std::to_string(*vorgabe.grundton));
+        return;
+    }
     const auto [tief, hoch] = std::minmax_element(m.begin(), m.end());
     const int versatz = mitte(*hoch, *tief) + mitte(schema_hoch, schema_tief);
     if (fuehrung.toene.front() != -versatz)
@@ -210,25 +217,43 @@ std::vector<int> klang(const std::vector<zeile>& satz, int zeitpunkt)
     return toene;
 }
 
+// Slots whose chord falls under the fourth rule: with the closing bars checked every slot of
+// several voices, otherwise the opening chord and the slots 1..K of the builder's windows.
+std::vector<int> quartzeitpunkte_von(const std::vector<zeile>& satz, const kanon_vorgabe& vorgabe, int laenge)
+{
+    std::vector<int> zeitpunkte;
+    if (vorgabe.schluss_pruefen || vorgabe.tonal) {
+        for (int z = 0; z < static_cast<int>(satz[0].size()); ++z)
+            if (klang(satz, z).size() >= 2)
+                zeitpunkte.push_back(z);
+        return zeitpunkte;
+    }
+    zeitpunkte = abgedeckte_zeitpunkte(vorgabe.schema, laenge, groesster_abstand(vorgabe.schema) + 1);
+    if (klang(satz, 0).size() >= 2)
+        zeitpunkte.insert(zeitpunkte.begin(), 0); // the opening chord
+    return zeitpunkte;
+}
+
 void pruefe_klaenge(const std::vector<zeile>& satz, const kanon_vorgabe& vorgabe, pruef_bericht& bericht)
 {
     const int zeitpunkte = static_cast<int>(satz[0].size());
+    const int laenge = static_cast<int>(bericht.melodie.size());
     for (int z = 0; z < zeitpunkte; ++z) {
         const std::vector<int> toene = klang(satz, z);
         if (toene.size() < 2)
             continue;
         ++bericht.klangzeitpunkte;
+        if (z >= laenge)
+            ++bericht.schlusszeitpunkte;
         if (!in_einem_dreiklang(toene))
             bericht.verstoesse.push_back("Zeitpunkt " + std::to_string(z) + ": Klang " + liste(toene) +
                                          " in keinem Dreiklang");
+        if (vorgabe.tonal && tritonus_im_klang(toene))
+            bericht.verstoesse.push_back("Zeitpunkt " + std::to_string(z) + ": Tritonus f-h in " + liste(toene));
     }
     if (!vorgabe.quarten_dissonant)
         return;
-    const int laenge = static_cast<int>(bericht.melodie.size());
-    std::vector<int> quartzeitpunkte =
-        abgedeckte_zeitpunkte(vorgabe.schema, laenge, groesster_abstand(vorgabe.schema) + 1);
-    if (klang(satz, 0).size() >= 2)
-        quartzeitpunkte.insert(quartzeitpunkte.begin(), 0); // the opening chord
+    const std::vector<int> quartzeitpunkte = quartzeitpunkte_von(satz, vorgabe, laenge);
     for (int z : quartzeitpunkte) {
         ++bericht.quartzeitpunkte;
         if (quarte_ueber_bass(klang(satz, z)))
@@ -247,6 +272,16 @@ void pruefe_parallelen(const std::vector<zeile>& satz, pruef_bericht& bericht)
                     bericht.verstoesse.push_back("Zeitpunkt " + std::to_string(z) + ": Parallelen zwischen Stimme " +
                                                  std::to_string(a + 1) + " und " + std::to_string(b + 1));
             }
+}
+
+void pruefe_tonale_schritte(const std::vector<zeile>& satz, pruef_bericht& bericht)
+{
+    for (std::size_t v = 0; v < satz.size(); ++v)
+        for (std::size_t z = 1; z < satz[v].size(); ++z)
+            if (satz[v][z - 1] && satz[v][z] && tritonus_schritt(*satz[v][z - 1], *satz[v][z]))
+                bericht.verstoesse.push_back("Zeitpunkt " + std::to_string(z) + ": Tritonusschritt in Stimme " +
+                                             std::to_string(v + 1) + " von " + std::to_string(*satz[v][z - 1]) +
+                                             " nach " + std::to_string(*satz[v][z]));
 }
 
 // The canon as a matrix: voice v (schema order) sings note j of its track in slot r_v + j.
@@ -336,6 +371,20 @@ bool quarte_ueber_bass(const std::vector<int>& toene)
     return std::any_of(toene.begin(), toene.end(), [bass](int ton) { return tonklasse(ton - bass) == 3; });
 }
 
+bool tritonus_im_klang(const std::vector<int>& toene)
+{
+    const auto hat = [&toene](int klasse) {
+        return std::any_of(toene.begin(), toene.end(), [klasse](int ton) { return tonklasse(ton) == klasse; });
+    };
+    return hat(3) && hat(6);
+}
+
+bool tritonus_schritt(int von, int nach)
+{
+    const int a = tonklasse(von), b = tonklasse(nach);
+    return (a == 3 && b == 6) || (a == 6 && b == 3);
+}
+
 bool parallel(int a0, int b0, int a1, int b1)
 {
     const int vorher = a0 - b0;
@@ -413,5 +462,7 @@ pruef_bericht pruefe_kanon(const midi_datei& datei, const kanon_vorgabe& vorgabe
     const std::vector<zeile> satz = satz_aus(spuren, zuordnung, vorgabe.schema);
     pruefe_klaenge(satz, vorgabe, bericht);
     pruefe_parallelen(satz, bericht);
+    if (vorgabe.tonal)
+        pruefe_tonale_schritte(satz, bericht);
     return bericht;
 }

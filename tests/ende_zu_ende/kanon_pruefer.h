@@ -20,6 +20,12 @@ struct kanon_vorgabe {
     bool quarten_dissonant;
     int groesster_sprung;
     int laenge; // number of melody notes the walk must have produced
+    // The tonal rules: f and h never sound together, no voice steps from f to h or from h to f.
+    bool tonal = false;
+    // Every slot under the fourth rule, the closing bars included (always so with `tonal`).
+    bool schluss_pruefen = false;
+    // Pitch class the leader's first note must have; given, it replaces the check of the centring.
+    std::optional<int> grundton = std::nullopt;
 };
 
 // Result of a check; a canon obeys every rule exactly when `verstoesse` is empty.
@@ -28,6 +34,7 @@ struct pruef_bericht {
     std::vector<int> melodie;            // the leader's melody, relative to its first note
     int klangzeitpunkte = 0;             // slots in which several voices sound, each checked
     int quartzeitpunkte = 0;             // slots checked for a fourth above the bass
+    int schlusszeitpunkte = 0;           // slots after the leader's last note in which several voices sound
 };
 
 // ---- Musical definitions on diatonic pitches (steps of C major, 0 = middle c) ----
@@ -43,6 +50,12 @@ bool in_einem_dreiklang(const std::vector<int>& toene);
 
 // True when some pitch lies a fourth, in any octave, above the lowest of them.
 bool quarte_ueber_bass(const std::vector<int>& toene);
+
+// True when the pitches hold f and h (pitch classes 3 and 6) together, in any octaves.
+bool tritonus_im_klang(const std::vector<int>& toene);
+
+// True when a step from one pitch to the next goes from f to h or from h to f, in any octaves.
+bool tritonus_schritt(int von, int nach);
 
 // True when two voices moving from (a0, b0) to (a1, b1) form parallel unisons, octaves or fifths.
 bool parallel(int a0, int b0, int a1, int b1);

@@ -62,6 +62,24 @@ TEST(Regeln, DreiklangQuarteUndParallelen)
         EXPECT_EQ(parallel(b.a0, b.b0, b.a1, b.b1), b.parallel) << b.a0 << " " << b.b0 << " -> " << b.a1 << " " << b.b1;
 }
 
+TEST(Regeln, TritonusImKlangUndImSchritt)
+{
+    static const struct {
+        std::vector<int> klang;
+        bool tritonus;
+    } klaenge[] = {{{3, 6}, true},   {{6, 10}, true},    {{-4, -1}, true},   {{-1, 3, 1}, true},
+                   {{3, 13}, true},  {{3, 5}, false},    {{6, 8}, false},    {{3}, false},
+                   {{6, -1}, false}, {{0, 2, 4}, false}, {{-11, 4, 6}, true}};
+    for (const auto& k : klaenge)
+        EXPECT_EQ(tritonus_im_klang(k.klang), k.tritonus) << ::testing::PrintToString(k.klang);
+    static const int tritonusschritte[][2] = {{3, 6}, {6, 3}, {3, -1}, {-1, 3}, {-4, -1}, {10, 6}, {-8, -11}};
+    for (const auto& t : tritonusschritte)
+        EXPECT_TRUE(tritonus_schritt(t[0], t[1])) << t[0] << " -> " << t[1];
+    static const int andere[][2] = {{3, 7}, {6, 6}, {2, 6}, {3, 3}, {-1, -1}, {6, 0}, {4, 1}};
+    for (const auto& t : andere)
+        EXPECT_FALSE(tritonus_schritt(t[0], t[1])) << t[0] << " -> " << t[1];
+}
+
 const std::vector<einsatz> strasse = {{0, 0}, {2, 4}, {4, -7}};
 
 std::vector<int> von_bis(int erster, int letzter)
@@ -180,6 +198,68 @@ TEST(KanonPruefer, FindetRegelverstoesseDerMelodie)
                 << f.verstoss << " / " << ::testing::PrintToString(bericht.verstoesse);
         }
     }
+}
+
+// The tonal rules and the closing bars: each canon obeys every modal rule the builder's windows
+// examine and breaks one rule that only the tonal or the closing check sees.
+TEST(KanonPruefer, FindetTonaleUndSchlussverstoesse)
+{
+    const std::vector<einsatz> terzen = {{0, 0}, {1, 2}, {2, 4}};
+    const std::vector<einsatz> terz_und_quarte = {{0, 0}, {1, 2}, {2, -3}};
+    static const struct {
+        const char* fall;
+        std::vector<einsatz> schema;
+        std::vector<int> melodie;
+        kanon_vorgabe vorgabe;
+        const char* verstoss; // nullptr: the canon obeys every rule
+    } faelle[] = {
+        {"rein", terzen, {0, -2, 0, 0, 0, 0, 2}, {terzen, true, 2, 7, true, true, 5}, nullptr},
+        {"Grundton",
+         terzen,
+         {0, -2, 0, 0, 0, 0, 2},
+         {terzen, true, 2, 7, true, true, 0},
+         "Fuehrende Stimme beginnt auf Tonklasse 5 statt 0"},
+        {"Tritonus im Klang",
+         terzen,
+         {0, -2, 0, 0, 0, 0, 0},
+         {terzen, true, 2, 7, true, false, 6},
+         "Zeitpunkt 2: Tritonus f-h in -1 -1 3"},
+        {"Tritonus im Klang modal", terzen, {0, -2, 0, 0, 0, 0, 0}, {terzen, true, 2, 7}, nullptr},
+        {"Tritonusschritt",
+         terzkanon,
+         {0, -3, -6, -9, -12, -15},
+         {terzkanon, true, 3, 6, true, false, 6},
+         "Zeitpunkt 1: Tritonusschritt in Stimme 1 von 6 nach 3"},
+        {"Tritonusschritt modal", terzkanon, {0, -3, -6, -9, -12, -15}, {terzkanon, true, 3, 6}, nullptr},
+        {"Quarte im Schluss",
+         terz_und_quarte,
+         {0, 0, -1, -1, 1, 0, -2},
+         {terz_und_quarte, true, 2, 7, false, true},
+         "Zeitpunkt 7: Quarte ueber dem Bass in 0 -3"},
+        {"Quarte im Schluss tonal",
+         terz_und_quarte,
+         {0, 0, -1, -1, 1, 0, -2},
+         {terz_und_quarte, true, 2, 7, true},
+         "Zeitpunkt 7: Quarte ueber dem Bass in 0 -3"},
+        {"Quarte im Schluss ungeprueft",
+         terz_und_quarte,
+         {0, 0, -1, -1, 1, 0, -2},
+         {terz_und_quarte, true, 2, 7},
+         nullptr},
+    };
+    for (const auto& f : faelle) {
+        const pruef_bericht bericht = pruefe_kanon(gerendert(f.schema, f.melodie), f.vorgabe);
+        if (f.verstoss == nullptr) {
+            EXPECT_TRUE(bericht.verstoesse.empty()) << f.fall << ": " << ::testing::PrintToString(bericht.verstoesse);
+        } else {
+            ASSERT_FALSE(bericht.verstoesse.empty()) << f.fall;
+            EXPECT_EQ(bericht.verstoesse.front(), f.verstoss)
+                << f.fall << ": " << ::testing::PrintToString(bericht.verstoesse);
+        }
+    }
+    const pruef_bericht rein = pruefe_kanon(gerendert(terzen, {0, -2, 0, 0, 0, 0, 2}), faelle[0].vorgabe);
+    EXPECT_EQ(rein.schlusszeitpunkte, 1); // slot 7 with both followers; in slot 8 the last one sounds alone
+    EXPECT_EQ(rein.quartzeitpunkte, 7);   // slots 1 to 7, the closing one included
 }
 
 // A voice a fourth above the leader entering with it: the opening chord breaks the fourth rule.
