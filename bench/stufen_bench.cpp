@@ -9,12 +9,15 @@
 //   stufen_bench eins KNOTEN SPRUNG QUARTE R:I [R:I ...]
 //                                   one schema on a node pool of KNOTEN records
 //                                   (QUARTE 2 dissonant, 1 consonant)
+//   stufen_bench --tonal ...        the same with the tonal rules and checked closing bars,
+//                                   the end marks timed in the column "Schluss"
 #include "ausgabe.h"
 #include "bauplatz.h"
 #include "einstellungen.h"
 #include "faltung.h"
 #include "paarweise_faltung.h"
 #include "schlichte_suche.h"
+#include "schluss.h"
 #include "suche.h"
 #include "zeilenweise_liste.h"
 
@@ -43,6 +46,7 @@ namespace {
 struct schema {
     long knoten; // node pool, a little above the tree's size
     einsatz e;   // dead ends are removed
+    bool tonal;  // the tonal rules, closing bars checked
 };
 
 // Figures that a child hands back to the parent, which decides on the pairwise merging of the
@@ -86,9 +90,9 @@ double messen(F stufe)
 
 void kopf()
 {
-    std::printf("%-24s %9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %8s %10s %10s\n", "Schema", "Baum", "Graph",
-                "Suche", "Verkn.", "Versch.", "Umschr.", "Sackg.", "Zaehlen", "Inzid.", "Nummern", "Liste", "Datei",
-                "zeilenw.", "MiB", "paarweise", "Signatur");
+    std::printf("%-24s %9s %8s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s %8s %10s %10s\n", "Schema", "Baum",
+                "Graph", "Suche", "Schluss", "Verkn.", "Versch.", "Umschr.", "Sackg.", "Zaehlen", "Inzid.", "Nummern",
+                "Liste", "Datei", "zeilenw.", "MiB", "paarweise", "Signatur");
 }
 
 // One schema, all stages in the program's order; prints one line. `paarweise` also runs the
@@ -103,7 +107,8 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         return r;
     }
     bauplatz& platz = *platz_da;
-    const einstellungen e = einsatz_setzen(s.e);
+    einstellungen e = einsatz_setzen(s.e);
+    e.tonal = s.tonal;
 
     const double suche = messen([&] { fenster_suchen(e, platz); });
     r.knoten = platz.knoten_vergeben();
@@ -111,6 +116,11 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         std::printf("%-24s Pool von %ld Knoten zu klein\n", beschreibung(s.e).c_str(), s.knoten);
         return r;
     }
+    const double schluss = messen([&] {
+        if (e.schluss_geprueft()) {
+            schlussmarken_setzen(e, platz);
+        }
+    });
     const double verknuepfen = messen([&] { fenster_verknuepfen(e, platz); });
     bool gleich = true;
     if (paarweise) {
@@ -155,10 +165,11 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
     if (paarweise) {
         std::snprintf(vergleich, sizeof vergleich, "%.3f%s", r.paarweise, gleich ? "" : " UNGLEICH");
     }
-    std::printf("%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %8.1f %10s %10.3f\n",
-                beschreibung(s.e).c_str(), platz.knoten_vergeben(), platz.graphknoten(), suche, verknuepfen,
-                verschmelzen_s, umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
-                static_cast<double>(nutzung.ru_maxrss) / 1024.0, vergleich, verschmelzen_s);
+    std::printf(
+        "%-24s %9d %8d %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %8.1f %10s %10.3f\n",
+        beschreibung(s.e).c_str(), platz.knoten_vergeben(), platz.graphknoten(), suche, schluss, verknuepfen,
+        verschmelzen_s, umschreiben, sackgassen, zaehlen_s, inzidenzen, nummern, liste, datei, zeilenweise,
+        static_cast<double>(nutzung.ru_maxrss) / 1024.0, vergleich, verschmelzen_s);
     if (genug == 0) {
         std::printf("  Listenpool zu klein fuer die Vorgaengerlisten\n");
     }
@@ -189,12 +200,12 @@ rueckmeldung im_kindprozess(const schema& s, bool paarweise)
 
 // Schemas whose opening trees have about 2,000 / 20,000 / 200,000 / 2,000,000 / 20,000,000 nodes.
 const schema tabelle[] = {
-    {3000, {{{4, 8}}, 1, 2, true}},      {30000, {{{4, -4}}, 2, 4, true}},
-    {300000, {{{5, -12}}, 2, 4, true}},  {2500000, {{{8, -7}, {1, -12}}, 2, 5, true}},
-    {25000000, {{{6, 10}}, 2, 6, true}},
+    {3000, {{{4, 8}}, 1, 2, true}, false},      {30000, {{{4, -4}}, 2, 4, true}, false},
+    {300000, {{{5, -12}}, 2, 4, true}, false},  {2500000, {{{8, -7}, {1, -12}}, 2, 5, true}, false},
+    {25000000, {{{6, 10}}, 2, 6, true}, false},
 };
 
-int alle(long bis)
+int alle(long bis, bool tonal)
 {
     kopf();
     double paarweise = -1; // seconds of the last pairwise merging
@@ -207,8 +218,8 @@ int alle(long bis)
         // the tree's.
         const double erwartet =
             paarweise < 0 ? 0 : paarweise * (double(s.knoten) / knoten) * (double(s.knoten) / knoten);
-        const bool mit_paarweise = knoten == 0 || (paarweise >= 0 && erwartet < 60);
-        const rueckmeldung r = im_kindprozess(s, mit_paarweise);
+        const bool mit_paarweise = !tonal && (knoten == 0 || (paarweise >= 0 && erwartet < 60));
+        const rueckmeldung r = im_kindprozess({s.knoten, s.e, tonal}, mit_paarweise);
         if (r.paarweise >= 0) {
             paarweise = r.paarweise;
             knoten = r.knoten;
@@ -219,9 +230,9 @@ int alle(long bis)
     return 0;
 }
 
-int eins(int argc, char** argv)
+int eins(int argc, char** argv, bool tonal)
 {
-    schema s{std::atol(argv[2]), {{}, std::atoi(argv[4]), std::atoi(argv[3]), true}};
+    schema s{std::atol(argv[2]), {{}, std::atoi(argv[4]), std::atoi(argv[3]), true}, tonal};
     for (int k = 5; k < argc; ++k) {
         int r = 0;
         int i = 0;
@@ -240,11 +251,16 @@ int eins(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const bool tonal = argc >= 2 && std::strcmp(argv[1], "--tonal") == 0;
+    if (tonal) {
+        --argc;
+        ++argv;
+    }
     if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
-        return eins(argc, argv);
+        return eins(argc, argv, tonal);
     }
     if (argc >= 3 && std::strcmp(argv[1], "bis") == 0) {
-        return alle(std::atol(argv[2]));
+        return alle(std::atol(argv[2]), tonal);
     }
-    return alle(1L << 40);
+    return alle(1L << 40, tonal);
 }

@@ -30,11 +30,6 @@ int betrag(int x)
     return x < 0 ? -x : x;
 }
 
-int pitch_class(int x)
-{
-    return x >= 0 ? x % 7 : 6 - (-1 - x) % 7;
-}
-
 // ---------------------------------------------------------------- rules
 
 // Bit k of the set stands for the triad with the pitch classes k-4, k-2 and k (mod 7);

@@ -23,8 +23,12 @@ void satz_leeren(satzmatrix& satz);
 
 int betrag(int x);
 
-// Floor remainder modulo 7: 0 to 6 for c, d, e, f, g, a, b; -1 gives 6.
-int pitch_class(int x);
+// Floor remainder modulo 7: 0 to 6 for c, d, e, f, g, a, b; -1 gives 6. Inline, since every rule
+// asks it for every cell.
+inline int pitch_class(int x)
+{
+    return x >= 0 ? x % 7 : 6 - (-1 - x) % 7;
+}
 
 // True for a perfect interval of either direction: unison, fifth or octave, in any octave.
 // Inline, since the search's look-ahead asks it for every candidate note.

@@ -1,5 +1,6 @@
-// End marks: a walk through the opening tree that judges each node's melody on a score matrix
-// of its own, so the marks need nothing from the search.
+// End marks: a walk through the opening tree that keeps the canon of the node it stands on in a
+// score matrix of its own, so the marks need nothing from the search. A node's complete slots are
+// its parent's and the one its note completes; only the closing slots are judged afresh.
 #include "schluss.h"
 
 #include "bauplatz.h"
@@ -8,50 +9,80 @@
 
 namespace kanongraph {
 
-int melodie_besteht(const einstellungen& e, const int* melodie, int n, int grundklasse)
-{
+namespace {
+
+// The walk under way: its settings, the pitch class of the first note of the melodies being
+// marked, and the canon of the current melody, the cells of later notes empty.
+struct markierung {
+    const einstellungen& e;
+    int grundklasse;
     satzmatrix satz;
-    satz_leeren(satz);
-    for (int k = 0; k < n; ++k) {
-        setze(e, satz, melodie[k], k);
-    }
-    const bool quarte = e.quarte == quartenregel::dissonant;
-    for (int t = 0; t < n + e.maxabst; ++t) {
-        if (prf_kons(e, satz, t) == 0 || (quarte && prf_bass_quart(e, satz, t) == 0) ||
-            (t > 0 && prf_parallelen(e, satz, t) == 0)) {
-            return 0;
+};
+
+// Whether slot t of the canon passes every rule: triads, the fourth rule while fourths are
+// dissonant, parallels and the tonal rules from the slot before (for t >= 1). A slot with one
+// note or none keeps every rule but the tonal step, so the rest is only asked of fuller slots.
+bool slot_besteht(const einstellungen& e, const satzmatrix& satz, int t, int grundklasse)
+{
+    int klang[hoechste_stimmenzahl];
+    int vorher[hoechste_stimmenzahl];
+    int klingend = 0;
+    for (int v = 0; v < e.anz_stim; ++v) {
+        const auto zeile = static_cast<std::size_t>(v);
+        klang[v] = satz[zeile][static_cast<std::size_t>(t)];
+        vorher[v] = t > 0 ? satz[zeile][static_cast<std::size_t>(t - 1)] : KEIN_TON;
+        klingend += klang[v] != KEIN_TON ? 1 : 0;
+        if (e.tonal && vorher[v] != KEIN_TON && klang[v] != KEIN_TON &&
+            tritonus(vorher[v] + grundklasse, klang[v] + grundklasse)) {
+            return false;
         }
-        if (e.tonal && (prf_tritonus(e, satz, t, grundklasse) == 0 ||
-                        (t > 0 && prf_tritonusschritt(e, satz, t, grundklasse) == 0))) {
-            return 0;
-        }
     }
-    return 1;
+    if (klingend < 2) {
+        return true;
+    }
+    return kons(klang, e.anz_stim) == 1 &&
+           (e.quarte != quartenregel::dissonant || bass_quart(klang, e.anz_stim) == 1) &&
+           parallelen(vorher, klang, e.anz_stim) == 1 &&
+           (!e.tonal || ohne_tritonus(klang, e.anz_stim, grundklasse) == 1);
 }
 
-// Marks the children of k at depth `tiefe`, whose melody so far is melodie[0] to melodie[tiefe].
-static void markieren(const einstellungen& e, const knoten& k, int tiefe, int* melodie, int grundklasse)
+// Whether the closing slots of the canon of the n notes in m.satz, n to n+maxabst-1, pass.
+bool schluss_besteht_ab(const markierung& m, int n)
 {
-    for (listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
-        knoten* kind = el->kn;
-        melodie[tiefe + 1] = melodie[tiefe] + kind->intervall;
-        kind->schluss = static_cast<std::int8_t>(melodie_besteht(e, melodie, tiefe + 2, grundklasse));
-        if (tiefe + 1 < e.kanon_tiefe) {
-            markieren(e, *kind, tiefe + 1, melodie, grundklasse);
+    for (int t = n; t < n + m.e.maxabst; ++t) {
+        if (!slot_besteht(m.e, m.satz, t, m.grundklasse)) {
+            return false;
         }
     }
+    return true;
 }
+
+// Marks node k, which stands for leader note `index` of pitch `ton` below the notes already in
+// m.satz, and its subtree; `vorne` says whether slots 0 to index-1 pass. Leaves the cells of
+// note `index` empty again.
+void markieren(markierung& m, knoten& k, int index, int ton, bool vorne)
+{
+    setze(m.e, m.satz, ton, index);
+    const bool innen = vorne && slot_besteht(m.e, m.satz, index, m.grundklasse);
+    k.schluss = innen && schluss_besteht_ab(m, index + 1) ? 1 : 0;
+    if (index < m.e.kanon_tiefe) {
+        for (listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+            markieren(m, *el->kn, index + 1, ton + el->kn->intervall, innen);
+        }
+    }
+    setze(m.e, m.satz, KEIN_TON, index);
+}
+
+} // namespace
 
 void schlussmarken_setzen(const einstellungen& e, bauplatz& platz)
 {
-    int melodie[groesster_rhythmischer_abstand + 2] = {0};
+    markierung m{e, 0, {}};
+    satz_leeren(m.satz);
+    setze(e, m.satz, 0, 0);
     for (listenelement* el = platz.wurzel().wohin; el != nullptr; el = el->naechstes) {
-        knoten* kind = el->kn;
-        melodie[1] = kind->intervall;
-        kind->schluss = static_cast<std::int8_t>(melodie_besteht(e, melodie, 2, kind->tonklasse));
-        if (e.kanon_tiefe > 1) {
-            markieren(e, *kind, 1, melodie, kind->tonklasse);
-        }
+        m.grundklasse = el->kn->tonklasse;
+        markieren(m, *el->kn, 1, el->kn->intervall, slot_besteht(e, m.satz, 0, m.grundklasse));
     }
     platz.art_setzen({e.tonal, true});
 }

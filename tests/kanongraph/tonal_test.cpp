@@ -4,6 +4,7 @@
 #include "faltung.h"
 #include "graphendatei.h"
 #include "optionen.h"
+#include "schlichte_suche.h"
 #include "schluss.h"
 #include "suche.h"
 #include "tonale_aufzaehlung.h"
@@ -12,6 +13,7 @@
 
 #include <gmpxx.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +110,51 @@ TEST(Tonal, ZahlenGleichenDenAufgezaehltenMelodien)
     }
     // The table holds schemas whose longest melodies exist, else the comparison shows little.
     EXPECT_GT(geprueft, 30);
+}
+
+// Compares the end mark of k and of every node below it with the canon of its melody judged
+// afresh; `melodie` holds the notes down to k's parent. Returns the nodes compared.
+int marken_vergleichen(const einstellungen& e, const knoten& k, std::vector<int>& melodie, int grundklasse)
+{
+    melodie.push_back(melodie.back() + k.intervall);
+    EXPECT_EQ(k.schluss != 0, kanon_besteht(e, melodie, grundklasse)) << ::testing::PrintToString(melodie);
+    int verglichen = 1;
+    for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+        verglichen += marken_vergleichen(e, *el->kn, melodie, grundklasse);
+    }
+    melodie.pop_back();
+    return verglichen;
+}
+
+TEST(Tonal, SchlussmarkeJedesKnotensGleichtDemKanonSeinerMelodie)
+{
+    std::mt19937 zufall(19);
+    int verglichen = 0;
+    int markiert = 0;
+    for (int n = 0; n < 60; ++n) {
+        einstellungen e = einsatz_setzen(zufallsschema(zufall));
+        e.tonal = n % 2 == 0;
+        e.schluss_pruefen = !e.tonal;
+        SCOPED_TRACE(std::to_string(n) + (e.tonal ? " tonal" : " schluss"));
+        std::ostringstream mitschrift;
+        bauplatz platz(20000, mitschrift);
+        fenster_suchen(e, platz);
+        if (!platz.pools_intakt()) {
+            continue;
+        }
+        schlussmarken_setzen(e, platz);
+        for (const listenelement* el = platz.wurzel().wohin; el != nullptr; el = el->naechstes) {
+            std::vector<int> melodie{0};
+            verglichen += marken_vergleichen(e, *el->kn, melodie, el->kn->tonklasse);
+        }
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            markiert += platz.knoten_bei(i).schluss;
+        }
+    }
+    // Enough trees, and marks of both values among their nodes.
+    EXPECT_GT(verglichen, 20000);
+    EXPECT_GT(markiert, 1000);
+    EXPECT_LT(markiert, verglichen);
 }
 
 TEST(Tonal, TonaleRegelnSchliessenAus)

@@ -144,7 +144,8 @@ bool fenster_zulaessig(const einstellungen& e, const std::vector<int>& m, int vo
     return true;
 }
 
-// The whole canon of the melody, opening to closing bars, under every rule.
+} // namespace
+
 bool kanon_besteht(const einstellungen& e, const std::vector<int>& m, int grundklasse)
 {
     const kanon k{e, m, 0, static_cast<int>(m.size()) - 1, grundklasse};
@@ -155,6 +156,8 @@ bool kanon_besteht(const einstellungen& e, const std::vector<int>& m, int grundk
     }
     return true;
 }
+
+namespace {
 
 struct aufzaehlung {
     const einstellungen& e;

@@ -14,6 +14,10 @@ namespace kanongraph {
 // parallels, the tonal rules in every slot), and, where e checks the closing bars, every slot of
 // the melody's own canon passing every rule. A melody of n <= K notes is the beginning of an
 // admissible window; one note counts 1 when such a window exists.
+// Whether every slot of the canon of the melody m (pitches from the first, whose pitch class is
+// `grundklasse`), opening to closing bars, passes every rule of e.
+bool kanon_besteht(const einstellungen& e, const std::vector<int>& m, int grundklasse);
+
 std::vector<long long> melodien_aufzaehlen(const einstellungen& e, int grundklasse, int bis_noten);
 
 } // namespace kanongraph
