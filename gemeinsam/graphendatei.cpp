@@ -254,24 +254,15 @@ bool knotenangabe_lesen(ladevorgang& vorgang, int k, graphendaten& daten)
     return true;
 }
 
-// After the records: the end of the file, or the node details and then the end.
+// After the records: a file written before the node details existed may hold anything there,
+// and it is not read, as always; the number 1 opens the node details, read strictly, and only
+// the end of the file may follow them.
 bool knotenangaben_lesen(ladevorgang& vorgang, graphendaten& daten)
 {
     int art = 0;
     vorgang.leser >> art;
-    if (!vorgang.leser.zahl_gelesen() && vorgang.leser.ende())
+    if (!vorgang.leser.zahl_gelesen() || art != 1)
         return true;
-    const char* const erwartet = "; erwartet wurde das Ende der Datei oder die Knotenangaben der Art 1.";
-    if (!vorgang.leser.zahl_gelesen()) {
-        melden(vorgang, std::string(vorgang.eingabe.bad() ? "Die Datei kann nicht gelesen werden"
-                                                          : "Nach den Knotensaetzen steht keine gueltige ganze Zahl") +
-                            erwartet);
-        return false;
-    }
-    if (art != 1) {
-        melden(vorgang, "Nach den Knotensaetzen steht " + std::to_string(art) + erwartet);
-        return false;
-    }
     if (!schalter_lesen(vorgang, daten.tonal, "der Schalter tonal der Knotenangaben") ||
         !schalter_lesen(vorgang, daten.schlussmarken, "der Schalter Schlussmarken der Knotenangaben"))
         return false;

@@ -49,7 +49,9 @@
 //   #Nummer<tab>Tonklasse<tab>Schluss
 //   k p e
 //
-// Anything but comments after the records that is not such a section is refused, never ignored.
+// What follows the records without beginning with the number 1 is not read, as in files written
+// before the node details existed; the details themselves are checked strictly, and only the end
+// of the file may follow them.
 #pragma once
 
 #include <iosfwd>

@@ -115,12 +115,9 @@ TEST(Graphendatei, FremdesNachDenDatensaetzenWirdAbgelehnt)
         {"1 1 1\n0 3 1\n1 4 0\n", nullptr},
         {"1 0 1\n0 -1 0\n1 -1 1\n", nullptr},
         {"1 1 0\n0 6 1\n1 0 1 # Kommentar\n", nullptr},
-        {"17 kein Zahlenmaterial\n", "Zeile 6: Nach den Knotensaetzen steht 17; erwartet wurde das Ende der Datei oder "
-                                     "die Knotenangaben der Art 1."},
-        {"kein Zahlenmaterial\n", "Zeile 6: Nach den Knotensaetzen steht keine gueltige ganze Zahl; erwartet wurde das "
-                                  "Ende der Datei oder die Knotenangaben der Art 1."},
-        {"2 1 1\n0 3 1\n1 4 0\n", "Zeile 6: Nach den Knotensaetzen steht 2; erwartet wurde das Ende der Datei oder die "
-                                  "Knotenangaben der Art 1."},
+        {"17 kein Zahlenmaterial\n", nullptr}, // after the records of an older file: not read
+        {"kein Zahlenmaterial\n", nullptr},
+        {"2 1 1\n0 3 1\n1 4 0\n", nullptr},
         {"1 2 1\n", "Zeile 6: Der Schalter tonal der Knotenangaben ist 2; erlaubt sind 0 bis 1."},
         {"1 1 1\n0 3 1\n", "Zeile 7: Die Datei endet vorzeitig; erwartet wurde die Knotennummer der Knotenangabe 1."},
         {"1 1 1\n1 3 1\n0 4 0\n", "Zeile 7: Die Knotenangaben stehen in der Reihenfolge der Knoten; erwartet wurde "

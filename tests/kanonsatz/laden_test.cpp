@@ -43,7 +43,7 @@ TEST(Laden, DatensaetzeUnterIhrerNummer)
                              "0 3 1 2\n"
                              "2 1 1 0 # ersetzt Knoten 2\n"
                              "1 0 0\n"
-                             "# 99 kein Datensatz mehr");
+                             "99 kein Datensatz mehr");
     kanondaten daten;
     std::ostringstream meldungen;
     ASSERT_TRUE(graphendatei_laden(datei, "graphendatei.txt", daten, meldungen));
