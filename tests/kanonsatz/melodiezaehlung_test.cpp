@@ -56,21 +56,6 @@ std::vector<knotenbeschreibung> zufallsgraph(std::mt19937& erzeuger, int knoten_
     return k;
 }
 
-// The limits judged on the whole melody, as a musician reads them.
-bool haelt_vorgaben(const std::vector<int>& melodie, int umfang, int wiederholungen, bool schluss)
-{
-    const auto [tief, hoch] = std::minmax_element(melodie.begin(), melodie.end());
-    if (umfang >= 0 && *hoch - *tief > umfang)
-        return false;
-    int lauf = 1;
-    for (std::size_t i = 1; i < melodie.size(); ++i) {
-        lauf = melodie[i] == melodie[i - 1] ? lauf + 1 : 1;
-        if (wiederholungen >= 0 && lauf > wiederholungen)
-            return false;
-    }
-    return !schluss || melodie.back() == melodie.front();
-}
-
 // Every melody of `laenge` notes that some walk of laenge-1 nodes spells, by trying every walk.
 std::set<std::vector<int>> alle_melodien(const std::vector<knotenbeschreibung>& k, int laenge, int umfang,
                                          int wiederholungen, bool schluss)

@@ -86,14 +86,7 @@ struct grenzen {
 
 bool haelt(const std::vector<int>& melodie, const grenzen& v)
 {
-    const auto [tief, hoch] = std::minmax_element(melodie.begin(), melodie.end());
-    int lauf = 1;
-    for (std::size_t i = 1; i < melodie.size(); ++i) {
-        lauf = melodie[i] == melodie[i - 1] ? lauf + 1 : 1;
-        if (v.wiederholungen >= 0 && lauf > v.wiederholungen)
-            return false;
-    }
-    return (v.umfang < 0 || *hoch - *tief <= v.umfang) && (!v.schluss_auf_anfang || melodie.back() == 0);
+    return haelt_vorgaben(melodie, v.umfang, v.wiederholungen, v.schluss_auf_anfang);
 }
 
 // The oracle: every walk of laenge - 1 nodes whose first node may begin and whose last node may

@@ -1,6 +1,8 @@
 // Helpers of the composer's tests: fixtures, schemas, arrangements and the composer's start.
 #include "testhilfe.h"
 
+#include <algorithm>
+
 namespace kanonsatz {
 
 std::string vorlage(const std::string& name)
@@ -16,6 +18,20 @@ partiturvorgaben beispielvorgaben()
     vorgaben.instrumente = {"flute", "acoustic grand", "cello"};
     vorgaben.schluessel_nach_lage = true;
     return vorgaben;
+}
+
+bool haelt_vorgaben(const std::vector<int>& melodie, int umfang, int wiederholungen, bool schluss)
+{
+    const auto [tief, hoch] = std::minmax_element(melodie.begin(), melodie.end());
+    if (umfang >= 0 && *hoch - *tief > umfang)
+        return false;
+    int lauf = 1;
+    for (std::size_t i = 1; i < melodie.size(); ++i) {
+        lauf = melodie[i] == melodie[i - 1] ? lauf + 1 : 1;
+        if (wiederholungen >= 0 && lauf > wiederholungen)
+            return false;
+    }
+    return !schluss || melodie.back() == melodie.front();
 }
 
 std::vector<int> werte(const folge& melodie)

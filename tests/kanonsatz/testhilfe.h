@@ -29,6 +29,11 @@ inline const paare beispielstimmen = {{0, 0}, {2, 4}, {4, -7}};
 // tempo 100, one instrument per staff and clefs by notes.
 partiturvorgaben beispielvorgaben();
 
+// Whether a melody keeps the limits, written out again: a range of at most umfang steps, no pitch
+// more than wiederholungen times in a row (-1: either unlimited), with schluss its last note on
+// its first.
+bool haelt_vorgaben(const std::vector<int>& melodie, int umfang, int wiederholungen, bool schluss);
+
 // The values of a melody, in order.
 std::vector<int> werte(const folge& melodie);
 

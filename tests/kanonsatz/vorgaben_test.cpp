@@ -60,14 +60,7 @@ struct vorgaben {
 
 bool eingehalten(const std::vector<int>& melodie, const vorgaben& v)
 {
-    const auto [tief, hoch] = std::minmax_element(melodie.begin(), melodie.end());
-    int lauf = 1;
-    for (std::size_t i = 1; i < melodie.size(); ++i) {
-        lauf = melodie[i] == melodie[i - 1] ? lauf + 1 : 1;
-        if (v.wiederholungen >= 0 && lauf > v.wiederholungen)
-            return false;
-    }
-    return (v.umfang < 0 || *hoch - *tief <= v.umfang) && (!v.schluss || melodie.back() == melodie.front());
+    return haelt_vorgaben(melodie, v.umfang, v.wiederholungen, v.schluss);
 }
 
 class Vorgaben : public testing::Test
