@@ -36,24 +36,29 @@ void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::
     aus << '\n';
 }
 
-void knotenangaben_kopf_schreiben(stueckweise& aus, bool tonal, bool schlussmarken)
+void knotenangaben_kopf_schreiben(stueckweise& aus, bool tonal, bool schlussmarken, const std::vector<char>& einton)
 {
     aus << "#Knotenangaben\n";
     aus << "#Art (1), tonal (0/1), Schlussmarken (0/1)\n";
     aus << 1 << ' ' << (tonal ? 1 : 0) << ' ' << (schlussmarken ? 1 : 0) << '\n';
-    aus << "#Nummer\tTonklasse\tSchluss\n";
+    aus << (tonal ? "#Ein Ton darf enden (0/1), je Tonklasse c bis h\n" : "#Ein Ton darf enden (0/1)\n");
+    for (std::size_t i = 0; i < einton.size(); ++i)
+        aus << (i == 0 ? "" : " ") << (einton[i] != 0 ? 1 : 0);
+    aus << '\n';
+    aus << "#Nummer\tTonklasse\tSchluss\tAnfang\n";
 }
 
-void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool schluss)
+void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool schluss, bool anfang)
 {
-    aus << nummer << '\t' << tonklasse << '\t' << (schluss ? 1 : 0) << '\n';
+    aus << nummer << '\t' << tonklasse << '\t' << (schluss ? 1 : 0) << '\t' << (anfang ? 1 : 0) << '\n';
 }
 
 void knotenangaben_schreiben(stueckweise& aus, const graphendaten& daten)
 {
-    knotenangaben_kopf_schreiben(aus, daten.tonal, daten.schlussmarken);
+    knotenangaben_kopf_schreiben(aus, daten.tonal, daten.schlussmarken, daten.einton);
     for (std::size_t k = 0; k < daten.tonklasse.size(); ++k)
-        knotenangabe_schreiben(aus, static_cast<int>(k), daten.tonklasse[k], daten.schluss[k] != 0);
+        knotenangabe_schreiben(aus, static_cast<int>(k), daten.tonklasse[k], daten.schluss[k] != 0,
+                               daten.anfang[k] != 0);
 }
 
 void graphendaten_schreiben(const graphendaten& daten, std::ostream& strom)
@@ -227,7 +232,8 @@ bool schalter_lesen(ladevorgang& vorgang, bool& schalter, const char* was)
     return true;
 }
 
-// The line of node k in the details: its number, which must be k, its pitch class and mark.
+// The line of node k in the details: its number, which must be k, its pitch class, mark and
+// beginning.
 bool knotenangabe_lesen(ladevorgang& vorgang, int k, graphendaten& daten)
 {
     int nummer = 0;
@@ -241,16 +247,36 @@ bool knotenangabe_lesen(ladevorgang& vorgang, int k, graphendaten& daten)
     const char* const des_knotens = " des Knotens ";
     int tonklasse = 0;
     int schluss = 0;
+    int anfang = 0;
     const bool tonal = daten.tonal;
     if (!zahl_lesen(vorgang, tonklasse, {tonal ? "die Tonklasse" : "die Tonklasse (ohne tonal: -1)", des_knotens, k},
                     tonal ? 0 : -1, tonal ? 6 : -1) ||
         !zahl_lesen(
             vorgang, schluss,
             {daten.schlussmarken ? "die Schlussmarke" : "die Schlussmarke (ohne Schlussmarken: 1)", des_knotens, k},
-            daten.schlussmarken ? 0 : 1, 1))
+            daten.schlussmarken ? 0 : 1, 1) ||
+        !zahl_lesen(vorgang, anfang, {"die Anfangsmarke", des_knotens, k}, 0, 1))
         return false;
     daten.tonklasse.push_back(tonklasse);
     daten.schluss.push_back(static_cast<char>(schluss));
+    daten.anfang.push_back(static_cast<char>(anfang));
+    return true;
+}
+
+// The one-note verdicts: seven on a tonal graph, one else; 1 only on a graph without marks.
+bool einton_lesen(ladevorgang& vorgang, graphendaten& daten)
+{
+    const char* const tonnamen = "cdefgah";
+    const int anzahl = daten.tonal ? 7 : 1;
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string fuer = daten.tonal ? std::string(" fuer den Grundton ") + tonnamen[i] : std::string();
+        const std::string was =
+            "das Urteil ueber den einen Ton" + fuer + (daten.schlussmarken ? "" : " (ohne Schlussmarken: 1)");
+        int urteil = 0;
+        if (!zahl_lesen(vorgang, urteil, {was.c_str()}, daten.schlussmarken ? 0 : 1, 1))
+            return false;
+        daten.einton.push_back(static_cast<char>(urteil));
+    }
     return true;
 }
 
@@ -264,7 +290,8 @@ bool knotenangaben_lesen(ladevorgang& vorgang, graphendaten& daten)
     if (!vorgang.leser.zahl_gelesen() || art != 1)
         return true;
     if (!schalter_lesen(vorgang, daten.tonal, "der Schalter tonal der Knotenangaben") ||
-        !schalter_lesen(vorgang, daten.schlussmarken, "der Schalter Schlussmarken der Knotenangaben"))
+        !schalter_lesen(vorgang, daten.schlussmarken, "der Schalter Schlussmarken der Knotenangaben") ||
+        !einton_lesen(vorgang, daten))
         return false;
     const int anzahl = static_cast<int>(daten.schritt.size());
     for (int k = 0; k < anzahl; ++k)

@@ -37,17 +37,26 @@
 //
 //   5. the kind of the details, 1, then two flags 0 or 1: tonal (each node's pitch class is
 //      meaningful) and Schlussmarken (each node's end mark is meaningful);
-//   6. N lines, one per node in ascending number from 0: node number, pitch class (0 = c to
+//   6. the verdicts on the melody of one note, whose canon has each voice sing that note alone at
+//      its entry: on a tonal graph seven flags, for a leader's first note of pitch class c to h,
+//      else one flag; 1 when that canon passes every rule, so that the melody may end (every
+//      flag is 1 on a graph without marks);
+//   7. N lines, one per node in ascending number from 0: node number, pitch class (0 = c to
 //      6 = h, of the note before the node's step; -1 on a graph that is not tonal), end mark
-//      (1: a melody may end with this node; every node has 1 on a graph without marks).
+//      (1: a melody may end with this node; every node has 1 on a graph without marks),
+//      beginning (1: the node stands for a child of the opening tree's root, the second note of
+//      a melody from its first; melodies shorter than a window and a note begin only there).
 //
-// The writer puts them on these lines, every number but the last of a line followed by a tab:
+// The writer puts them on these lines, every number but the last of a line followed by a tab in
+// the node lines and by a blank in the others:
 //
 //   #Knotenangaben
 //   #Art (1), tonal (0/1), Schlussmarken (0/1)
 //   1 t m
-//   #Nummer<tab>Tonklasse<tab>Schluss
-//   k p e
+//   #Ein Ton darf enden (0/1), je Tonklasse c bis h      on a tonal graph; else without ", je ..."
+//   e_c e_d e_e e_f e_g e_a e_h                          on a tonal graph; else one flag e
+//   #Nummer<tab>Tonklasse<tab>Schluss<tab>Anfang
+//   k p e a
 //
 // What follows the records without beginning with the number 1 is not read, as in files written
 // before the node details existed; the details themselves are checked strictly, and only the end
@@ -66,11 +75,13 @@ struct graphendaten {
     std::vector<std::pair<int, int>> stimmen; // rhythmic and intervallic distance, the leader first
     std::vector<int> schritt;                 // the step of each node
     std::vector<std::vector<int>> nachfolger; // the successor numbers of each node, in file order
-    // The node details; both vectors empty when the file has none.
+    // The node details; the vectors all empty when the file has none.
     bool tonal = false;           // the pitch classes are meaningful
     bool schlussmarken = false;   // the end marks are meaningful
     std::vector<int> tonklasse{}; // per node 0 (c) to 6 (h), -1 when not tonal
     std::vector<char> schluss{};  // per node 1 when a melody may end with it
+    std::vector<char> anfang{};   // per node 1 when it stands for a child of the tree's root
+    std::vector<char> einton{};   // the one-note verdicts: seven (c to h) on a tonal graph, else one
 };
 
 // ---------------------------------------------------------------- writer
@@ -86,10 +97,11 @@ void knotensatz_schreiben(stueckweise& aus, int nummer, int schritt, const std::
 
 // The heading lines and the kind line that open the node details, for a writer that streams
 // the nodes one by one.
-void knotenangaben_kopf_schreiben(stueckweise& aus, bool tonal, bool schlussmarken);
+// einton: the one-note verdicts, seven on a tonal graph, else one.
+void knotenangaben_kopf_schreiben(stueckweise& aus, bool tonal, bool schlussmarken, const std::vector<char>& einton);
 // One line of the node details.
-void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool schluss);
-// The node details of daten (the kind, the flags, one line per node).
+void knotenangabe_schreiben(stueckweise& aus, int nummer, int tonklasse, bool schluss, bool anfang);
+// The node details of daten (the kind, the flags, the one-note verdicts, one line per node).
 void knotenangaben_schreiben(stueckweise& aus, const graphendaten& daten);
 
 // All records of daten, and its node details when it has them, with nothing for human readers in between, and flushes the stream.

@@ -95,6 +95,37 @@ static void maschinenlesbar(stueckweise& aus, const knoten& k, std::vector<int>&
     knotensatz_schreiben(aus, k.nummer - 1, k.intervall, nachfolger);
 }
 
+// Per pool index: 1 on the graph node that stands for a child of the tree's root.
+static std::vector<char> anfangsknoten(const bauplatz& platz)
+{
+    std::vector<char> anfang(static_cast<std::size_t>(platz.knoten_vergeben()), 0);
+    for (const listenelement* e = platz.wurzel().wohin; e != nullptr; e = e->naechstes) {
+        if (e->kn != nullptr && e->kn->vertreter != nullptr) {
+            anfang[static_cast<std::size_t>(platz.index_von(e->kn->vertreter))] = 1;
+        }
+    }
+    return anfang;
+}
+
+// The section of node details (graphendatei.h): the kind, the one-note verdicts, a line per node.
+static void knotenangaben(stueckweise& aus, const bauplatz& platz)
+{
+    const graphart& art = platz.art();
+    std::vector<char> einton;
+    for (int klasse = 0; klasse < (art.tonal ? 7 : 1); ++klasse) {
+        einton.push_back(!art.schlussmarken || art.einton[static_cast<std::size_t>(klasse)] ? 1 : 0);
+    }
+    knotenangaben_kopf_schreiben(aus, art.tonal, art.schlussmarken, einton);
+    const std::vector<char> anfang = anfangsknoten(platz);
+    for (int i = 0; i < platz.knoten_vergeben() && aus.offen(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
+        if (ist_graphknoten(k)) {
+            knotenangabe_schreiben(aus, k.nummer - 1, art.tonal ? k.tonklasse : -1, k.schluss != 0,
+                                   anfang[static_cast<std::size_t>(i)] != 0);
+        }
+    }
+}
+
 void kgraph(const bauplatz& platz, std::ostream& strom)
 {
     stueckweise aus(strom);
@@ -118,13 +149,7 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
         }
     }
     if (mit_angaben) {
-        knotenangaben_kopf_schreiben(aus, art.tonal, art.schlussmarken);
-        for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
-            const knoten& k = platz.knoten_bei(i);
-            if (ist_graphknoten(k)) {
-                knotenangabe_schreiben(aus, k.nummer - 1, art.tonal ? k.tonklasse : -1, k.schluss != 0);
-            }
-        }
+        knotenangaben(aus, platz);
     }
     aus.leeren();
 }

@@ -6,6 +6,7 @@
 
 #include "regeln.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -43,6 +44,9 @@ constexpr int standard_knoten = 2000; // node pool of a run without --knoten; th
 struct graphart {
     bool tonal = false;         // the nodes' pitch classes are meaningful
     bool schlussmarken = false; // the nodes' end marks are meaningful
+    // With end marks: whether the canon of the melody of one note passes every rule, by the pitch
+    // class of that note (on a modal graph only the first entry is meaningful).
+    std::array<bool, 7> einton{};
 };
 
 // Figures of the last search, for measuring it.

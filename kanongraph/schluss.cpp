@@ -80,11 +80,16 @@ void schlussmarken_setzen(const einstellungen& e, bauplatz& platz)
     markierung m{e, 0, {}};
     satz_leeren(m.satz);
     setze(e, m.satz, 0, 0);
+    graphart art{e.tonal, true, {}};
+    for (int klasse = 0; klasse < (e.tonal ? 7 : 1); ++klasse) {
+        m.grundklasse = klasse;
+        art.einton[static_cast<std::size_t>(klasse)] = slot_besteht(e, m.satz, 0, klasse) && schluss_besteht_ab(m, 1);
+    }
     for (listenelement* el = platz.wurzel().wohin; el != nullptr; el = el->naechstes) {
         m.grundklasse = el->kn->tonklasse;
         markieren(m, *el->kn, 1, el->kn->intervall, slot_besteht(e, m.satz, 0, m.grundklasse));
     }
-    platz.art_setzen({e.tonal, true});
+    platz.art_setzen(art);
 }
 
 } // namespace kanongraph

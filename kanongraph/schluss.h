@@ -10,7 +10,8 @@ class bauplatz;
 // Marks every node of the opening tree in platz whose melody from the root passes in every slot
 // of its canon, opening, middle and closing bars, every rule of e: triads, the fourth rule while
 // fourths are dissonant, parallels and, on a tonal canon, the two tonal rules (for a node at full
-// window depth: whose window's closing bars pass), and records the graph's kind in platz.
+// window depth: whose window's closing bars pass), and records the graph's kind in platz with
+// the verdict on the canon of the melody of one note, by its pitch class on a tonal canon.
 // REQUIRES: the tree as the search left it, e.schluss_geprueft().
 void schlussmarken_setzen(const einstellungen& e, bauplatz& platz);
 

@@ -23,6 +23,7 @@ struct nachbarschaft {
     std::vector<int> ziel;
     std::vector<int> von_wurzel; // dense numbers of wurzel's children the count starts from
     std::vector<char> endet;     // whether a melody may end on node i; empty when on every node
+    int einton = -1;             // with end marks: whether the melody of one note may end (0 or 1)
 };
 
 nachbarschaft nachbarschaft_bilden(const bauplatz& platz, int grundklasse)
@@ -55,6 +56,9 @@ nachbarschaft nachbarschaft_bilden(const bauplatz& platz, int grundklasse)
         if (e->kn != nullptr && (!platz.art().tonal || e->kn->tonklasse == grundklasse)) {
             n.von_wurzel.push_back(nummer(e->kn));
         }
+    }
+    if (platz.art().schlussmarken) {
+        n.einton = platz.art().einton[static_cast<std::size_t>(platz.art().tonal ? grundklasse : 0)] ? 1 : 0;
     }
     return n;
 }
@@ -185,8 +189,9 @@ private:
 
 std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fortschritt& meldung)
 {
-    // The single note 0 is the beginning of every admissible window, and a melody only if one exists.
-    std::vector<mpz_class> kanons{mpz_class(n.von_wurzel.empty() ? 0 : 1)};
+    // The single note 0 is the beginning of every admissible window, and a melody only if one
+    // exists; with end marks when its own canon passes.
+    std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
     std::vector<kurze_zahl> kurz(static_cast<std::size_t>(knotenzahl(n)), 0);
     std::vector<kurze_zahl> kurz_danach(kurz.size(), 0);
     for (int k : n.von_wurzel) {
@@ -333,6 +338,87 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
     return (unten + oben) / 2 - 1;
 }
 
+// The part of the graph the counts walk on a graph with end marks: the nodes reachable from the
+// nodes they start on from which a marked node can be reached, with the edges among them.
+nachbarschaft gezaehlter_teil(const nachbarschaft& n)
+{
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    std::vector<char> erreicht(anzahl, 0);
+    std::vector<int> offen;
+    const auto besuchen = [&](std::vector<char>& besucht, int k) {
+        if (besucht[static_cast<std::size_t>(k)] == 0) {
+            besucht[static_cast<std::size_t>(k)] = 1;
+            offen.push_back(k);
+        }
+    };
+    for (int k : n.von_wurzel) {
+        besuchen(erreicht, k);
+    }
+    while (!offen.empty()) {
+        const auto k = static_cast<std::size_t>(offen.back());
+        offen.pop_back();
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            besuchen(erreicht, n.ziel[static_cast<std::size_t>(e)]);
+        }
+    }
+    // The predecessors of node k: woher[vorn[k]] to woher[vorn[k+1]-1].
+    std::vector<int> vorn(anzahl + 1, 0);
+    for (int w : n.ziel) {
+        ++vorn[static_cast<std::size_t>(w) + 1];
+    }
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        vorn[k + 1] += vorn[k];
+    }
+    std::vector<int> woher(n.ziel.size());
+    {
+        std::vector<int> frei(vorn.begin(), vorn.end() - 1);
+        for (std::size_t k = 0; k < anzahl; ++k) {
+            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
+                woher[static_cast<std::size_t>(frei[w]++)] = static_cast<int>(k);
+            }
+        }
+    }
+    std::vector<char> behalten(anzahl, 0);
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        if (erreicht[k] != 0 && n.endet[k] != 0) {
+            besuchen(behalten, static_cast<int>(k));
+        }
+    }
+    while (!offen.empty()) {
+        const auto k = static_cast<std::size_t>(offen.back());
+        offen.pop_back();
+        for (int p = vorn[k]; p < vorn[k + 1]; ++p) {
+            const int v = woher[static_cast<std::size_t>(p)];
+            if (erreicht[static_cast<std::size_t>(v)] != 0) {
+                besuchen(behalten, v);
+            }
+        }
+    }
+    std::vector<int> neu(anzahl, -1);
+    int behaltene = 0;
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        if (behalten[k] != 0) {
+            neu[k] = behaltene++;
+        }
+    }
+    nachbarschaft teil;
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        if (neu[k] < 0) {
+            continue;
+        }
+        teil.anfang.push_back(static_cast<int>(teil.ziel.size()));
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            const int w = neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])];
+            if (w >= 0) {
+                teil.ziel.push_back(w);
+            }
+        }
+    }
+    teil.anfang.push_back(static_cast<int>(teil.ziel.size()));
+    return teil;
+}
+
 double wachstumsrate(const nachbarschaft& n)
 {
     int anzahl = 0;
@@ -369,7 +455,7 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
     const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse);
     kanonzahlen zahlen;
     zahlen.kanons = pfade_zaehlen(n, bis_noten, meldung);
-    zahlen.wachstumsrate = wachstumsrate(n);
+    zahlen.wachstumsrate = n.endet.empty() ? wachstumsrate(n) : wachstumsrate(gezaehlter_teil(n));
     return zahlen;
 }
 

@@ -16,11 +16,14 @@ class bauplatz;
 // The counts of one canon.
 struct kanonzahlen {
     std::vector<mpz_class> kanons; // kanons[n-1]: melodies of n notes, n from 1
-    double wachstumsrate = 0;      // the largest eigenvalue of the graph's links; 0 without a cycle
+    // The largest eigenvalue of the graph's links, on a graph with end marks of the part the
+    // counts walk (reachable from where they start, reaching a marked node); 0 without a cycle.
+    double wachstumsrate = 0;
 };
 
 // Counts melodies of 1 to `bis_noten` notes on the merged graph of platz: the paths of n-1 edges
-// from its root (and for one note 1, or 0 when no window is admissible at all). Merged nodes have
+// from its root (and for one note 1, or 0 when no window is admissible at all; on a graph with
+// end marks whether the canon of the one note passes every rule). Merged nodes have
 // equal continuations, so these are the paths of the linked opening tree; a melody's path is
 // unique, since a node's successors carry different steps. On a tonal graph only the paths from
 // the root's children of pitch class `grundklasse`, on a graph with end marks only the paths that

@@ -25,6 +25,8 @@ bool graphendatei_laden(std::istream& eingabe, const std::string& dateiname, kan
     daten.schlussmarken = gelesen.schlussmarken;
     daten.tonklasse = std::move(gelesen.tonklasse);
     daten.schluss = std::move(gelesen.schluss);
+    daten.anfang = std::move(gelesen.anfang);
+    daten.einton = std::move(gelesen.einton);
     return true;
 }
 
@@ -33,15 +35,20 @@ int grundton_fuer(const kanondaten& daten, int grundton)
     return daten.tonal && grundton < 0 ? 0 : grundton;
 }
 
-randknoten randknoten_von(const kanondaten& daten, int grundton)
+randknoten randknoten_von(const kanondaten& daten, int grundton, int laenge)
 {
     randknoten rand;
     std::vector<std::string> teile;
-    if (daten.tonal) {
-        for (const int klasse : daten.tonklasse)
-            rand.anfang.push_back(klasse == grundton ? 1 : 0);
-        teile.push_back("auf dem Grundton " + std::string(1, deutscher_tonbuchstabe(grundton)) + " beginnt");
+    const std::size_t anzahl = daten.tonklasse.size();
+    const bool kurz = daten.schlussmarken && laenge <= daten.schema->get_max_abstand() + 1;
+    if (kurz && laenge == 1) {
+        rand.anfang.assign(anzahl, daten.einton[daten.tonal ? static_cast<std::size_t>(grundton) : 0]);
+    } else if (daten.tonal || kurz) {
+        for (std::size_t k = 0; k < anzahl; ++k)
+            rand.anfang.push_back((!daten.tonal || daten.tonklasse[k] == grundton) && (!kurz || daten.anfang[k] != 0));
     }
+    if (daten.tonal)
+        teile.push_back("auf dem Grundton " + std::string(1, deutscher_tonbuchstabe(grundton)) + " beginnt");
     if (daten.schlussmarken) {
         rand.schluss = daten.schluss;
         teile.emplace_back("auf einem Schlussknoten endet");

@@ -37,20 +37,6 @@ bool instrumente_pruefen(const satz_einstellungen& einstellungen, const einsatzs
     return false;
 }
 
-// On a graph with end marks a mark speaks of the whole window that ends with its node, so a
-// melody of 2 to kanon_tiefe notes (fewer steps than a window) cannot be judged by it yet: such
-// lengths are refused rather than drawn by a rule that does not hold for them.
-bool laenge_beurteilbar(const satz_einstellungen& einstellungen, const kanondaten& daten)
-{
-    const int fenster = daten.schema->get_max_abstand() + 1;
-    if (!daten.schlussmarken || einstellungen.laenge < 2 || einstellungen.laenge > fenster)
-        return true;
-    std::cerr << "kanonsatz: Auf einem Graphen mit Schlussmarken sind Melodien von 2 bis " << fenster
-              << " Noten (kuerzer als ein Fenster und ein Ton) noch nicht moeglich; --laenge " << fenster + 1
-              << " oder mehr, oder 1." << std::endl;
-    return false;
-}
-
 } // namespace
 
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
@@ -63,8 +49,7 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
     }
     kanondaten daten;
     if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, std::cerr) ||
-        !instrumente_pruefen(einstellungen, *daten.schema) || !laenge_beurteilbar(einstellungen, daten) ||
-        !ziele_pruefen(einstellungen, std::cerr))
+        !instrumente_pruefen(einstellungen, *daten.schema) || !ziele_pruefen(einstellungen, std::cerr))
         return 2;
     const std::uint32_t startwert = startwert_waehlen(einstellungen, std::cerr);
     std::cout << "Zufaellige Folge wird konstruiert" << std::endl;

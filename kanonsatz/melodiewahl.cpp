@@ -133,7 +133,7 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& d
     const graph& kanongraph = *daten.kanongraph;
     const wegvorgaben weg{
         melodievorgaben(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang),
-        randknoten_von(daten, grundton_fuer(daten, einstellungen.grundton))};
+        randknoten_von(daten, grundton_fuer(daten, einstellungen.grundton), einstellungen.laenge)};
     const int laenge = einstellungen.laenge;
     if (!einstellungen.mit_optionen && !daten.mit_knotenangaben) {
         melodie = kanongraph.zufallsfolge(laenge, quelle);

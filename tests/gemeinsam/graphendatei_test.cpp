@@ -16,7 +16,8 @@ namespace {
 bool gleich(const graphendaten& a, const graphendaten& b)
 {
     return a.stimmen == b.stimmen && a.schritt == b.schritt && a.nachfolger == b.nachfolger && a.tonal == b.tonal &&
-           a.schlussmarken == b.schlussmarken && a.tonklasse == b.tonklasse && a.schluss == b.schluss;
+           a.schlussmarken == b.schlussmarken && a.tonklasse == b.tonklasse && a.schluss == b.schluss &&
+           a.anfang == b.anfang && a.einton == b.einton;
 }
 
 std::string geschrieben(const graphendaten& daten)
@@ -84,6 +85,8 @@ TEST(Graphendatei, KnotenangabenErgebenDenGanzenText)
     daten.schlussmarken = true;
     daten.tonklasse = {3, 4};
     daten.schluss = {1, 0};
+    daten.anfang = {0, 1};
+    daten.einton = {1, 0, 1, 1, 0, 1, 1};
     EXPECT_EQ(geschrieben(daten), "#Maschinenlesbare Ausgabe des Kanonschemas\n"
                                   "2 #Anzahl der Stimmen\n"
                                   "0 0\n"
@@ -96,9 +99,24 @@ TEST(Graphendatei, KnotenangabenErgebenDenGanzenText)
                                   "#Knotenangaben\n"
                                   "#Art (1), tonal (0/1), Schlussmarken (0/1)\n"
                                   "1 1 1\n"
-                                  "#Nummer\tTonklasse\tSchluss\n"
-                                  "0\t3\t1\n"
-                                  "1\t4\t0\n");
+                                  "#Ein Ton darf enden (0/1), je Tonklasse c bis h\n"
+                                  "1 0 1 1 0 1 1\n"
+                                  "#Nummer\tTonklasse\tSchluss\tAnfang\n"
+                                  "0\t3\t1\t0\n"
+                                  "1\t4\t0\t1\n");
+    // On a modal graph one verdict, and its heading without the pitch classes.
+    daten.tonal = false;
+    daten.tonklasse = {-1, -1};
+    daten.einton = {0};
+    const std::string text = geschrieben(daten);
+    EXPECT_EQ(text.substr(text.find("#Knotenangaben")), "#Knotenangaben\n"
+                                                        "#Art (1), tonal (0/1), Schlussmarken (0/1)\n"
+                                                        "1 0 1\n"
+                                                        "#Ein Ton darf enden (0/1)\n"
+                                                        "0\n"
+                                                        "#Nummer\tTonklasse\tSchluss\tAnfang\n"
+                                                        "0\t-1\t1\t0\n"
+                                                        "1\t-1\t0\t1\n");
 }
 
 // What follows the records is the end of the file, comments, or node details that the reader
@@ -112,24 +130,36 @@ TEST(Graphendatei, FremdesNachDenDatensaetzenWirdAbgelehnt)
     } faelle[] = {
         {"", nullptr},
         {"# nur ein Kommentar\n", nullptr},
-        {"1 1 1\n0 3 1\n1 4 0\n", nullptr},
-        {"1 0 1\n0 -1 0\n1 -1 1\n", nullptr},
-        {"1 1 0\n0 6 1\n1 0 1 # Kommentar\n", nullptr},
+        {"1 1 1\n1 1 1 1 1 1 1\n0 3 1 1\n1 4 0 0\n", nullptr},
+        {"1 0 1\n0\n0 -1 0 1\n1 -1 1 0\n", nullptr},
+        {"1 1 0\n1 1 1 1 1 1 1\n0 6 1 0\n1 0 1 1 # Kommentar\n", nullptr},
         {"17 kein Zahlenmaterial\n", nullptr}, // after the records of an older file: not read
         {"kein Zahlenmaterial\n", nullptr},
         {"2 1 1\n0 3 1\n1 4 0\n", nullptr},
         {"1 2 1\n", "Zeile 6: Der Schalter tonal der Knotenangaben ist 2; erlaubt sind 0 bis 1."},
-        {"1 1 1\n0 3 1\n", "Zeile 7: Die Datei endet vorzeitig; erwartet wurde die Knotennummer der Knotenangabe 1."},
-        {"1 1 1\n1 3 1\n0 4 0\n", "Zeile 7: Die Knotenangaben stehen in der Reihenfolge der Knoten; erwartet wurde "
-                                  "die Knotennummer 0, gelesen 1."},
-        {"1 1 1\n0 7 1\n1 4 0\n", "Zeile 7: Die Tonklasse des Knotens 0 ist 7; erlaubt sind 0 bis 6."},
-        {"1 0 1\n0 3 1\n1 4 0\n",
-         "Zeile 7: Die Tonklasse (ohne tonal: -1) des Knotens 0 ist 3; erlaubt sind -1 bis -1."},
-        {"1 1 0\n0 3 1\n1 4 0\n",
-         "Zeile 8: Die Schlussmarke (ohne Schlussmarken: 1) des Knotens 1 ist 0; erlaubt sind 1 bis 1."},
-        {"1 1 1\n0 3 1\n1 4 2\n", "Zeile 8: Die Schlussmarke des Knotens 1 ist 2; erlaubt sind 0 bis 1."},
-        {"1 1 1\n0 3 1\n1 4 0\n2 5 1\n",
-         "Zeile 9: Nach den Knotenangaben der 2 Knoten erwartet wurde das Ende der Datei."},
+        {"1 1 1\n1 1 1 2 1 1 1\n",
+         "Zeile 7: Das Urteil ueber den einen Ton fuer den Grundton f ist 2; erlaubt sind 0 bis 1."},
+        {"1 0 0\n0\n", "Zeile 7: Das Urteil ueber den einen Ton (ohne Schlussmarken: 1) ist 0; erlaubt sind 1 bis 1."},
+        {"1 1 1\n1 1 1 1 1 1 1\n0 3 1 1\n",
+         "Zeile 8: Die Datei endet vorzeitig; erwartet wurde die Knotennummer der Knotenangabe 1."},
+        {"1 1 1\n1 1 1 1 1 1 1\n1 3 1 1\n0 4 0 0\n",
+         "Zeile 8: Die Knotenangaben stehen in der Reihenfolge der Knoten; erwartet wurde die Knotennummer 0, "
+         "gelesen 1."},
+        {"1 1 1\n1 1 1 1 1 1 1\n0 7 1 1\n1 4 0 0\n",
+         "Zeile 8: Die Tonklasse des Knotens 0 ist 7; erlaubt sind 0 bis 6."},
+        {"1 0 1\n1\n0 3 1 1\n1 4 0 0\n",
+         "Zeile 8: Die Tonklasse (ohne tonal: -1) des Knotens 0 ist 3; erlaubt sind -1 bis -1."},
+        {"1 1 0\n1 1 1 1 1 1 1\n0 3 1 1\n1 4 0 0\n",
+         "Zeile 9: Die Schlussmarke (ohne Schlussmarken: 1) des Knotens 1 ist 0; erlaubt sind 1 bis 1."},
+        {"1 1 1\n1 1 1 1 1 1 1\n0 3 1 1\n1 4 2 0\n",
+         "Zeile 9: Die Schlussmarke des Knotens 1 ist 2; erlaubt sind 0 bis 1."},
+        {"1 1 1\n1 1 1 1 1 1 1\n0 3 1 -1\n", "Zeile 8: Die Anfangsmarke des Knotens 0 ist -1; erlaubt sind 0 bis 1."},
+        // A file of three columns, as before the beginnings were written, is refused, not misread.
+        {"1 1 1\n1 1 1 1 1 1 1\n0 3 1\n1 4 0\n",
+         "Zeile 9: Die Knotenangaben stehen in der Reihenfolge der Knoten; erwartet wurde die Knotennummer 1, "
+         "gelesen 4."},
+        {"1 1 1\n1 1 1 1 1 1 1\n0 3 1 1\n1 4 0 0\n2 5 1\n",
+         "Zeile 10: Nach den Knotenangaben der 2 Knoten erwartet wurde das Ende der Datei."},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.danach);
@@ -196,7 +226,10 @@ TEST(Graphendatei, RundreiseZufaelligerGraphen)
             for (int k = 0; k < knoten; ++k) {
                 daten.tonklasse.push_back(daten.tonal ? zahl(0, 6) : -1);
                 daten.schluss.push_back(static_cast<char>(daten.schlussmarken ? zahl(0, 1) : 1));
+                daten.anfang.push_back(static_cast<char>(zahl(0, 1)));
             }
+            for (int i = 0; i < (daten.tonal ? 7 : 1); ++i)
+                daten.einton.push_back(static_cast<char>(daten.schlussmarken ? zahl(0, 1) : 1));
         }
         SCOPED_TRACE("Runde " + std::to_string(runde));
         rundreise(daten, "zufall.txt");

@@ -77,6 +77,12 @@ const schema schemata[] = {
     {{{1, 4}, {2, -3}}, 3, false, 10},
     {{{2, 2}, {3, -3}, {1, -7}}, 3, false, 10},
     {{{1, -5}, {2, -3}, {3, 2}}, 3, true, 10},
+    // Two voices entering together at the largest distance, fourths dissonant: the last closing
+    // slot holds them alone. A fourth there fails every melody, the one note too; a fifth fails
+    // there the melodies that end on h under the tonal rules; a third never fails there.
+    {{{3, 3}, {3, 0}}, 2, true, 10},
+    {{{3, 4}, {3, 0}}, 3, true, 10},
+    {{{3, 4}, {3, 2}}, 2, true, 10},
 };
 
 std::string name(const schema& s, bool tonal, bool schluss, int grundklasse)
@@ -218,8 +224,15 @@ TEST(Tonal, KnotenangabenInDerGraphendatei)
     const lauf l = programm_aufrufen({"--stimme", "1:2", "--sprung", "1", "--tonal"});
     ASSERT_EQ(l.status, 0) << l.meldungen;
     const std::string& text = l.graphendatei;
+    // The verdicts on one note by its pitch class, as the oracle judges its canon.
+    const einstellungen e = einstellungen_von({{{1, 2}}, 1, false, 1}, true, false);
+    std::string einton;
+    for (int klasse = 0; klasse < 7; ++klasse) {
+        einton += std::string(klasse == 0 ? "" : " ") + (kanon_besteht(e, {0}, klasse) ? "1" : "0");
+    }
     const std::string kopf = "#Knotenangaben\n#Art (1), tonal (0/1), Schlussmarken (0/1)\n1 1 1\n"
-                             "#Nummer\tTonklasse\tSchluss\n";
+                             "#Ein Ton darf enden (0/1), je Tonklasse c bis h\n" +
+                             einton + "\n#Nummer\tTonklasse\tSchluss\tAnfang\n";
     const std::size_t anfang = text.find(kopf);
     ASSERT_NE(anfang, std::string::npos) << text;
     std::istringstream datei(text);
@@ -231,7 +244,7 @@ TEST(Tonal, KnotenangabenInDerGraphendatei)
     std::string zeilen;
     for (std::size_t k = 0; k < daten.schritt.size(); ++k) {
         zeilen += std::to_string(k) + "\t" + std::to_string(daten.tonklasse[k]) + "\t" +
-                  std::to_string(daten.schluss[k]) + "\n";
+                  std::to_string(daten.schluss[k]) + "\t" + std::to_string(daten.anfang[k]) + "\n";
     }
     EXPECT_EQ(text.substr(anfang + kopf.size()), zeilen);
     // The listing names each node's class by its letter and its mark beside the lists.

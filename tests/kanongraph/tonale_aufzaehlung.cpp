@@ -132,11 +132,13 @@ struct kanon {
     int letzter_slot() const { return bis - von + e.maxabst; }
 };
 
-// The window of K+1 notes from note `von`, as the graph admits it.
+// The window of K+1 notes from note `von`, as the graph admits it: its slots up to twice the
+// largest distance. The one after, where only the voices of the largest distance sing the
+// window's last note, belongs to the next window, or to the melody's own closing bars.
 bool fenster_zulaessig(const einstellungen& e, const std::vector<int>& m, int von, int grundklasse)
 {
     const kanon k{e, m, von, von + e.kanon_tiefe, grundklasse + 0};
-    for (int t = 0; t <= k.letzter_slot(); ++t) {
+    for (int t = 0; t <= 2 * e.maxabst; ++t) {
         if (!k.besteht(t, t <= e.kanon_tiefe)) {
             return false;
         }
@@ -225,7 +227,9 @@ std::vector<long long> melodien_aufzaehlen(const einstellungen& e, int grundklas
         e, e.tonal ? grundklasse : 0, bis_noten, {}, std::vector<long long>(static_cast<std::size_t>(bis_noten), 0)};
     a.fenster_suchen();
     a.melodie = {0};
-    a.anzahl[0] = a.anfaenge.empty() ? 0 : 1;
+    // One note: where the closing bars are checked, when its own canon (each voice singing it at
+    // its entry) passes; else when an admissible window exists.
+    a.anzahl[0] = e.schluss_geprueft() ? (kanon_besteht(e, {0}, a.grundklasse) ? 1 : 0) : (a.anfaenge.empty() ? 0 : 1);
     a.melodien();
     return a.anzahl;
 }

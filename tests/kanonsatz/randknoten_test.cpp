@@ -218,21 +218,31 @@ kanondaten laden(const std::string& dateiname)
     return daten;
 }
 
-// The graph of a file as the oracle sees it: the walk begins on the nodes of the Grundton's
-// pitch class (on a tonal graph) and ends on the marked ones (on a graph with marks).
-beispielgraph aus_datei(const kanondaten& daten, int grundton)
+// The graph of a file as the oracle sees it for melodies of `laenge` notes: the walk begins on
+// the nodes of the Grundton's pitch class (on a tonal graph) and ends on the marked ones (on a
+// graph with marks); with marks a melody of 2 to largest distance + 1 notes begins only on a
+// node marked as a beginning, and one of one note is there when the file's verdict on it for
+// the Grundton (on a modal graph its only one) says so.
+beispielgraph aus_datei(const kanondaten& daten, int grundton, int laenge)
 {
     beispielgraph b;
     const graph& g = *daten.kanongraph;
+    const bool kurz = daten.schlussmarken && laenge >= 2 && laenge <= daten.schema->get_max_abstand() + 1;
+    const bool einton_da =
+        !daten.schlussmarken || daten.einton[daten.tonal ? static_cast<std::size_t>(grundton) : 0] != 0;
     for (int k = 0; k < g.get_anzahl_knoten(); ++k) {
+        const auto uk = static_cast<std::size_t>(k);
         b.schritt.push_back(g.get_knoten(k).get_wert());
         b.nachfolger.emplace_back();
         for (int p = 0; p < g.get_knoten(k).get_anzahl_adjazenzen(); ++p)
             b.nachfolger.back().push_back(g.get_knoten(k).get_adjazenz_nummer(p));
-        if (daten.tonal)
-            b.anfang.push_back(daten.tonklasse[static_cast<std::size_t>(k)] == grundton ? 1 : 0);
+        const bool klasse = !daten.tonal || daten.tonklasse[uk] == grundton;
+        if (laenge == 1)
+            b.anfang.push_back(einton_da ? 1 : 0);
+        else
+            b.anfang.push_back(klasse && (!kurz || daten.anfang[uk] != 0) ? 1 : 0);
         if (daten.schlussmarken)
-            b.schluss.push_back(daten.schluss[static_cast<std::size_t>(k)]);
+            b.schluss.push_back(daten.schluss[uk]);
     }
     return b;
 }
@@ -266,10 +276,11 @@ TEST(Tonal, GleichverteiltUeberDieAbgezaehltenMelodien)
     ASSERT_TRUE(daten.tonal && daten.schlussmarken);
     for (const auto& [grundton, laenge] : {std::pair{0, 8}, std::pair{1, 8}, std::pair{2, 7}}) {
         SCOPED_TRACE(tonname_deutsch.substr(static_cast<std::size_t>(grundton), 1));
-        const std::set<std::vector<int>> alle = erlaubte_melodien(aus_datei(daten, grundton), laenge, {-1, -1, false});
+        const std::set<std::vector<int>> alle =
+            erlaubte_melodien(aus_datei(daten, grundton, laenge), laenge, {-1, -1, false});
         ASSERT_GT(alle.size(), 20u);
         const melodiezaehlung auswahl(*daten.kanongraph, melodievorgaben(), laenge, melodiezaehlung::art::melodien,
-                                      zaehlgrenzen(), nullptr, randknoten_von(daten, grundton));
+                                      zaehlgrenzen(), nullptr, randknoten_von(daten, grundton, laenge));
         ASSERT_EQ(auswahl.anzahl(), mpz_class(static_cast<unsigned long>(alle.size())));
         gleichverteilt_pruefen(auswahl, alle);
     }
@@ -284,7 +295,8 @@ TEST(Tonal, OhneOptionenBeginntUndEndetWieErlaubt)
         const kanondaten daten = laden(std::string(KANONSATZ_TESTDATEN "/") + name);
         const satz_einstellungen ohne;
         ASSERT_FALSE(ohne.mit_optionen);
-        const std::set<std::vector<int>> alle = erlaubte_melodien(aus_datei(daten, 0), ohne.laenge, {-1, -1, false});
+        const std::set<std::vector<int>> alle =
+            erlaubte_melodien(aus_datei(daten, 0, ohne.laenge), ohne.laenge, {-1, -1, false});
         ASSERT_FALSE(alle.empty());
         std::set<std::vector<int>> gezogen;
         for (std::uint32_t startwert = 1; startwert <= 40; ++startwert) {
@@ -337,35 +349,41 @@ protected:
 
 // The count line names the melodies the oracle finds for the Grundton, and the leader's first
 // note is the Grundton; every note keeps its pitch class from the graph (the melody moves
-// by whole octaves only).
+// by whole octaves only). The lengths include one note and melodies shorter than a window.
 TEST_F(TonalerSatz, ZaehlzeileUndGrundton)
 {
     const kanondaten daten = laden(m_arbeit.datei("graphendatei.txt"));
+    int gefunden = 0;
     for (int grundton = 0; grundton < 7; ++grundton) {
-        SCOPED_TRACE(grundton);
-        const int laenge = 6;
-        const std::set<std::vector<int>> alle = erlaubte_melodien(aus_datei(daten, grundton), laenge, {-1, -1, false});
-        const std::string name = tonname_deutsch.substr(static_cast<std::size_t>(grundton), 1);
-        const ergebnis lauf = ausfuehren({"--gleichverteilt", "--grundton", name, "--laenge", std::to_string(laenge),
-                                          "--startwert", "3", "--ohne-lilypond"});
-        if (alle.empty()) {
-            EXPECT_EQ(lauf.status, 2);
-            EXPECT_EQ(lauf.meldungen, "Keine Melodie mit 6 Noten, die auf dem Grundton " + name +
-                                          " beginnt und auf einem Schlussknoten endet, laesst sich im Graphen "
-                                          "gehen.\n");
-            continue;
+        for (const int laenge : {1, 2, 3, 6}) {
+            SCOPED_TRACE(std::to_string(grundton) + ", Laenge " + std::to_string(laenge));
+            const std::set<std::vector<int>> alle =
+                erlaubte_melodien(aus_datei(daten, grundton, laenge), laenge, {-1, -1, false});
+            const std::string name = tonname_deutsch.substr(static_cast<std::size_t>(grundton), 1);
+            const std::string noten = std::to_string(laenge) + " Noten";
+            const ergebnis lauf = ausfuehren({"--gleichverteilt", "--grundton", name, "--laenge",
+                                              std::to_string(laenge), "--startwert", "3", "--ohne-lilypond"});
+            if (alle.empty()) {
+                EXPECT_EQ(lauf.status, 2);
+                EXPECT_EQ(lauf.meldungen, "Keine Melodie mit " + noten + ", die auf dem Grundton " + name +
+                                              " beginnt und auf einem Schlussknoten endet, laesst sich im Graphen "
+                                              "gehen.\n");
+                continue;
+            }
+            ++gefunden;
+            EXPECT_EQ(lauf.status, 0);
+            EXPECT_EQ(lauf.meldungen, "Der Graph erlaubt " + std::to_string(alle.size()) +
+                                          " verschiedene Melodien mit " + noten + ".\n");
+            const std::vector<int> fuehrung = fuehrungsstimme();
+            ASSERT_EQ(fuehrung.size(), static_cast<std::size_t>(laenge));
+            std::vector<int> relativ;
+            for (int ton : fuehrung)
+                relativ.push_back(ton - fuehrung[0]);
+            EXPECT_EQ(alle.count(relativ), 1u);
+            EXPECT_EQ(((fuehrung[0] % 7) + 7) % 7, grundton);
         }
-        EXPECT_EQ(lauf.status, 0);
-        EXPECT_EQ(lauf.meldungen, "Der Graph erlaubt " + std::to_string(alle.size()) + " verschiedene Melodien mit " +
-                                      std::to_string(laenge) + " Noten.\n");
-        const std::vector<int> fuehrung = fuehrungsstimme();
-        ASSERT_EQ(fuehrung.size(), static_cast<std::size_t>(laenge));
-        std::vector<int> relativ;
-        for (int ton : fuehrung)
-            relativ.push_back(ton - fuehrung[0]);
-        EXPECT_EQ(alle.count(relativ), 1u);
-        EXPECT_EQ(((fuehrung[0] % 7) + 7) % 7, grundton);
     }
+    EXPECT_GT(gefunden, 14);
 }
 
 // On a graph without node details --grundton draws the same melody as the run without it and
@@ -403,23 +421,29 @@ TEST_F(TonalerSatz, GrundtonBWirdAbgelehnt)
     }
 }
 
-// A mark speaks of a whole window: melodies of 2 to kanon_tiefe notes (schema (0 0), (2 4): a
-// window of 3 steps) are refused with nothing written; 1 note and a window and a note are drawn.
-TEST_F(TonalerSatz, KurzeMelodienAufGraphenMitSchlussmarken)
+// Short melodies on both hand-made graphs: counted as the oracle counts them, for one note by
+// the file's verdict, and the beginnings of the file decide (a count from every node differs).
+TEST(Tonal, KurzeMelodienBeginnenOben)
 {
-    for (const int laenge : {1, 2, 3, 4}) {
-        SCOPED_TRACE(laenge);
-        const ergebnis lauf = ausfuehren({"--laenge", std::to_string(laenge), "--startwert", "1", "--ohne-lilypond"});
-        const bool abgelehnt = laenge >= 2 && laenge <= 3;
-        EXPECT_EQ(lauf.status, abgelehnt ? 2 : 0) << lauf.meldungen;
-        EXPECT_EQ(existiert(m_arbeit.datei("kanon.ly")), !abgelehnt);
-        if (abgelehnt) {
-            EXPECT_EQ(lauf.meldungen, "kanonsatz: Auf einem Graphen mit Schlussmarken sind Melodien von 2 bis 3 Noten "
-                                      "(kuerzer als ein Fenster und ein Ton) noch nicht moeglich; --laenge 4 oder "
-                                      "mehr, oder 1.\n");
+    int anders = 0;
+    for (const char* name : {"graph_tonal.txt", "graph_schlussmarken.txt"}) {
+        const kanondaten daten = laden(std::string(KANONSATZ_TESTDATEN "/") + name);
+        for (int grundton = 0; grundton < (daten.tonal ? 7 : 1); ++grundton) {
+            for (int laenge = 1; laenge <= 5; ++laenge) {
+                SCOPED_TRACE(std::string(name) + ", " + std::to_string(grundton) + ", " + std::to_string(laenge));
+                const std::set<std::vector<int>> alle =
+                    erlaubte_melodien(aus_datei(daten, grundton, laenge), laenge, {-1, -1, false});
+                const melodiezaehlung gezaehlt(*daten.kanongraph, melodievorgaben(), laenge,
+                                               melodiezaehlung::art::melodien, zaehlgrenzen(), nullptr,
+                                               randknoten_von(daten, grundton, laenge));
+                EXPECT_EQ(gezaehlt.anzahl(), mpz_class(static_cast<unsigned long>(alle.size())));
+                const std::size_t ueberall =
+                    erlaubte_melodien(aus_datei(daten, grundton, 20), laenge, {-1, -1, false}).size();
+                anders += laenge > 1 && ueberall != alle.size() ? 1 : 0;
+            }
         }
-        std::remove(m_arbeit.datei("kanon.ly").c_str());
     }
+    EXPECT_GT(anders, 2);
 }
 
 } // namespace
