@@ -31,19 +31,50 @@ gespeicherter_graph lies_graphendatei(const std::string& text)
         for (int& naechster : graph.nachfolger.at(nummer))
             ein >> naechster;
     }
+    // The node details: kind 1, the flags tonal and end marks, the one-note verdicts (seven on a
+    // tonal graph), then per node its number, pitch class, end mark and beginning.
+    int art = 0;
+    int tonal = 0;
+    int marken = 0;
+    if (!(ein >> art >> tonal >> marken) || art != 1 || tonal != 1)
+        return graph;
+    for (int i = 0; i < 7; ++i) {
+        int urteil = 0;
+        ein >> urteil;
+    }
+    graph.tonklasse.resize(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        std::size_t nummer = 0;
+        int schluss = 0;
+        int anfang = 0;
+        ein >> nummer;
+        ein >> graph.tonklasse.at(nummer) >> schluss >> anfang;
+    }
     return graph;
 }
 
-// True when some walk along the graph's edges, starting anywhere, sings the melody's steps.
-bool ist_weg_im_graphen(const std::vector<int>& melodie, const gespeicherter_graph& graph)
+namespace {
+
+int klasse_von(int ton)
+{
+    return ((ton % 7) + 7) % 7;
+}
+
+} // namespace
+
+// True when some walk along the graph's edges, starting anywhere, sings the melody's steps; on a
+// tonal graph each node of the walk carries the pitch class of the note before its step.
+bool ist_weg_im_graphen(const std::vector<int>& melodie, const gespeicherter_graph& graph, int grundklasse)
 {
     std::set<std::size_t> moegliche; // nodes that may stand for the current step
     for (std::size_t k = 0; k < graph.schritt.size(); ++k)
         moegliche.insert(k);
     for (std::size_t j = 1; j < melodie.size(); ++j) {
+        const int klasse = klasse_von(grundklasse + melodie[j - 1]);
         std::set<std::size_t> passende;
         for (std::size_t k : moegliche)
-            if (graph.schritt[k] == melodie[j] - melodie[j - 1])
+            if (graph.schritt[k] == melodie[j] - melodie[j - 1] &&
+                (graph.tonklasse.empty() || graph.tonklasse[k] == klasse))
                 passende.insert(k);
         if (passende.empty())
             return false;

@@ -1,5 +1,6 @@
 // Tests of the independent canon checker: the musical definitions, the coverage of the builder's
-// windows, and canons rendered as MIDI with one planted fault each.
+// windows, canons rendered as MIDI with one planted fault each, and walks of a stored graph.
+#include "graphenweg.h"
 #include "kanon_pruefer.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,23 @@ TEST(KanonPruefer, FindetFehlerDerWiedergabe)
         EXPECT_EQ(bericht.verstoesse.front().rfind(f.verstoss, 0), 0u)
             << f.fall << ": " << ::testing::PrintToString(bericht.verstoesse);
     }
+}
+
+// A walk of a tonal graph is one only from the pitch classes its nodes carry: c d e d goes
+// c-d, d-e, e-d; from d the step d-e has no node. Without the details any start will do.
+TEST(Graphenweg, TonalerWegFolgtDenTonklassen)
+{
+    const std::string datensaetze = "2\n0 0\n1 2\n3\n0 1 1 1 \n1 1 1 2 \n2 -1 1 0 \n";
+    const std::string angaben = "#Knotenangaben\n1 1 1\n1 1 1 1 1 1 1\n0\t0\t1\t1\n1\t1\t1\t0\n2\t2\t1\t0\n";
+    const std::vector<int> melodie{0, 1, 2, 1};
+    const gespeicherter_graph tonal = lies_graphendatei(datensaetze + angaben);
+    EXPECT_EQ(tonal.tonklasse, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(ist_weg_im_graphen(melodie, tonal, 0));
+    EXPECT_FALSE(ist_weg_im_graphen(melodie, tonal, 1));
+    EXPECT_FALSE(ist_weg_im_graphen({0, 1, 2, 3}, tonal, 0));
+    const gespeicherter_graph modal = lies_graphendatei(datensaetze);
+    EXPECT_TRUE(modal.tonklasse.empty());
+    EXPECT_TRUE(ist_weg_im_graphen(melodie, modal, 1));
 }
 
 } // namespace

@@ -137,7 +137,9 @@ TEST_P(TonalerKanon, JederSatzHaeltDieTonalenUndDieSchlussregeln)
                                     lauf.startwert + ", Melodie " + ::testing::PrintToString(bericht.melodie);
             EXPECT_TRUE(bericht.verstoesse.empty()) << wer << ": " << ::testing::PrintToString(bericht.verstoesse);
             EXPECT_EQ(bericht.melodie.size(), 16u) << wer;
-            EXPECT_TRUE(ist_weg_im_graphen(bericht.melodie, graph)) << wer << " ist kein Weg im gespeicherten Graphen";
+            ASSERT_FALSE(graph.tonklasse.empty());
+            EXPECT_TRUE(ist_weg_im_graphen(bericht.melodie, graph, lauf.tonklasse))
+                << wer << " ist kein Weg im gespeicherten Graphen";
             EXPECT_EQ(bericht.schlusszeitpunkte, fall.schlussklaenge) << wer;
             std::cout << wer << ": " << bericht.klangzeitpunkte << " Klangzeitpunkte, davon "
                       << bericht.schlusszeitpunkte << " im Schluss, " << bericht.quartzeitpunkte

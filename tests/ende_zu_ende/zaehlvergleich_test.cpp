@@ -91,4 +91,53 @@ TEST(Zaehlvergleich, TonalVomGrundton)
     }
 }
 
+// The composer's count of n notes: the number of its count line, 0 when it finds no melody.
+std::string gezaehlt_oder_keine(const ergebnis& gezogen, int noten)
+{
+    if (gezogen.status == 0)
+        return gezaehlte_melodien(gezogen.ausgabe);
+    const std::string keine = "Keine Melodie mit " + std::to_string(noten) + " Noten, die ";
+    return gezogen.status == 2 && gezogen.ausgabe.find(keine) != std::string::npos ? "0" : gezogen.ausgabe;
+}
+
+// On graphs with end marks, modal and tonal from two Grundtoene, every length from one note on:
+// the short ones begin on the graph's top, one note is judged by its own canon. Among the
+// schemas one whose two voices enter together at the largest distance.
+TEST(Zaehlvergleich, MitSchlussmarkenJedeLaenge)
+{
+    static const std::vector<std::vector<std::string>> schemata = {
+        {"--stimme", "1:4", "--stimme", "3:0", "--quarte-dissonant"},
+        {"--stimme", "2:2", "--stimme", "4:-3", "--quarte-dissonant", "--sprung", "2"},
+        {"--stimme", "3:4", "--stimme", "3:2", "--quarte-dissonant", "--sprung", "2"},
+        {"--stimme", "2:4", "--stimme", "4:-7", "--sprung", "3"},
+    };
+    static const std::vector<std::vector<std::string>> arten = {
+        {"--schluss-pruefen"},
+        {"--tonal", "--grundton", "d"},
+        {"--tonal", "--grundton", "h"},
+    };
+    for (const auto& schema : schemata) {
+        for (const auto& art : arten) {
+            werkstatt ordner;
+            std::vector<std::string> bauen = {KANONGRAPH};
+            bauen.insert(bauen.end(), schema.begin(), schema.end());
+            bauen.insert(bauen.end(), art.begin(), art.end());
+            for (const char* option : {"--mit-sackgassen", "--ohne-liste", "--zaehlen", "12"})
+                bauen.push_back(option);
+            const ergebnis gebaut = ordner.fuehre_aus(bauen);
+            ASSERT_EQ(gebaut.status, 0) << gebaut.ausgabe;
+            for (int noten = 1; noten <= 12; ++noten) {
+                std::vector<std::string> ziehen = {
+                    KANONSATZ, "--gleichverteilt", "--laenge", std::to_string(noten), "--startwert",
+                    "1",       "--ohne-lilypond"};
+                if (art.size() == 3)
+                    ziehen.insert(ziehen.end(), {"--grundton", art[2]});
+                EXPECT_EQ(gezaehlt_oder_keine(ordner.fuehre_aus(ziehen), noten),
+                          zeile_der_tabelle(gebaut.ausgabe, noten))
+                    << schema[1] << " " << schema[3] << " " << art.back() << " " << noten << " Noten";
+            }
+        }
+    }
+}
+
 } // namespace

@@ -217,6 +217,27 @@ TEST(Tonal, ProgrammZaehltVomGrundton)
     EXPECT_EQ(gezaehlt_im_programm(l.ausgabe), melodien_aufzaehlen(einstellungen_von(s, true, false), 1, 10));
 }
 
+// The growth rate is that of the melodies counted: from h every melody of this schema breaks
+// off after ten notes, though the graph, which the other Grundtoene walk, keeps a cycle.
+TEST(Tonal, WachstumsrateDerGezaehltenMelodien)
+{
+    for (const char* grundton : {"c", "h"}) {
+        SCOPED_TRACE(grundton);
+        const lauf l =
+            programm_aufrufen({"--stimme", "2:4", "--stimme", "4:-7", "--stimme", "6:-3", "--stimme", "8:-7", "--tonal",
+                               "--grundton", grundton, "--zaehlen", "24", "--ohne-liste", "--nicht-speichern"});
+        ASSERT_EQ(l.status, 0) << l.meldungen;
+        const std::vector<long long> anzahl = gezaehlt_im_programm(l.ausgabe);
+        ASSERT_EQ(anzahl.size(), 24u);
+        const bool h = std::string(grundton) == "h";
+        EXPECT_GT(anzahl[9], 0);
+        EXPECT_EQ(anzahl.back() == 0, h);
+        const std::string rate =
+            h ? "#Wachstumsrate 0\n#Kein Kanon laesst sich beliebig fortsetzen.\n" : "#Wachstumsrate 1.000000\n";
+        EXPECT_EQ(l.ausgabe.substr(l.ausgabe.find("#Wachstumsrate")), rate);
+    }
+}
+
 // The section of node details: after the records, one line per node in number order, each
 // node's pitch class and mark as the listing shows them; read back as written.
 TEST(Tonal, KnotenangabenInDerGraphendatei)
