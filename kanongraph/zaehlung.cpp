@@ -1,7 +1,8 @@
 // Counting canons on the merged graph. Counts are exact big integers, pushed along the edges
-// one length after the other. The growth rate is the spectral radius of the graph, found per
-// strongly connected component: a merged node's successors fall into the same classes as those
-// of every node it stands for, so the merged graph keeps the radius of the linked tree.
+// one length after the other. The growth rate is the spectral radius of the graph (with end
+// marks of the part the counts walk), found per strongly connected component: a merged node's
+// successors fall into the same classes as those of every node it stands for, so the merged
+// graph keeps the radius of the linked tree.
 #include "zaehlung.h"
 
 #include "bauplatz.h"
@@ -338,29 +339,39 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
     return (unten + oben) / 2 - 1;
 }
 
-// The part of the graph the counts walk on a graph with end marks: the nodes reachable from the
-// nodes they start on from which a marked node can be reached, with the edges among them.
-nachbarschaft gezaehlter_teil(const nachbarschaft& n)
+// ---------------------------------------------------------------- the part counted
+
+// Marks k seen and puts it on `offen` unless it was seen before.
+void besuchen(std::vector<char>& gesehen, std::vector<int>& offen, int k)
 {
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    std::vector<char> erreicht(anzahl, 0);
+    if (gesehen[static_cast<std::size_t>(k)] == 0) {
+        gesehen[static_cast<std::size_t>(k)] = 1;
+        offen.push_back(k);
+    }
+}
+
+// The nodes a walk from the count's first nodes reaches.
+std::vector<char> erreichbar_vom_anfang(const nachbarschaft& n)
+{
+    std::vector<char> erreicht(static_cast<std::size_t>(knotenzahl(n)), 0);
     std::vector<int> offen;
-    const auto besuchen = [&](std::vector<char>& besucht, int k) {
-        if (besucht[static_cast<std::size_t>(k)] == 0) {
-            besucht[static_cast<std::size_t>(k)] = 1;
-            offen.push_back(k);
-        }
-    };
     for (int k : n.von_wurzel) {
-        besuchen(erreicht, k);
+        besuchen(erreicht, offen, k);
     }
     while (!offen.empty()) {
         const auto k = static_cast<std::size_t>(offen.back());
         offen.pop_back();
         for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            besuchen(erreicht, n.ziel[static_cast<std::size_t>(e)]);
+            besuchen(erreicht, offen, n.ziel[static_cast<std::size_t>(e)]);
         }
     }
+    return erreicht;
+}
+
+// Of the nodes in `erreicht`, those from which a walk within them reaches a marked node.
+std::vector<char> erreichen_eine_marke(const nachbarschaft& n, const std::vector<char>& erreicht)
+{
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
     // The predecessors of node k: woher[vorn[k]] to woher[vorn[k+1]-1].
     std::vector<int> vorn(anzahl + 1, 0);
     for (int w : n.ziel) {
@@ -370,19 +381,18 @@ nachbarschaft gezaehlter_teil(const nachbarschaft& n)
         vorn[k + 1] += vorn[k];
     }
     std::vector<int> woher(n.ziel.size());
-    {
-        std::vector<int> frei(vorn.begin(), vorn.end() - 1);
-        for (std::size_t k = 0; k < anzahl; ++k) {
-            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
-                woher[static_cast<std::size_t>(frei[w]++)] = static_cast<int>(k);
-            }
+    std::vector<int> frei(vorn.begin(), vorn.end() - 1);
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            woher[static_cast<std::size_t>(frei[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]++)] =
+                static_cast<int>(k);
         }
     }
-    std::vector<char> behalten(anzahl, 0);
+    std::vector<char> ja(anzahl, 0);
+    std::vector<int> offen;
     for (std::size_t k = 0; k < anzahl; ++k) {
         if (erreicht[k] != 0 && n.endet[k] != 0) {
-            besuchen(behalten, static_cast<int>(k));
+            besuchen(ja, offen, static_cast<int>(k));
         }
     }
     while (!offen.empty()) {
@@ -391,19 +401,23 @@ nachbarschaft gezaehlter_teil(const nachbarschaft& n)
         for (int p = vorn[k]; p < vorn[k + 1]; ++p) {
             const int v = woher[static_cast<std::size_t>(p)];
             if (erreicht[static_cast<std::size_t>(v)] != 0) {
-                besuchen(behalten, v);
+                besuchen(ja, offen, v);
             }
         }
     }
-    std::vector<int> neu(anzahl, -1);
+    return ja;
+}
+
+// The nodes in `behalten`, numbered anew in their order, with the edges among them.
+nachbarschaft teilgraph(const nachbarschaft& n, const std::vector<char>& behalten)
+{
+    std::vector<int> neu(behalten.size(), -1);
     int behaltene = 0;
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        if (behalten[k] != 0) {
-            neu[k] = behaltene++;
-        }
+    for (std::size_t k = 0; k < behalten.size(); ++k) {
+        neu[k] = behalten[k] != 0 ? behaltene++ : -1;
     }
     nachbarschaft teil;
-    for (std::size_t k = 0; k < anzahl; ++k) {
+    for (std::size_t k = 0; k < behalten.size(); ++k) {
         if (neu[k] < 0) {
             continue;
         }
@@ -418,6 +432,15 @@ nachbarschaft gezaehlter_teil(const nachbarschaft& n)
     teil.anfang.push_back(static_cast<int>(teil.ziel.size()));
     return teil;
 }
+
+// The part of a graph with end marks that the counts walk: the nodes reachable from where they
+// start from which a marked node can be reached.
+nachbarschaft gezaehlter_teil(const nachbarschaft& n)
+{
+    return teilgraph(n, erreichen_eine_marke(n, erreichbar_vom_anfang(n)));
+}
+
+// ---------------------------------------------------------------- growth rate
 
 double wachstumsrate(const nachbarschaft& n)
 {
