@@ -184,12 +184,17 @@ void datei_beantworten(werkstatt& werk, const std::string& art, const parameterl
         return;
     std::string inhalt;
     if (nur_graph) {
-        const std::shared_ptr<const graphergebnis> ergebnis = werk.graph(graph);
-        if (!ergebnis->gelungen)
-            return werkfehler_antworten(antwort, ergebnis->fehler, liste);
-        inhalt = art == "graph" ? ergebnis->graphendatei : ergebnis->bild;
-        if (inhalt.empty())
-            return fehler_antworten(antwort, {404, "", "Das Bild wird nur fuer Graphen bis zu einigen hundert Knoten gezeichnet."});
+        if (art == "graphbild") {
+            const std::shared_ptr<const bildergebnis> bild = werk.graphbild(graph);
+            if (!bild->gelungen)
+                return werkfehler_antworten(antwort, bild->fehler, liste);
+            inhalt = bild->svg;
+        } else {
+            const std::shared_ptr<const graphergebnis> ergebnis = werk.graph(graph);
+            if (!ergebnis->gelungen)
+                return werkfehler_antworten(antwort, ergebnis->fehler, liste);
+            inhalt = ergebnis->graphendatei;
+        }
     } else {
         const std::shared_ptr<const kanonergebnis> ergebnis = werk.kanon(graph, satz);
         if (!ergebnis->gelungen)

@@ -86,7 +86,7 @@ anfragefehler programmfehler(const programmende& ende, const std::string& progra
     if (ende.art == programmende::zeit_abgelaufen)
         return {413, "laenge",
                 programm + " braucht laenger als die Zeitgrenze des Servers (" +
-                    std::to_string(zeitgrenze.count() / 1000) + " Sekunden); bitte eine kuerzere Melodie waehlen."};
+                    std::to_string(zeitgrenze.count() / 1000) + " Sekunden)."};
     if (ende.art == programmende::nicht_gestartet)
         return {500, "", programm + " fehlt auf dem Server (Debian-Paket " + paket + ")."};
     return {500, "", programm + " ist fehlgeschlagen: " + ende.grund()};
@@ -104,7 +104,7 @@ std::size_t kanonergebnis::groesse() const
 
 werkstatt::werkstatt(const werkstatt_vorgaben& vorgaben)
     : m_vorgaben(vorgaben), m_grenze(vorgaben.plaetze), m_graphen(vorgaben.speicher / 4),
-      m_zahlen(vorgaben.speicher / 16), m_kanons(vorgaben.speicher)
+      m_bilder(vorgaben.speicher / 8), m_zahlen(vorgaben.speicher / 16), m_kanons(vorgaben.speicher)
 {
 }
 
@@ -147,13 +147,8 @@ graphergebnis werkstatt::graph_bauen(const graphauftrag& auftrag, fortschrittsze
     }
     zahlen_lesen(mitschrift.str(), ergebnis);
     ergebnis.graphendatei = datei_inhalt(opt.datei);
-    if (ergebnis.knoten <= m_vorgaben.bildgrenze) {
-        zeile.vorne_setzen("Bild des Graphen");
-        const programmende ende = programm_ausfuehren({"dot", "-Tsvg", "graph.dot", "-o", "graph.svg"}, ordner.pfad(),
-                                                      m_vorgaben.zeitgrenze);
-        if (ende.art == programmende::fertig)
-            ergebnis.bild = datei_inhalt(ordner.datei("graph.svg"));
-    }
+    if (ergebnis.knoten <= m_vorgaben.bildgrenze)
+        ergebnis.bild = datei_inhalt(ordner.datei("graph.dot"));
     ergebnis.gelungen = true;
     return ergebnis;
 }
@@ -184,6 +179,36 @@ bool werkstatt::fortschritt(const std::string& schluessel, std::string& stand) c
         return false;
     stand = laufend->second->stand();
     return true;
+}
+
+std::shared_ptr<const bildergebnis> werkstatt::graphbild(const graphauftrag& auftrag)
+{
+    const std::shared_ptr<const graphergebnis> graph = this->graph(auftrag);
+    if (!graph->gelungen)
+        return fehlschlag<bildergebnis>(graph->fehler.status, graph->fehler.feld, graph->fehler.fehler);
+    if (graph->bild.empty())
+        return fehlschlag<bildergebnis>(404, "", "Das Bild wird nur fuer Graphen bis zu " +
+                                                     std::to_string(m_vorgaben.bildgrenze) + " Knoten gezeichnet.");
+    return m_bilder.holen(auftrag.schluessel, [&]() {
+        return mit_platz<bildergebnis>(m_grenze, m_vorgaben.wartezeit, [&] {
+            const arbeitsordner ordner;
+            auto ergebnis = std::make_shared<bildergebnis>();
+            if (!datei_schreiben(ordner.datei("graph.dot"), graph->bild))
+                throw std::runtime_error("Bild");
+            // Few rounds of dot's network simplex: the layout of dense graphs stays quick.
+            const programmende ende = programm_ausfuehren(
+                {"dot", "-Tsvg", "-Gnslimit=2", "-Gnslimit1=2", "graph.dot", "-o", "graph.svg"}, ordner.pfad(),
+                m_vorgaben.bildzeit);
+            if (ende.art == programmende::fertig) {
+                ergebnis->svg = datei_inhalt(ordner.datei("graph.svg"));
+                ergebnis->gelungen = true;
+            } else {
+                ergebnis->fehler = programmfehler(ende, "dot", "graphviz", m_vorgaben.bildzeit);
+                ergebnis->fehler.feld.clear();
+            }
+            return std::shared_ptr<const bildergebnis>(ergebnis);
+        });
+    });
 }
 
 std::shared_ptr<const zahlergebnis> werkstatt::anzahl(const graphauftrag& graph_auftrag, const satzauftrag& satz)

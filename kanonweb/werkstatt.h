@@ -23,7 +23,8 @@ struct werkstatt_vorgaben {
     long hoechstens_knoten = 25000000;                    // largest node pool a schema is built with
     int plaetze = 1;                                      // jobs at once
     std::chrono::milliseconds wartezeit{20000};           // how long a job waits for a place
-    std::chrono::milliseconds zeitgrenze{60000};          // for each run of lilypond, fluidsynth, dot
+    std::chrono::milliseconds zeitgrenze{60000};          // for each run of lilypond, fluidsynth
+    std::chrono::milliseconds bildzeit{20000};            // for dot
     std::size_t speicher = std::size_t(256) * 1024 * 1024; // bytes of results kept
     int bildgrenze = 300;                                 // largest graph whose picture is drawn
 };
@@ -36,9 +37,19 @@ struct graphergebnis {
     std::string kanons_16;     // V_16 of the counts, decimal
     double wachstumsrate = 0;  // the counts' growth rate
     std::string graphendatei;  // the graph file as the builder writes it
-    std::string bild;          // the graph drawn by dot as SVG; empty above the bildgrenze
+    std::string bild;          // the builder's picture (DOT) of the graph; empty above the bildgrenze
 
     std::size_t groesse() const { return graphendatei.size() + bild.size() + 256; }
+    bool behalten() const { return gelungen || fehler.status < 500; }
+};
+
+// The graph's picture drawn by dot as SVG, or why it is not.
+struct bildergebnis {
+    bool gelungen = false;
+    anfragefehler fehler;
+    std::string svg;
+
+    std::size_t groesse() const { return svg.size() + 256; }
     bool behalten() const { return gelungen || fehler.status < 500; }
 };
 
@@ -69,6 +80,7 @@ public:
     explicit werkstatt(const werkstatt_vorgaben& vorgaben);
 
     std::shared_ptr<const graphergebnis> graph(const graphauftrag& auftrag);
+    std::shared_ptr<const bildergebnis> graphbild(const graphauftrag& auftrag);
     std::shared_ptr<const zahlergebnis> anzahl(const graphauftrag& graph, const satzauftrag& satz);
     std::shared_ptr<const kanonergebnis> kanon(const graphauftrag& graph, const satzauftrag& satz);
 
@@ -76,7 +88,10 @@ public:
     bool fortschritt(const std::string& schluessel, std::string& stand) const;
 
     // Bytes of results kept now.
-    std::size_t belegt() const { return m_graphen.belegt() + m_zahlen.belegt() + m_kanons.belegt(); }
+    std::size_t belegt() const
+    {
+        return m_graphen.belegt() + m_bilder.belegt() + m_zahlen.belegt() + m_kanons.belegt();
+    }
 
 private:
     graphergebnis graph_bauen(const graphauftrag& auftrag, fortschrittszeile& zeile) const;
@@ -85,6 +100,7 @@ private:
     werkstatt_vorgaben m_vorgaben;
     auftragsgrenze m_grenze;
     ergebnisspeicher<graphergebnis> m_graphen;
+    ergebnisspeicher<bildergebnis> m_bilder;
     ergebnisspeicher<zahlergebnis> m_zahlen;
     ergebnisspeicher<kanonergebnis> m_kanons;
     mutable std::mutex m_sperre_fortschritt;
