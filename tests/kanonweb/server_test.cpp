@@ -169,15 +169,16 @@ TEST(Server, KanonGleichDenKommandozeilen)
     EXPECT_EQ(dateien["graph"], datei_lesen(ordner.datei("graphendatei.txt")));
     EXPECT_EQ(dateien["midi"], datei_lesen(ordner.datei("kanon.midi")));
     EXPECT_EQ(dateien["pdf"].substr(0, 5), "%PDF-");
-    // Each staff is five lines of one length; the first system holds one staff per voice.
+    // Each staff is five lines of one length, and the first system is the shortest (indented, or
+    // the only one): its lines are those of one staff per voice.
     const std::string& svg = dateien["svg"];
     EXPECT_EQ(svg.substr(0, 4), "<svg");
-    std::map<std::string, int> linien;
+    std::map<double, int> linien;
     const std::regex linie("<line [^>]* x2=\"([0-9.]+)\"");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), linie); it != std::sregex_iterator(); ++it)
-        ++linien[(*it)[1].str()];
+        ++linien[std::stod((*it)[1].str())];
     ASSERT_FALSE(linien.empty());
-    EXPECT_EQ(linien.begin()->second % 15, 0) << "drei Notensysteme zu fuenf Linien je System";
+    EXPECT_EQ(linien.begin()->second, 3 * 5);
     klangangaben klang;
     std::string fehler;
     ASSERT_TRUE(klangangaben_lesen(dateien["audio"], klang, fehler)) << fehler;
