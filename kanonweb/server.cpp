@@ -226,6 +226,22 @@ std::string statustext(int status)
 
 } // namespace
 
+void api_beantworten(werkstatt& werk, const std::string& weg, const parameterliste& liste, httplib::Response& antwort)
+{
+    if (weg == "graph")
+        graph_beantworten(werk, liste, antwort);
+    else if (weg == "fortschritt")
+        fortschritt_beantworten(werk, liste, antwort);
+    else if (weg == "anzahl")
+        anzahl_beantworten(werk, liste, antwort);
+    else if (weg == "kanon")
+        kanon_beantworten(werk, liste, antwort);
+    else if (weg.rfind("datei/", 0) == 0 && dateiarten.count(weg.substr(6)) > 0)
+        datei_beantworten(werk, weg.substr(6), liste, antwort);
+    else
+        json_antworten(antwort, 404, {{"fehler", statustext(404)}});
+}
+
 parameterliste parameter_lesen(const std::string& abfrage)
 {
     parameterliste liste;
@@ -235,7 +251,7 @@ parameterliste parameter_lesen(const std::string& abfrage)
         if (ende == std::string::npos)
             ende = abfrage.size();
         const std::string stueck = abfrage.substr(anfang, ende - anfang);
-        if (!stueck.empty()) {
+        if (!stueck.empty() && stueck[0] != '=') { // a piece without a name names no parameter
             const std::string::size_type gleich = stueck.find('=');
             liste.push_back({httplib::detail::decode_url(stueck.substr(0, gleich), true),
                              gleich == std::string::npos ? "" : httplib::detail::decode_url(stueck.substr(gleich + 1), true)});
@@ -259,21 +275,9 @@ void wege_einrichten(httplib::Server& server, werkstatt& werk)
         const verzeichnis& optionen = optionsverzeichnis();
         json_antworten(antwort, 200, {{"graph", optionsliste(optionen.graph)}, {"kanon", optionsliste(optionen.kanon)}});
     });
-    server.Get("/api/graph", [&werk, abfrage_von](const httplib::Request& anfrage, httplib::Response& antwort) {
-        graph_beantworten(werk, abfrage_von(anfrage), antwort);
-    });
-    server.Get("/api/fortschritt", [&werk, abfrage_von](const httplib::Request& anfrage, httplib::Response& antwort) {
-        fortschritt_beantworten(werk, abfrage_von(anfrage), antwort);
-    });
-    server.Get("/api/anzahl", [&werk, abfrage_von](const httplib::Request& anfrage, httplib::Response& antwort) {
-        anzahl_beantworten(werk, abfrage_von(anfrage), antwort);
-    });
-    server.Get("/api/kanon", [&werk, abfrage_von](const httplib::Request& anfrage, httplib::Response& antwort) {
-        kanon_beantworten(werk, abfrage_von(anfrage), antwort);
-    });
-    server.Get("/api/datei/(svg|pdf|midi|musicxml|ly|graph|graphbild|audio)",
+    server.Get("/api/(graph|fortschritt|anzahl|kanon|datei/(?:svg|pdf|midi|musicxml|ly|graph|graphbild|audio))",
                [&werk, abfrage_von](const httplib::Request& anfrage, httplib::Response& antwort) {
-                   datei_beantworten(werk, anfrage.matches[1], abfrage_von(anfrage), antwort);
+                   api_beantworten(werk, anfrage.matches[1], abfrage_von(anfrage), antwort);
                });
     server.set_error_handler([](const httplib::Request&, httplib::Response& antwort) {
         if (antwort.body.empty())

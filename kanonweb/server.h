@@ -8,14 +8,20 @@
 
 namespace httplib {
 class Server;
-}
+struct Response;
+} // namespace httplib
 
 namespace kanonweb {
 
 // Sets up the routes of `server` on the work of `werk`, which outlives it.
 void wege_einrichten(httplib::Server& server, werkstatt& werk);
 
-// The parameters of a query string in their order, decoded as a browser encodes them.
+// Answers the interface's request `weg` ("graph", "kanon", "datei/pdf", ...) with the parameters
+// `liste`: JSON or the file, a German JSON message for every fault.
+void api_beantworten(werkstatt& werk, const std::string& weg, const parameterliste& liste, httplib::Response& antwort);
+
+// The parameters of a query string in their order, decoded as a browser encodes them; a piece
+// without a name is passed over.
 parameterliste parameter_lesen(const std::string& abfrage);
 
 } // namespace kanonweb
