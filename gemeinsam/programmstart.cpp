@@ -26,7 +26,8 @@ struct startvorgaben {
         posix_spawn_file_actions_init(&aktionen);
         posix_spawnattr_init(&eigenschaften);
         for (int strom = 0; strom <= 2 && fehlernummer == 0; ++strom)
-            fehlernummer = posix_spawn_file_actions_addopen(&aktionen, strom, "/dev/null", strom == 0 ? O_RDONLY : O_WRONLY, 0);
+            fehlernummer =
+                posix_spawn_file_actions_addopen(&aktionen, strom, "/dev/null", strom == 0 ? O_RDONLY : O_WRONLY, 0);
         if (fehlernummer == 0)
             fehlernummer = posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
         sigset_t signale;
@@ -100,10 +101,9 @@ programmende programm_ausfuehren(const std::vector<std::string>& argumente, cons
     zeiger.push_back(nullptr);
     const startvorgaben vorgaben(ordner);
     pid_t kind = -1;
-    ende.fehlernummer = vorgaben.fehlernummer != 0
-                            ? vorgaben.fehlernummer
-                            : posix_spawnp(&kind, zeiger[0], &vorgaben.aktionen, &vorgaben.eigenschaften, zeiger.data(),
-                                           environ);
+    ende.fehlernummer = vorgaben.fehlernummer != 0 ? vorgaben.fehlernummer
+                                                   : posix_spawnp(&kind, zeiger[0], &vorgaben.aktionen,
+                                                                  &vorgaben.eigenschaften, zeiger.data(), environ);
     if (ende.fehlernummer != 0) {
         ende.art = programmende::nicht_gestartet;
         return ende;

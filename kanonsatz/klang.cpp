@@ -106,7 +106,8 @@ std::string klang_rendern(const std::string& midi, const std::string& ziel, cons
         direkt || ordner == "." ? zwischen : zwischen.substr(zwischen.rfind('/') + 1);
     const programmende ende = programm_ausfuehren(
         fluidsynth_aufruf(midi, zwischen_im_ordner, audioformat(ziel), soundfont), ordner, zeitgrenze);
-    if (ende.art == programmende::fertig && (direkt || std::rename(zwischen.c_str(), im_ordner(ordner, ziel).c_str()) == 0))
+    if (ende.art == programmende::fertig &&
+        (direkt || std::rename(zwischen.c_str(), im_ordner(ordner, ziel).c_str()) == 0))
         return "";
     const int fehlernummer = errno;
     if (!direkt)
@@ -123,9 +124,10 @@ bool klang_anfertigen(const satz_einstellungen& einstellungen, std::ostream& mel
     if (einstellungen.audio.empty())
         return true;
     const std::string midi = midi_der_partitur(einstellungen.ausgabe);
-    const std::string fehler = midi.empty() ? "Keine MIDI-Datei von lilypond; die Audiodatei \"" +
-                                                  einstellungen.audio + "\" wurde nicht erzeugt."
-                                            : klang_rendern(midi, einstellungen.audio, ".", std::chrono::milliseconds(0));
+    const std::string fehler =
+        midi.empty()
+            ? "Keine MIDI-Datei von lilypond; die Audiodatei \"" + einstellungen.audio + "\" wurde nicht erzeugt."
+            : klang_rendern(midi, einstellungen.audio, ".", std::chrono::milliseconds(0));
     if (!fehler.empty())
         meldungen << "kanonsatz: " << fehler << std::endl;
     return fehler.empty();

@@ -68,8 +68,7 @@ bool woerter_von(const parameter& p, const optionsangabe& angabe, std::vector<st
                  anfragefehler& fehler)
 {
     if (p.wert.find('\0') != std::string::npos)
-        return fehlschlag(fehler, 400, p.name,
-                          "Ungueltiger Wert fuer --" + p.name + " (er enthaelt ein Nullzeichen).");
+        return fehlschlag(fehler, 400, p.name, "Ungueltiger Wert fuer --" + p.name + " (er enthaelt ein Nullzeichen).");
     if (angabe.mit_wert) {
         woerter.insert(woerter.end(), {"--" + p.name, p.wert});
         return true;
@@ -89,7 +88,8 @@ std::string graph_pruefen(const std::vector<std::string>& woerter, kanongraph::o
     std::ostringstream aus;
     std::ostringstream fehler;
     const std::lock_guard<std::mutex> sperre(getopt_sperre());
-    const kanongraph::aufrufende ende = kanongraph::optionen_lesen(argv.anzahl(), argv.zeiger.data(), optionen, aus, fehler);
+    const kanongraph::aufrufende ende =
+        kanongraph::optionen_lesen(argv.anzahl(), argv.zeiger.data(), optionen, aus, fehler);
     return ende == kanongraph::aufrufende::laufen ? "" : erste_zeile(fehler.str() + aus.str());
 }
 
@@ -130,8 +130,9 @@ bool graphauftrag_lesen(const parameterliste& liste, graphauftrag& auftrag, anfr
         mit_stimme = mit_stimme || p.name == "stimme";
     }
     if (!mit_stimme)
-        return fehlschlag(fehler, 400, "stimme",
-                          "Mindestens eine Stimme nach der ersten fehlt (--stimme R:I, R von 0 bis 9, I von -35 bis 35).");
+        return fehlschlag(
+            fehler, 400, "stimme",
+            "Mindestens eine Stimme nach der ersten fehlt (--stimme R:I, R von 0 bis 9, I von -35 bis 35).");
     std::vector<std::string> mit_geteilten = auftrag.argumente;
     mit_geteilten.insert(mit_geteilten.end(), geteilte.begin(), geteilte.end());
     if (!geteilte.empty() && graph_pruefen(mit_geteilten, auftrag.optionen).empty())
@@ -154,8 +155,10 @@ bool satzauftrag_lesen(const parameterliste& liste, const graphauftrag& graph, s
             return false;
     }
     std::vector<std::string> woerter = auftrag.argumente;
-    const auto startwert = std::find_if(liste.rbegin(), liste.rend(), [](const parameter& p) { return p.name == "startwert"; });
-    woerter.insert(woerter.end(), {"--startwert", startwert != liste.rend() ? startwert->wert : std::to_string(gezogen)});
+    const auto startwert =
+        std::find_if(liste.rbegin(), liste.rend(), [](const parameter& p) { return p.name == "startwert"; });
+    woerter.insert(woerter.end(),
+                   {"--startwert", startwert != liste.rend() ? startwert->wert : std::to_string(gezogen)});
     argumentvektor argv("kanonsatz", woerter, satz_zusatz);
     std::string meldung;
     kanonsatz::optionen_ergebnis ergebnis;

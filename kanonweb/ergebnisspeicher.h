@@ -22,7 +22,8 @@ public:
     explicit ergebnisspeicher(std::size_t hoechstens_bytes) : m_hoechstens(hoechstens_bytes) {}
 
     // The result of `schluessel`: kept, being made by another request (then waited for), or made by `machen` now.
-    std::shared_ptr<const T> holen(const std::string& schluessel, const std::function<std::shared_ptr<const T>()>& machen)
+    std::shared_ptr<const T> holen(const std::string& schluessel,
+                                   const std::function<std::shared_ptr<const T>()>& machen)
     {
         std::promise<std::shared_ptr<const T>> versprechen;
         std::shared_future<std::shared_ptr<const T>> zukunft;

@@ -10,6 +10,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <iostream>
 #include <thread>
@@ -49,8 +50,15 @@ int main(int argc, char** argv)
     kanonweb::werkstatt werk(vorgaben);
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Without SO_REUSEPORT (httplib's default sets it): a port in use is an error, not shared.
+    server.set_socket_options([](socket_t fd) {
+        const int ja = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &ja, sizeof ja);
+    });
     kanonweb::wege_einrichten(server, werk);
-    const int port = opt.port == 0 ? server.bind_to_any_port(opt.adresse) : server.bind_to_port(opt.adresse, opt.port) ? opt.port : -1;
+    const int port = opt.port == 0                                ? server.bind_to_any_port(opt.adresse)
+                     : server.bind_to_port(opt.adresse, opt.port) ? opt.port
+                                                                  : -1;
     if (port < 0) {
         std::cerr << "kanonweb: Die Adresse " << opt.adresse << ":" << opt.port
                   << " laesst sich nicht belegen (belegt oder nicht vorhanden)." << std::endl;

@@ -130,8 +130,9 @@ void graph_beantworten(werkstatt& werk, const parameterliste& liste, httplib::Re
     const std::shared_ptr<const graphergebnis> graph = werk.graph(auftrag);
     if (!graph->gelungen)
         return werkfehler_antworten(antwort, graph->fehler, liste);
-    json_antworten(antwort, 200,
-                   {{"knoten", graph->knoten}, {"kanons_16", graph->kanons_16}, {"wachstumsrate", graph->wachstumsrate}});
+    json_antworten(
+        antwort, 200,
+        {{"knoten", graph->knoten}, {"kanons_16", graph->kanons_16}, {"wachstumsrate", graph->wachstumsrate}});
 }
 
 void fortschritt_beantworten(werkstatt& werk, const parameterliste& liste, httplib::Response& antwort)
@@ -170,12 +171,12 @@ void kanon_beantworten(werkstatt& werk, const parameterliste& liste, httplib::Re
     const std::string abfrage = kanonabfrage(liste, satz.startwert);
     for (const char* art : {"svg", "pdf", "midi", "musicxml", "ly", "graph", "audio"})
         dateien[art] = std::string("/api/datei/") + art + "?" + abfrage;
-    json_antworten(antwort, 200,
-                   {{"startwert", satz.startwert}, {"anzahl", zahl->gelungen ? zahl->anzahl : ""}, {"dateien", dateien}});
+    json_antworten(
+        antwort, 200,
+        {{"startwert", satz.startwert}, {"anzahl", zahl->gelungen ? zahl->anzahl : ""}, {"dateien", dateien}});
 }
 
-void datei_beantworten(werkstatt& werk, const std::string& art, const parameterliste& liste,
-                       httplib::Response& antwort)
+void datei_beantworten(werkstatt& werk, const std::string& art, const parameterliste& liste, httplib::Response& antwort)
 {
     graphauftrag graph;
     satzauftrag satz;
@@ -253,8 +254,9 @@ parameterliste parameter_lesen(const std::string& abfrage)
         const std::string stueck = abfrage.substr(anfang, ende - anfang);
         if (!stueck.empty() && stueck[0] != '=') { // a piece without a name names no parameter
             const std::string::size_type gleich = stueck.find('=');
-            liste.push_back({httplib::detail::decode_url(stueck.substr(0, gleich), true),
-                             gleich == std::string::npos ? "" : httplib::detail::decode_url(stueck.substr(gleich + 1), true)});
+            liste.push_back(
+                {httplib::detail::decode_url(stueck.substr(0, gleich), true),
+                 gleich == std::string::npos ? "" : httplib::detail::decode_url(stueck.substr(gleich + 1), true)});
         }
         anfang = ende + 1;
     }
@@ -273,7 +275,8 @@ void wege_einrichten(httplib::Server& server, werkstatt& werk)
     });
     server.Get("/api/optionen", [](const httplib::Request&, httplib::Response& antwort) {
         const verzeichnis& optionen = optionsverzeichnis();
-        json_antworten(antwort, 200, {{"graph", optionsliste(optionen.graph)}, {"kanon", optionsliste(optionen.kanon)}});
+        json_antworten(antwort, 200,
+                       {{"graph", optionsliste(optionen.graph)}, {"kanon", optionsliste(optionen.kanon)}});
     });
     server.Get("/api/(graph|fortschritt|anzahl|kanon|datei/(?:svg|pdf|midi|musicxml|ly|graph|graphbild|audio))",
                [&werk, abfrage_von](const httplib::Request& anfrage, httplib::Response& antwort) {

@@ -12,8 +12,8 @@ constexpr long standard_hoechstens_knoten = 25000000; // default of --hoechstens
 
 // Everything the command line can set.
 struct web_optionen {
-    std::string adresse = "127.0.0.1";                // the address the server listens on
-    int port = 8080;                                  // its port; 0: one the system chooses
+    std::string adresse = "127.0.0.1";                   // the address the server listens on
+    int port = 8080;                                     // its port; 0: one the system chooses
     long hoechstens_knoten = standard_hoechstens_knoten; // largest node pool a schema may be built with
 };
 

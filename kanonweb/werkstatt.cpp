@@ -162,9 +162,10 @@ std::shared_ptr<const graphergebnis> werkstatt::graph(const graphauftrag& auftra
             m_fortschritte[auftrag.schluessel] = zeile;
         }
         zeile->vorne_setzen("Wartet auf einen freien Platz");
-        const std::shared_ptr<const graphergebnis> ergebnis = mit_platz<graphergebnis>(
-            m_grenze, m_vorgaben.wartezeit,
-            [&] { return std::make_shared<const graphergebnis>(graph_bauen(auftrag, *zeile)); });
+        const std::shared_ptr<const graphergebnis> ergebnis =
+            mit_platz<graphergebnis>(m_grenze, m_vorgaben.wartezeit, [&] {
+                return std::make_shared<const graphergebnis>(graph_bauen(auftrag, *zeile));
+            });
         const std::lock_guard<std::mutex> sperre(m_sperre_fortschritt);
         m_fortschritte.erase(auftrag.schluessel);
         return ergebnis;
@@ -187,8 +188,9 @@ std::shared_ptr<const bildergebnis> werkstatt::graphbild(const graphauftrag& auf
     if (!graph->gelungen)
         return fehlschlag<bildergebnis>(graph->fehler.status, graph->fehler.feld, graph->fehler.fehler);
     if (graph->bild.empty())
-        return fehlschlag<bildergebnis>(404, "", "Das Bild wird nur fuer Graphen bis zu " +
-                                                     std::to_string(m_vorgaben.bildgrenze) + " Knoten gezeichnet.");
+        return fehlschlag<bildergebnis>(404, "",
+                                        "Das Bild wird nur fuer Graphen bis zu " +
+                                            std::to_string(m_vorgaben.bildgrenze) + " Knoten gezeichnet.");
     return m_bilder.holen(auftrag.schluessel, [&]() {
         return mit_platz<bildergebnis>(m_grenze, m_vorgaben.wartezeit, [&] {
             const arbeitsordner ordner;
@@ -196,9 +198,9 @@ std::shared_ptr<const bildergebnis> werkstatt::graphbild(const graphauftrag& auf
             if (!datei_schreiben(ordner.datei("graph.dot"), graph->bild))
                 throw std::runtime_error("Bild");
             // Few rounds of dot's network simplex: the layout of dense graphs stays quick.
-            const programmende ende = programm_ausfuehren(
-                {"dot", "-Tsvg", "-Gnslimit=2", "-Gnslimit1=2", "graph.dot", "-o", "graph.svg"}, ordner.pfad(),
-                m_vorgaben.bildzeit);
+            const programmende ende =
+                programm_ausfuehren({"dot", "-Tsvg", "-Gnslimit=2", "-Gnslimit1=2", "graph.dot", "-o", "graph.svg"},
+                                    ordner.pfad(), m_vorgaben.bildzeit);
             if (ende.art == programmende::fertig) {
                 ergebnis->svg = datei_inhalt(ordner.datei("graph.svg"));
                 ergebnis->gelungen = true;
@@ -273,14 +275,15 @@ kanonergebnis werkstatt::kanon_setzen(const graphergebnis& graph, const satzauft
             return ergebnis;
         }
     }
-    const std::string klangfehler = kanonsatz::klang_rendern("kanon.midi", "kanon.flac", ordner.pfad(), m_vorgaben.zeitgrenze);
+    const std::string klangfehler =
+        kanonsatz::klang_rendern("kanon.midi", "kanon.flac", ordner.pfad(), m_vorgaben.zeitgrenze);
     if (!klangfehler.empty()) {
         ergebnis.fehler = {500, "", ordner.ohne_pfad(klangfehler)};
         return ergebnis;
     }
-    const std::map<std::string, std::string> dateien = {{"svg", "bild.cropped.svg"},   {"pdf", "kanon.pdf"},
-                                                        {"midi", "kanon.midi"},         {"musicxml", "kanon.musicxml"},
-                                                        {"ly", "kanon.ly"},             {"audio", "kanon.flac"}};
+    const std::map<std::string, std::string> dateien = {{"svg", "bild.cropped.svg"}, {"pdf", "kanon.pdf"},
+                                                        {"midi", "kanon.midi"},      {"musicxml", "kanon.musicxml"},
+                                                        {"ly", "kanon.ly"},          {"audio", "kanon.flac"}};
     for (const auto& datei : dateien)
         ergebnis.dateien[datei.first] = datei_inhalt(ordner.datei(datei.second));
     if (ergebnis.dateien["svg"].empty()) // a score of several pages drawn without crop
@@ -295,8 +298,9 @@ std::shared_ptr<const kanonergebnis> werkstatt::kanon(const graphauftrag& graph_
     if (!graph->gelungen)
         return fehlschlag<kanonergebnis>(graph->fehler.status, graph->fehler.feld, graph->fehler.fehler);
     return m_kanons.holen(satz.schluessel, [&]() {
-        return mit_platz<kanonergebnis>(m_grenze, m_vorgaben.wartezeit,
-                                        [&] { return std::make_shared<const kanonergebnis>(kanon_setzen(*graph, satz)); });
+        return mit_platz<kanonergebnis>(m_grenze, m_vorgaben.wartezeit, [&] {
+            return std::make_shared<const kanonergebnis>(kanon_setzen(*graph, satz));
+        });
     });
 }
 

@@ -20,24 +20,24 @@ namespace kanonweb {
 
 // The limits of the work.
 struct werkstatt_vorgaben {
-    long hoechstens_knoten = 25000000;                    // largest node pool a schema is built with
-    int plaetze = 1;                                      // jobs at once
-    std::chrono::milliseconds wartezeit{20000};           // how long a job waits for a place
-    std::chrono::milliseconds zeitgrenze{60000};          // for each run of lilypond, fluidsynth
-    std::chrono::milliseconds bildzeit{20000};            // for dot
+    long hoechstens_knoten = 25000000;                     // largest node pool a schema is built with
+    int plaetze = 1;                                       // jobs at once
+    std::chrono::milliseconds wartezeit{20000};            // how long a job waits for a place
+    std::chrono::milliseconds zeitgrenze{60000};           // for each run of lilypond, fluidsynth
+    std::chrono::milliseconds bildzeit{20000};             // for dot
     std::size_t speicher = std::size_t(256) * 1024 * 1024; // bytes of results kept
-    int bildgrenze = 300;                                 // largest graph whose picture is drawn
+    int bildgrenze = 300;                                  // largest graph whose picture is drawn
 };
 
 // A built graph, or why it could not be built.
 struct graphergebnis {
     bool gelungen = false;
-    anfragefehler fehler;      // when not gelungen
-    int knoten = 0;            // graph nodes of the listing
-    std::string kanons_16;     // V_16 of the counts, decimal
-    double wachstumsrate = 0;  // the counts' growth rate
-    std::string graphendatei;  // the graph file as the builder writes it
-    std::string bild;          // the builder's picture (DOT) of the graph; empty above the bildgrenze
+    anfragefehler fehler;     // when not gelungen
+    int knoten = 0;           // graph nodes of the listing
+    std::string kanons_16;    // V_16 of the counts, decimal
+    double wachstumsrate = 0; // the counts' growth rate
+    std::string graphendatei; // the graph file as the builder writes it
+    std::string bild;         // the builder's picture (DOT) of the graph; empty above the bildgrenze
 
     std::size_t groesse() const { return graphendatei.size() + bild.size() + 256; }
     bool behalten() const { return gelungen || fehler.status < 500; }

@@ -32,9 +32,9 @@ TEST(Verzeichnis, HilfetextWirdGelesen)
                               "Beispiel: x --stimme 2:4\n";
     const std::vector<optionsangabe> liste = optionen_aus_hilfe(hilfe);
     ASSERT_EQ(liste.size(), 6u);
-    const std::vector<std::pair<std::string, bool>> erwartet = {{"stimme", true},  {"tonal", false},
+    const std::vector<std::pair<std::string, bool>> erwartet = {{"stimme", true},      {"tonal", false},
                                                                 {"instrumente", true}, {"gleichverteilt", false},
-                                                                {"help", false},   {"version", false}};
+                                                                {"help", false},       {"version", false}};
     for (std::size_t i = 0; i < liste.size(); ++i) {
         EXPECT_EQ(liste[i].name, erwartet[i].first);
         EXPECT_EQ(liste[i].mit_wert, erwartet[i].second) << liste[i].name;
@@ -104,15 +104,13 @@ TEST(Anfrage, FehlerNennenIhrFeldMitDerMeldungDerProgramme)
         {{{"stimme", "10:0"}},
          "stimme",
          "Ungueltiger Wert \"10:0\" fuer --stimme (erlaubt: R:I mit R von 0 bis 9 und I von -35 bis 35)."},
-        {schema({{"stimme", "1:1"}, {"stimme", "1:2"}, {"stimme", "1:3"}}),
-         "stimme",
+        {schema({{"stimme", "1:1"}, {"stimme", "1:2"}, {"stimme", "1:3"}}), "stimme",
          "Hoechstens vier Stimmen nach der ersten (--stimme \"1:3\")."},
         {{{"sprung", "3"}},
          "stimme",
          "Mindestens eine Stimme nach der ersten fehlt (--stimme R:I, R von 0 bis 9, I von -35 bis 35)."},
         {schema({{"tonal", "2"}}), "tonal", "Ungueltiger Wert \"2\" fuer --tonal (erlaubt: 1 oder 0)."},
-        {schema({{"grundton", "b"}, {"tonal", "1"}}),
-         "grundton",
+        {schema({{"grundton", "b"}, {"tonal", "1"}}), "grundton",
          "Ungueltiger Wert \"b\" fuer --grundton (erlaubt: c, d, e, f, g, a, h; das deutsche h ist das englische b)."},
         {schema({{"foo", "1"}}), "foo", "Unbekannter Parameter \"foo\"."},
         {schema({{"datei", "/etc/passwd"}}), "datei", "Den Parameter \"datei\" setzt der Server selbst."},
@@ -131,8 +129,8 @@ TEST(Anfrage, FehlerNennenIhrFeldMitDerMeldungDerProgramme)
         graphauftrag graph;
         satzauftrag satz;
         anfragefehler fehler;
-        const bool gelesen = graphauftrag_lesen(fall.liste, graph, fehler) &&
-                             satzauftrag_lesen(fall.liste, graph, 5, satz, fehler);
+        const bool gelesen =
+            graphauftrag_lesen(fall.liste, graph, fehler) && satzauftrag_lesen(fall.liste, graph, 5, satz, fehler);
         EXPECT_FALSE(gelesen);
         EXPECT_EQ(fehler.status, 400);
         EXPECT_EQ(fehler.feld, fall.feld);
@@ -147,14 +145,13 @@ TEST(Anfrage, SchluesselUndArgumente)
     graphauftrag graph;
     satzauftrag satz;
     anfragefehler fehler;
-    ASSERT_TRUE(graphauftrag_lesen(schema({{"sprung", "3"}, {"laenge", "8"}, {"grundton", "d"}, {"tonal", "0"}}),
-                                   graph, fehler));
+    ASSERT_TRUE(graphauftrag_lesen(schema({{"sprung", "3"}, {"laenge", "8"}, {"grundton", "d"}, {"tonal", "0"}}), graph,
+                                   fehler));
     EXPECT_EQ(graph.argumente, (std::vector<std::string>{"--stimme", "2:4", "--stimme", "4:-7", "--sprung", "3"}));
     EXPECT_EQ(graph.optionen.schema.anz_stim, 3);
     ASSERT_TRUE(satzauftrag_lesen(schema({{"laenge", "8"}, {"grundton", "d"}, {"gleichverteilt", "1"}}), graph, 77,
                                   satz, fehler));
-    EXPECT_EQ(satz.argumente,
-              (std::vector<std::string>{"--laenge", "8", "--grundton", "d", "--gleichverteilt"}));
+    EXPECT_EQ(satz.argumente, (std::vector<std::string>{"--laenge", "8", "--grundton", "d", "--gleichverteilt"}));
     EXPECT_EQ(satz.startwert, 77u);
     EXPECT_EQ(satz.einstellungen.laenge, 8);
     EXPECT_TRUE(satz.einstellungen.gleichverteilt);
@@ -166,8 +163,9 @@ TEST(Anfrage, SchluesselUndArgumente)
     EXPECT_NE(tonal.schluessel, graph.schluessel);
 
     satzauftrag anderer_startwert;
-    ASSERT_TRUE(satzauftrag_lesen(schema({{"laenge", "8"}, {"grundton", "d"}, {"gleichverteilt", "1"}, {"startwert", "3"}}),
-                                  graph, 77, anderer_startwert, fehler));
+    ASSERT_TRUE(
+        satzauftrag_lesen(schema({{"laenge", "8"}, {"grundton", "d"}, {"gleichverteilt", "1"}, {"startwert", "3"}}),
+                          graph, 77, anderer_startwert, fehler));
     EXPECT_EQ(anderer_startwert.startwert, 3u);
     EXPECT_EQ(anderer_startwert.schluessel_ohne_startwert, satz.schluessel_ohne_startwert);
     EXPECT_NE(anderer_startwert.schluessel, satz.schluessel);

@@ -144,8 +144,10 @@ def main():
                 pruefen(flac_abtastungen(klang) == flac_abtastungen(datei.read()),
                         "Audio nicht so lang wie das von kanonsatz --audio")
             if args.bildschirmfoto:
-                treiber.execute_script("window.scrollTo(0, document.getElementById('melodie').offsetTop)")
+                treiber.set_window_size(1200, 2000)
+                treiber.execute_script("window.scrollTo(0, document.getElementById('graph-ergebnis').offsetTop - 10)")
                 treiber.save_screenshot(args.bildschirmfoto)
+                treiber.set_window_size(1200, 1600)
 
             # A bad value: its German message at its field, and nothing built.
             eingeben(treiber, treiber.find_element("id", "opt-sprung"), "9")

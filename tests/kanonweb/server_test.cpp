@@ -112,8 +112,9 @@ TEST(Server, GraphWieDieTabelleDesReadme)
         const httplib::Result antwort = server.holen("/api/graph?" + zeile.abfrage);
         ASSERT_TRUE(antwort);
         ASSERT_EQ(antwort->status, 200) << antwort->body;
-        EXPECT_EQ(json::parse(antwort->body),
-                  (json{{"knoten", zeile.knoten}, {"kanons_16", zeile.kanons_16}, {"wachstumsrate", zeile.wachstumsrate}}));
+        EXPECT_EQ(
+            json::parse(antwort->body),
+            (json{{"knoten", zeile.knoten}, {"kanons_16", zeile.kanons_16}, {"wachstumsrate", zeile.wachstumsrate}}));
     }
     EXPECT_TRUE(server.reste().empty());
 }
@@ -139,7 +140,9 @@ TEST(Server, KanonGleichDenKommandozeilen)
     EXPECT_EQ(kanon.size(), 3u);
 
     const temp_ordner ordner;
-    ASSERT_EQ(im_ordner(ordner, {KANONGRAPH, "--stimme", "2:4", "--stimme", "4:-7", "--sprung", "3", "--ohne-liste"}).status, 0);
+    ASSERT_EQ(
+        im_ordner(ordner, {KANONGRAPH, "--stimme", "2:4", "--stimme", "4:-7", "--sprung", "3", "--ohne-liste"}).status,
+        0);
     const ergebnis satz = im_ordner(ordner, {KANONSATZ, "--startwert", "4711", "--laenge", "12", "--tempo", "100",
                                              "--titel", "Kanon für Flöten", "--instrumente", "flute", "--musicxml",
                                              "kanon.musicxml", "--gleichverteilt"});
@@ -200,16 +203,21 @@ TEST(Server, FehlerAlsDeutschesJson)
 {
     testserver server(vorgaben(2000));
     const std::vector<fehlerzeile> tabelle = {
-        {"/api/graph?stimme=2:4&sprung=0", 400,
+        {"/api/graph?stimme=2:4&sprung=0",
+         400,
          {{"feld", "sprung"}, {"fehler", "Ungueltiger Wert \"0\" fuer --sprung (erlaubt: 1 bis 7)."}}},
-        {"/api/kanon?stimme=2:4&stimme=4:-7&laenge=abc", 400,
+        {"/api/kanon?stimme=2:4&stimme=4:-7&laenge=abc",
+         400,
          {{"feld", "laenge"}, {"fehler", "Ungueltiger Wert \"abc\" fuer --laenge (erlaubt: 1 bis 100000)."}}},
-        {"/api/kanon?stimme=2:4&stimme=4:-7&wiederholungen=1&umfang=0&startwert=1", 400,
+        {"/api/kanon?stimme=2:4&stimme=4:-7&wiederholungen=1&umfang=0&startwert=1",
+         400,
          {{"feld", "umfang"},
           {"fehler", "Keine Melodie mit 16 Noten erfuellt die Vorgaben (--umfang 0 --wiederholungen 1)."}}},
-        {"/api/graph?stimme=3:7&sprung=7", 413,
+        {"/api/graph?stimme=3:7&sprung=7",
+         413,
          {{"fehler", "Das Einsatzschema braucht mehr als 2000 Knoten, mehr als dieser Server baut."}}},
-        {"/api/datei/pdf?stimme=2:4&bild=x.dot", 400,
+        {"/api/datei/pdf?stimme=2:4&bild=x.dot",
+         400,
          {{"feld", "bild"}, {"fehler", "Den Parameter \"bild\" setzt der Server selbst."}}},
         {"/api/nichts", 404, {{"fehler", "Diese Adresse gibt es nicht."}}},
     };
