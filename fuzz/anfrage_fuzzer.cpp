@@ -1,5 +1,5 @@
 // Fuzz target of kanonweb's interface: a byte string as the query of a request (its first byte
-// picks graph, progress, count or an unknown path), answered by the server's own handler. Every
+// picks graph, progress, count, graph file or an unknown path), answered by the server's own handler. Every
 // answer must be JSON: 200, or a 4xx with a German message (no English error words outside what
 // it quotes of the request, no path of the server) and, for 400, the field at fault. The builder gets only its default pool, and
 // counts only short melodies, so that every input is answered within milliseconds.

@@ -12,7 +12,8 @@ import subprocess
 import sys
 import tempfile
 
-from kanonweb_lauf import KanonwebLauf, flac_abtastungen
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from kanonweb_lauf import KanonwebLauf, flac_abtastungen  # noqa: E402
 
 
 def treiber_starten():

@@ -14,7 +14,8 @@ import tempfile
 import threading
 import time
 
-from kanonweb_lauf import KanonwebLauf, flac_abtastungen
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from kanonweb_lauf import KanonwebLauf, flac_abtastungen  # noqa: E402
 
 KLIENTEN = 20
 SEKUNDEN = 15

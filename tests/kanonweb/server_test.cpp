@@ -251,6 +251,26 @@ TEST(Server, GroessererPoolBisZurGrenze)
     EXPECT_EQ(datei->body, datei_lesen(ordner.datei("graphendatei.txt")));
 }
 
+// While a schema beyond the default pool is built, the progress request names the pool tried;
+// once it is built, none runs.
+TEST(Server, FortschrittWaehrendDesBaus)
+{
+    testserver server(vorgaben());
+    const std::string schema = "stimme=7:10";
+    std::thread bau([&] { EXPECT_EQ(server.holen("/api/graph?" + schema)->status, 200); });
+    std::vector<std::string> staende;
+    for (int versuch = 0; versuch < 400 && staende.empty(); ++versuch) {
+        const json stand = json::parse(server.holen("/api/fortschritt?" + schema)->body);
+        if (stand["laeuft"] == true && stand["stand"].get<std::string>().rfind("Knotenpool", 0) == 0)
+            staende.push_back(stand["stand"]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    bau.join();
+    ASSERT_FALSE(staende.empty());
+    EXPECT_TRUE(std::regex_match(staende[0], std::regex("Knotenpool (100000|1000000|10000000): .*"))) << staende[0];
+    EXPECT_EQ(json::parse(server.holen("/api/fortschritt?" + schema)->body), (json{{"laeuft", false}, {"stand", ""}}));
+}
+
 // With one place and no time to wait, a second job while the first engraves is told the server is busy.
 TEST(Server, AusgelastetMitFuenfhundertdrei)
 {
