@@ -297,6 +297,8 @@ std::shared_ptr<const kanonergebnis> werkstatt::kanon(const graphauftrag& graph_
     const std::shared_ptr<const graphergebnis> graph = this->graph(graph_auftrag);
     if (!graph->gelungen)
         return fehlschlag<kanonergebnis>(graph->fehler.status, graph->fehler.feld, graph->fehler.fehler);
+    if (graph->knoten == 0)
+        return fehlschlag<kanonergebnis>(400, "stimme", "Das Einsatzschema ergibt keinen Kanon (0 Knoten).");
     return m_kanons.holen(satz.schluessel, [&]() {
         return mit_platz<kanonergebnis>(m_grenze, m_vorgaben.wartezeit, [&] {
             return std::make_shared<const kanonergebnis>(kanon_setzen(*graph, satz));
