@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,13 +147,11 @@ TEST(Server, KanonGleichDenKommandozeilen)
                                              "kanon.musicxml", "--gleichverteilt"});
     ASSERT_EQ(satz.status, 0) << satz.meldungen;
     // The fair walk draws another melody, but its count line names the number of qualifying melodies.
-    const std::smatch treffer = [&] {
-        std::smatch t;
-        std::regex_search(satz.meldungen, t, std::regex("Der Graph erlaubt ([0-9]+) verschiedene Melodien"));
-        return t;
-    }();
-    ASSERT_FALSE(treffer.empty()) << satz.meldungen;
-    EXPECT_EQ(kanon["anzahl"], treffer[1].str());
+    const std::string zeilenanfang = "Der Graph erlaubt ";
+    const std::string::size_type zaehlzeile = satz.meldungen.find(zeilenanfang);
+    ASSERT_NE(zaehlzeile, std::string::npos) << satz.meldungen;
+    const std::string::size_type zahl = zaehlzeile + zeilenanfang.size();
+    EXPECT_EQ(kanon["anzahl"], satz.meldungen.substr(zahl, satz.meldungen.find(' ', zahl) - zahl));
     ASSERT_EQ(im_ordner(ordner, {KANONSATZ, "--startwert", "4711", "--laenge", "12", "--tempo", "100", "--titel",
                                  "Kanon für Flöten", "--instrumente", "flute", "--musicxml", "kanon.musicxml"})
                   .status,
@@ -177,9 +174,12 @@ TEST(Server, KanonGleichDenKommandozeilen)
     const std::string& svg = dateien["svg"];
     EXPECT_EQ(svg.substr(0, 4), "<svg");
     std::map<double, int> linien;
-    const std::regex linie("<line [^>]* x2=\"([0-9.]+)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), linie); it != std::sregex_iterator(); ++it)
-        ++linien[std::stod((*it)[1].str())];
+    for (std::string::size_type linie = svg.find("<line "); linie != std::string::npos;
+         linie = svg.find("<line ", linie + 1)) {
+        const std::string::size_type x2 = svg.find(" x2=\"", linie);
+        ASSERT_LT(x2, svg.find('>', linie));
+        ++linien[std::stod(svg.substr(x2 + 5))];
+    }
     ASSERT_FALSE(linien.empty());
     EXPECT_EQ(linien.begin()->second, 3 * 5);
     klangangaben klang;
@@ -267,7 +267,8 @@ TEST(Server, FortschrittWaehrendDesBaus)
     }
     bau.join();
     ASSERT_FALSE(staende.empty());
-    EXPECT_TRUE(std::regex_match(staende[0], std::regex("Knotenpool (100000|1000000|10000000): .*"))) << staende[0];
+    const std::string pool = staende[0].substr(0, staende[0].find(": "));
+    EXPECT_TRUE(pool == "Knotenpool 100000" || pool == "Knotenpool 1000000" || pool == "Knotenpool 10000000") << pool;
     EXPECT_EQ(json::parse(server.holen("/api/fortschritt?" + schema)->body), (json{{"laeuft", false}, {"stand", ""}}));
 }
 
