@@ -57,9 +57,8 @@ std::string erste_ueberschneidung(const satz_einstellungen& einstellungen)
 // The written outputs, each where it can be written.
 bool schreibbar(const satz_einstellungen& einstellungen, std::ostream& meldungen)
 {
-    for (const ziel& z :
-         {ziel{einstellungen.ausgabe, "Notensatzdatei"}, ziel{einstellungen.musicxml, "MusicXML-Datei"},
-          ziel{einstellungen.audio, "Audiodatei"}}) {
+    for (const ziel& z : {ziel{einstellungen.ausgabe, "Notensatzdatei"}, ziel{einstellungen.musicxml, "MusicXML-Datei"},
+                          ziel{einstellungen.audio, "Audiodatei"}}) {
         if (z.pfad.empty())
             continue;
         const std::string grund = ziel_pruefen(z.pfad);

@@ -64,8 +64,8 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen, std::ostream& 
     }
     kanondaten daten;
     if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, meldungen) ||
-        !instrumente_pruefen(einstellungen, *daten.schema, meldungen) || !laenge_beurteilbar(einstellungen, daten, meldungen) ||
-        !ziele_pruefen(einstellungen, meldungen))
+        !instrumente_pruefen(einstellungen, *daten.schema, meldungen) ||
+        !laenge_beurteilbar(einstellungen, daten, meldungen) || !ziele_pruefen(einstellungen, meldungen))
         return 2;
     const std::uint32_t startwert = startwert_waehlen(einstellungen, meldungen);
     aus << "Zufaellige Folge wird konstruiert" << std::endl;

@@ -38,7 +38,7 @@ void keine_melodie(const wegvorgaben& weg, int laenge, std::ostream& meldungen)
 
 // The fair walk over exact counts; when they do not fit, names the longest length that does.
 bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
-                          std::ostream& meldungen)
+                           std::ostream& meldungen)
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
     const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien, zaehlgrenzen(),
@@ -145,8 +145,9 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& d
                       << " Noten in einer Sackgasse des Graphen." << std::endl;
         return true;
     }
-    return einstellungen.gleichverteilt ? gleichverteilt_ziehen(kanongraph, weg, laenge, quelle, melodie, meldungen)
-                                        : weg_ziehen(kanongraph, weg, laenge, quelle, melodie, fortschritt_terminal(), meldungen);
+    return einstellungen.gleichverteilt
+               ? gleichverteilt_ziehen(kanongraph, weg, laenge, quelle, melodie, meldungen)
+               : weg_ziehen(kanongraph, weg, laenge, quelle, melodie, fortschritt_terminal(), meldungen);
 }
 
 } // namespace kanonsatz

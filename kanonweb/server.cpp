@@ -7,7 +7,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <map>
+#include <mutex>
 #include <random>
 
 namespace kanonweb {
