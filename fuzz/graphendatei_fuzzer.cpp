@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const folge melodie = kanon.kanongraph->zufallsfolge(16, quelle);
     if (melodie.get_laenge() < 1 || melodie.get_laenge() > 16 || melodie.get_wert(0) != 0)
         std::abort();
-    if (!schreibe_lilypond_datei(anordnung(*kanon.schema, melodie, partiturvorgaben()), "kanon.ly"))
+    if (!schreibe_lilypond_datei(anordnung(*kanon.schema, melodie, partiturvorgaben()), "kanon.ly", std::cerr))
         std::abort();
     return 0;
 }

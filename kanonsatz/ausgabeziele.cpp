@@ -33,6 +33,9 @@ std::string erste_ueberschneidung(const satz_einstellungen& einstellungen)
     std::vector<std::pair<ziel, ziel>> paare = {{partitur, graph}};
     if (mit_musicxml)
         paare.insert(paare.end(), {{musicxml, graph}, {musicxml, partitur}});
+    const ziel audio{einstellungen.audio, "Audiodatei"};
+    if (!audio.pfad.empty())
+        paare.insert(paare.end(), {{audio, graph}, {audio, partitur}, {audio, musicxml}});
     if (mit_notensatz(einstellungen)) {
         for (const std::string& datei : notensatzdateien(partitur.pfad)) {
             const bool pdf = datei.compare(datei.size() - 4, 4, ".pdf") == 0;
@@ -40,6 +43,8 @@ std::string erste_ueberschneidung(const satz_einstellungen& einstellungen)
             paare.emplace_back(von_lilypond, graph);
             if (mit_musicxml)
                 paare.emplace_back(von_lilypond, musicxml);
+            if (!audio.pfad.empty())
+                paare.emplace_back(von_lilypond, audio);
         }
     }
     for (const auto& paar : paare) {
@@ -52,8 +57,8 @@ std::string erste_ueberschneidung(const satz_einstellungen& einstellungen)
 // The written outputs, each where it can be written.
 bool schreibbar(const satz_einstellungen& einstellungen, std::ostream& meldungen)
 {
-    for (const ziel& z :
-         {ziel{einstellungen.ausgabe, "Notensatzdatei"}, ziel{einstellungen.musicxml, "MusicXML-Datei"}}) {
+    for (const ziel& z : {ziel{einstellungen.ausgabe, "Notensatzdatei"}, ziel{einstellungen.musicxml, "MusicXML-Datei"},
+                          ziel{einstellungen.audio, "Audiodatei"}}) {
         if (z.pfad.empty())
             continue;
         const std::string grund = ziel_pruefen(z.pfad);

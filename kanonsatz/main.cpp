@@ -10,6 +10,7 @@
 
 #include "anordnung.h"
 #include "ausgabeziele.h"
+#include "klang.h"
 #include "melodiewahl.h"
 #include "notensatz.h"
 #include "partiturdateien.h"
@@ -23,14 +24,14 @@ namespace kanonsatz {
 namespace {
 
 // The instruments named fit the graph's staves: one for all or one each; else one German line
-// and the usage line on std::cerr.
-bool instrumente_pruefen(const satz_einstellungen& einstellungen, const einsatzschema& schema)
+// and the usage line on meldungen.
+bool instrumente_pruefen(const satz_einstellungen& einstellungen, const einsatzschema& schema, std::ostream& meldungen)
 {
     const std::size_t anzahl_instrumente = einstellungen.partitur.instrumente.size();
     const int anzahl_stimmen = schema.get_anzahl_stimmen();
     if (instrumente_passen(anzahl_instrumente, anzahl_stimmen))
         return true;
-    std::cerr << "kanonsatz: --instrumente nennt " << anzahl_instrumente << " Instrumente fuer " << anzahl_stimmen
+    meldungen << "kanonsatz: --instrumente nennt " << anzahl_instrumente << " Instrumente fuer " << anzahl_stimmen
               << (anzahl_stimmen == 1 ? " Notensystem" : " Notensysteme")
               << " (erlaubt: eines fuer alle oder eines je Notensystem).\n"
               << aufrufzeile << std::endl;
@@ -39,38 +40,43 @@ bool instrumente_pruefen(const satz_einstellungen& einstellungen, const einsatzs
 
 } // namespace
 
-int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
+int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen)
 {
     std::ifstream eingabe(einstellungen.graphendatei);
     if (!eingabe.is_open()) {
-        std::cerr << "Die Graphendatei \"" << einstellungen.graphendatei << "\" kann nicht geoeffnet werden."
+        meldungen << "Die Graphendatei \"" << einstellungen.graphendatei << "\" kann nicht geoeffnet werden."
                   << std::endl;
         return 2;
     }
     kanondaten daten;
-    if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, std::cerr) ||
-        !instrumente_pruefen(einstellungen, *daten.schema) || !ziele_pruefen(einstellungen, std::cerr))
+    if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, meldungen) ||
+        !instrumente_pruefen(einstellungen, *daten.schema, meldungen) || !ziele_pruefen(einstellungen, meldungen))
         return 2;
-    const std::uint32_t startwert = startwert_waehlen(einstellungen, std::cerr);
-    std::cout << "Zufaellige Folge wird konstruiert" << std::endl;
+    const std::uint32_t startwert = startwert_waehlen(einstellungen, meldungen);
+    aus << "Zufaellige Folge wird konstruiert" << std::endl;
     zufall quelle(startwert);
     folge melodie(0, nullptr);
-    if (!melodie_ziehen(einstellungen, daten, quelle, melodie))
+    if (!melodie_ziehen(einstellungen, daten, quelle, melodie, meldungen))
         return 2;
     const anordnung satz(*daten.schema, melodie, einstellungen.partitur, grundton_fuer(daten, einstellungen.grundton));
-    if (!tonumfang_begrenzt(satz, std::cerr))
+    if (!tonumfang_begrenzt(satz, meldungen))
         return 2;
-    std::cout << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;
-    tonumfang_pruefen(satz, !einstellungen.musicxml.empty(), std::cerr);
-    if (!schreibe_lilypond_datei(satz, einstellungen.ausgabe))
+    aus << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;
+    tonumfang_pruefen(satz, !einstellungen.musicxml.empty(), meldungen);
+    if (!schreibe_lilypond_datei(satz, einstellungen.ausgabe, meldungen))
         return 2;
     if (!einstellungen.musicxml.empty()) {
-        std::cout << "MusicXML-Datei \"" << einstellungen.musicxml << "\" wird erstellt" << std::endl;
-        if (!schreibe_musicxml_datei(satz, einstellungen.musicxml))
+        aus << "MusicXML-Datei \"" << einstellungen.musicxml << "\" wird erstellt" << std::endl;
+        if (!schreibe_musicxml_datei(satz, einstellungen.musicxml, meldungen))
             return 2;
     }
-    notensatz_anfertigen(einstellungen);
-    return 0;
+    notensatz_anfertigen(einstellungen, aus, meldungen);
+    return klang_anfertigen(einstellungen, meldungen) ? 0 : 2;
+}
+
+int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
+{
+    return kanonsatz_ausfuehren(einstellungen, std::cout, std::cerr);
 }
 
 int kanonsatz_programm(int argc, char* argv[])

@@ -13,6 +13,9 @@ namespace kanonsatz {
 // graph is read and before it is walked), a melody beyond two octaves outside MIDI's range, or
 // a file that fails to be written. A failed allocation throws std::bad_alloc; main turns it into exit status 1.
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen);
+// The same run with its stage lines on `aus` and its messages on `meldungen`, for callers that
+// run it beside others in one process.
+int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen);
 
 // The program: options, then the run. Returns the exit status.
 int kanonsatz_programm(int argc, char* argv[]);

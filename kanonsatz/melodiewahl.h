@@ -1,6 +1,8 @@
 // Drawing the leader's melody for a run: the walk its options ask for, over the canon graph.
 #pragma once
 
+#include <ostream>
+
 #include "folge.h"
 #include "kanondaten.h"
 #include "optionen.h"
@@ -14,8 +16,9 @@ namespace kanonsatz {
 // then says so. With options the walk takes only successors from which a melody of the asked
 // length within the limits can still be finished, so it gives exactly that many notes, or a
 // message when there is no such melody; --gleichverteilt draws every melody equally likely and
-// names how many there are. Messages go to std::cerr, a progress line to the terminal. False
+// names how many there are. Messages go to meldungen, a progress line to the terminal. False
 // after a message when there is no melody or the tables do not fit.
-bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& daten, zufall& quelle, folge& melodie);
+bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& daten, zufall& quelle, folge& melodie,
+                    std::ostream& meldungen);
 
 } // namespace kanonsatz

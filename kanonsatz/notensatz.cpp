@@ -12,7 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "ausgabeziele.h"
@@ -133,10 +133,10 @@ void alte_notensatzdateien_entfernen(const std::string& partitur)
 // Engraves the score einstellungen.ausgabe: without options through the command interpreter as
 // "lilypond kanon.ly", with options as lilypond started directly in the score's folder. When
 // engraving failed, removes the PDF and MIDI files older than the score (an earlier score's)
-// and says so on std::cerr. The status of system and waitpid is a wait status: an exit status
+// and says so on meldungen. The status of system and waitpid is a wait status: an exit status
 // or the ending signal. The command interpreter starts with the default actions of SIGPIPE and
 // SIGXFSZ, as lilypond does.
-void notensatz_starten(const satz_einstellungen& einstellungen)
+void notensatz_starten(const satz_einstellungen& einstellungen, std::ostream& meldungen)
 {
     int fehlernummer = 0;
     int status = 0;
@@ -157,33 +157,33 @@ void notensatz_starten(const satz_einstellungen& einstellungen)
     if (grund.empty())
         return;
     alte_notensatzdateien_entfernen(einstellungen.ausgabe);
-    std::cerr << "Notensatz durch Lilypond fehlgeschlagen: " << grund << " Es wurden keine PDF- und MIDI-Datei erzeugt."
+    meldungen << "Notensatz durch Lilypond fehlgeschlagen: " << grund << " Es wurden keine PDF- und MIDI-Datei erzeugt."
               << std::endl;
 }
 
 // Engraving thousands of bars takes lilypond minutes; the user hears why before it starts.
-void langen_notensatz_ankuendigen(const satz_einstellungen& einstellungen)
+void langen_notensatz_ankuendigen(const satz_einstellungen& einstellungen, std::ostream& meldungen)
 {
     if (einstellungen.laenge > 2000)
-        std::cerr << "Hinweis: Der Notensatz von " << einstellungen.laenge << " Noten durch Lilypond dauert lange; mit "
+        meldungen << "Hinweis: Der Notensatz von " << einstellungen.laenge << " Noten durch Lilypond dauert lange; mit "
                   << "--ohne-lilypond entfaellt er, mit --musicxml laesst sich der Kanon in einem Notenprogramm "
                   << "oeffnen." << std::endl;
 }
 
 } // namespace
 
-void notensatz_anfertigen(const satz_einstellungen& einstellungen)
+void notensatz_anfertigen(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen)
 {
     if (einstellungen.ohne_lilypond)
         return;
     if (!mit_notensatz(einstellungen)) {
-        std::cerr << "Die Notensatzdatei \"" << einstellungen.ausgabe
+        meldungen << "Die Notensatzdatei \"" << einstellungen.ausgabe
                   << "\" ist keine gewoehnliche Datei; lilypond wird nicht gestartet." << std::endl;
         return;
     }
-    langen_notensatz_ankuendigen(einstellungen);
-    std::cout << "Konvertierung durch Lilypond" << std::endl;
-    notensatz_starten(einstellungen);
+    langen_notensatz_ankuendigen(einstellungen, meldungen);
+    aus << "Konvertierung durch Lilypond" << std::endl;
+    notensatz_starten(einstellungen, meldungen);
 }
 
 } // namespace kanonsatz

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "klang.h"
 #include "midi_instrumente.h"
 #include "titel.h"
 #include "tonname.h"
@@ -46,6 +47,7 @@ enum option_nummer {
     opt_instrumente,
     opt_musicxml,
     opt_version,
+    opt_audio,
 };
 
 const option lange_optionen[] = {
@@ -64,6 +66,7 @@ const option lange_optionen[] = {
     {"tempo", required_argument, nullptr, opt_tempo},
     {"instrumente", required_argument, nullptr, opt_instrumente},
     {"musicxml", required_argument, nullptr, opt_musicxml},
+    {"audio", required_argument, nullptr, opt_audio},
     {"help", no_argument, nullptr, opt_hilfe},
     {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
@@ -214,6 +217,13 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
         return true;
     case opt_musicxml:
         return ausgabename_uebernehmen(nummer, wert, einstellungen.musicxml, meldung);
+    case opt_audio:
+        if (audioformat(wert).empty()) {
+            meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname auf .wav oder .flac");
+            return false;
+        }
+        einstellungen.audio = wert;
+        return true;
     case opt_graph:
         if (*wert == '\0') {
             meldung = ungueltig(nummer, wert, "erwartet: ein Dateiname");
@@ -288,6 +298,10 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
         meldung = "kanonsatz: Unerwartetes Argument \"" + std::string(argv[optind]) + "\".";
         return optionen_ergebnis::fehler;
     }
+    if (!einstellungen.audio.empty() && einstellungen.ohne_lilypond) {
+        meldung = "kanonsatz: --audio braucht die MIDI-Datei von lilypond und gilt nicht mit --ohne-lilypond.";
+        return optionen_ergebnis::fehler;
+    }
     return optionen_ergebnis::ausfuehren;
 }
 
@@ -358,6 +372,9 @@ std::string hilfetext()
            "  --musicxml DATEI den Kanon zusaetzlich als MusicXML 3.1 schreiben, fuer\n"
            "                   Notensatzprogramme wie MuseScore; nicht auf .ly, .pdf, .midi oder .mid\n"
            "                   endend\n"
+           "  --audio DATEI    die MIDI-Datei von lilypond mit fluidsynth und einem General-MIDI-\n"
+           "                   Soundfont als Klang in DATEI schreiben, WAV oder FLAC nach der Endung\n"
+           "                   (.wav, .flac); nicht mit --ohne-lilypond\n"
            "  -h, --help       diese Hilfe zeigen\n"
            "  --version        Name und Version zeigen\n"
            "\n"

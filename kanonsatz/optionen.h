@@ -26,6 +26,7 @@ struct satz_einstellungen {
     int grundton = -1;               // pitch class 0 (c) to 6 (h) of the leader's first note; -1: not given
     partiturvorgaben partitur;       // title, tempo, instruments, clefs
     std::string musicxml;            // also write the canon as MusicXML there; empty: not
+    std::string audio;               // also render lilypond's MIDI there, WAV or FLAC by the ending; empty: not
     // True when the command line held anything at all; lilypond is then started directly with
     // an argument list, never through the command interpreter.
     bool mit_optionen = false;

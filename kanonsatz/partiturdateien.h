@@ -3,6 +3,7 @@
 // untouched on any failure.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "anordnung.h"
@@ -10,10 +11,10 @@
 namespace kanonsatz {
 
 // The score of the arrangement replaces dateiname; a failure is reported in one German line on
-// std::cerr ("Die Notensatzdatei ..."). Returns whether the score was replaced.
-bool schreibe_lilypond_datei(const anordnung& satz, const std::string& dateiname);
+// meldungen ("Die Notensatzdatei ..."). Returns whether the score was replaced.
+bool schreibe_lilypond_datei(const anordnung& satz, const std::string& dateiname, std::ostream& meldungen);
 
 // The arrangement as MusicXML, replaced and reported like the score ("Die MusicXML-Datei ...").
-bool schreibe_musicxml_datei(const anordnung& satz, const std::string& dateiname);
+bool schreibe_musicxml_datei(const anordnung& satz, const std::string& dateiname, std::ostream& meldungen);
 
 } // namespace kanonsatz

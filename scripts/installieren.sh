@@ -19,11 +19,22 @@ benoetige() {
 }
 
 benoetige_bauwerkzeuge() {
-  benoetige g++ make cmake libgtest-dev googletest libgmp-dev
+  benoetige g++ make cmake libgtest-dev googletest libgmp-dev libcpp-httplib-dev nlohmann-json3-dev
 }
 
 benoetige_lilypond() {
   benoetige lilypond
+}
+
+# The web server's helpers: fluidsynth renders lilypond's MIDI with Debian's General MIDI
+# soundfont, Graphviz draws the graph's picture.
+benoetige_klang() {
+  benoetige fluidsynth fluid-soundfont-gm graphviz
+}
+
+# The browser tests: Debian's chromium, headless, driven by selenium through chromium-driver.
+benoetige_browser() {
+  benoetige chromium chromium-driver python3-selenium
 }
 
 # The programs that the tests prove the other output formats with: Graphviz draws the graph's

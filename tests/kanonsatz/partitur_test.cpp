@@ -1,4 +1,5 @@
 // Tests of the score: note names, whole files, clefs and centring.
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,7 +22,7 @@ std::string partitur(const paare& stimmen, const std::vector<int>& melodie)
 {
     const temp_ordner ordner;
     const std::string name = ordner.datei("kanon.ly");
-    EXPECT_TRUE(schreibe_lilypond_datei(anordnen(stimmen, melodie), name));
+    EXPECT_TRUE(schreibe_lilypond_datei(anordnen(stimmen, melodie), name, std::cerr));
     return datei_lesen(name);
 }
 
@@ -107,7 +108,7 @@ TEST(Partitur, VorhandeneDateiWirdGanzErsetzt)
     const temp_ordner ordner;
     const std::string name = ordner.datei("kanon.ly");
     datei_schreiben(name, std::string(5000, 'x'));
-    EXPECT_TRUE(schreibe_lilypond_datei(anordnen({{0, 0}}, {0}), name));
+    EXPECT_TRUE(schreibe_lilypond_datei(anordnen({{0, 0}}, {0}), name, std::cerr));
     const std::string text = datei_lesen(name);
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_EQ(zeilen(text).size(), 20u);
@@ -116,7 +117,7 @@ TEST(Partitur, VorhandeneDateiWirdGanzErsetzt)
 TEST(Partitur, NichtOeffnbareDateiWirdGemeldet)
 {
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(schreibe_lilypond_datei(anordnen({{0, 0}}, {0}), "/gibt/es/nicht/kanon.ly"));
+    EXPECT_FALSE(schreibe_lilypond_datei(anordnen({{0, 0}}, {0}), "/gibt/es/nicht/kanon.ly", std::cerr));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Die Notensatzdatei \"/gibt/es/nicht/kanon.ly\" kann nicht geschrieben werden (Ordner fehlt, "
               "Zwischendatei \"/gibt/es/nicht/kanon.ly.XXXXXX\").\n");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <random>
@@ -302,7 +303,7 @@ TEST(Tonal, OhneOptionenBeginntUndEndetWieErlaubt)
         for (std::uint32_t startwert = 1; startwert <= 40; ++startwert) {
             zufall quelle(startwert);
             folge melodie(0, nullptr);
-            ASSERT_TRUE(melodie_ziehen(ohne, daten, quelle, melodie));
+            ASSERT_TRUE(melodie_ziehen(ohne, daten, quelle, melodie, std::cerr));
             EXPECT_EQ(alle.count(werte(melodie)), 1u) << startwert;
             gezogen.insert(werte(melodie));
         }

@@ -1,0 +1,17 @@
+# Writes the files of the page into a C++ source as byte arrays, with the table that
+# seitendatei_finden (seite.h) searches. Run as: cmake -DAUSGABE=f.cpp -DDATEIEN="a;b" -P einbetten.cmake
+set(quelle "// Generated from kanonweb/seite/ by einbetten.cmake.\n#include \"seite.h\"\n\nnamespace kanonweb {\n\nnamespace {\n\n")
+set(tabelle "")
+set(nummer 0)
+foreach(datei ${DATEIEN})
+  file(READ "${datei}" inhalt HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," inhalt "${inhalt}")
+  get_filename_component(name "${datei}" NAME)
+  string(APPEND quelle "const unsigned char datei_${nummer}[] = {${inhalt}};\n")
+  string(APPEND tabelle "    {\"${name}\", datei_${nummer}, sizeof datei_${nummer}},\n")
+  math(EXPR nummer "${nummer} + 1")
+endforeach()
+string(APPEND quelle "\nconst seitendatei dateien[] = {\n${tabelle}};\n\n} // namespace\n\n")
+string(APPEND quelle "const seitendatei* seitendatei_finden(const std::string& name)\n{\n")
+string(APPEND quelle "    for (const seitendatei& datei : dateien) {\n        if (name == datei.name)\n            return &datei;\n    }\n    return nullptr;\n}\n\n} // namespace kanonweb\n")
+file(WRITE "${AUSGABE}" "${quelle}")
