@@ -33,7 +33,7 @@ int grundton_fuer(const kanondaten& daten, int grundton)
     return daten.tonal && grundton < 0 ? 0 : grundton;
 }
 
-randknoten randknoten_von(const kanondaten& daten, int grundton)
+randknoten randknoten_von(const kanondaten& daten, int grundton, bool mit_schlussmarken)
 {
     randknoten rand;
     std::vector<std::string> teile;
@@ -42,7 +42,7 @@ randknoten randknoten_von(const kanondaten& daten, int grundton)
             rand.anfang.push_back(klasse == grundton ? 1 : 0);
         teile.push_back("auf dem Grundton " + std::string(1, deutscher_tonbuchstabe(grundton)) + " beginnt");
     }
-    if (daten.schlussmarken) {
+    if (daten.schlussmarken && mit_schlussmarken) {
         rand.schluss = daten.schluss;
         teile.emplace_back("auf einem Schlussknoten endet");
     }

@@ -31,8 +31,8 @@ int grundton_fuer(const kanondaten& daten, int grundton);
 
 // The nodes a melody of the graph may begin and end with: on a tonal graph those of pitch
 // class `grundton` begin (REQUIRES there: 0 <= grundton <= 6), on a graph with marks the marked
-// ones end.
-randknoten randknoten_von(const kanondaten& daten, int grundton);
+// ones end, unless mit_schlussmarken is false (a canon without closing bars).
+randknoten randknoten_von(const kanondaten& daten, int grundton, bool mit_schlussmarken = true);
 
 // Reads schema and graph from eingabe with graphendaten_lesen, which checks every number before
 // it is used. At the first problem it writes one German line with dateiname, line and what was

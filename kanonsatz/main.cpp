@@ -51,6 +51,12 @@ bool laenge_beurteilbar(const satz_einstellungen& einstellungen, const kanondate
     return false;
 }
 
+// How long the voices sing, by the run's options.
+satzform satzform_von(const satz_einstellungen& einstellungen)
+{
+    return {einstellungen.rund ? einstellungen.durchlaeufe : 1, einstellungen.rund, einstellungen.schluss_gemeinsam};
+}
+
 } // namespace
 
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
@@ -63,8 +69,11 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
     }
     kanondaten daten;
     if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, std::cerr) ||
-        !instrumente_pruefen(einstellungen, *daten.schema) || !laenge_beurteilbar(einstellungen, daten) ||
-        !ziele_pruefen(einstellungen, std::cerr))
+        !instrumente_pruefen(einstellungen, *daten.schema) || !laenge_beurteilbar(einstellungen, daten))
+        return 2;
+    if (einstellungen.nur_zaehlen)
+        return melodien_zaehlen(einstellungen, daten, std::cout) ? 0 : 2;
+    if (!ziele_pruefen(einstellungen, std::cerr))
         return 2;
     const std::uint32_t startwert = startwert_waehlen(einstellungen, std::cerr);
     std::cout << "Zufaellige Folge wird konstruiert" << std::endl;
@@ -72,7 +81,8 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)
     folge melodie(0, nullptr);
     if (!melodie_ziehen(einstellungen, daten, quelle, melodie))
         return 2;
-    const anordnung satz(*daten.schema, melodie, einstellungen.partitur, grundton_fuer(daten, einstellungen.grundton));
+    const anordnung satz(*daten.schema, melodie, einstellungen.partitur, grundton_fuer(daten, einstellungen.grundton),
+                         satzform_von(einstellungen));
     if (!tonumfang_begrenzt(satz, std::cerr))
         return 2;
     std::cout << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;

@@ -3,6 +3,7 @@
 #include "melodiewahl.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "erreichbarkeit.h"
@@ -20,6 +21,38 @@ struct wegvorgaben {
     randknoten rand;
 };
 
+// The voices as the cadence judges them: (rhythmic, intervallic) distance, in file order.
+melodievorgaben::stimmen stimmen_von(const einsatzschema& schema)
+{
+    melodievorgaben::stimmen stimmen;
+    for (int i = 0; i < schema.get_anzahl_stimmen(); ++i)
+        stimmen.emplace_back(schema.get_stimme_rhythmischer_abstand(i), schema.get_stimme_intervallischer_abstand(i));
+    return stimmen;
+}
+
+// The limits and rims a run asks for. With --schluss-gemeinsam the voices stop together, so
+// there are no closing bars for end marks to judge.
+wegvorgaben wegvorgaben_von(const satz_einstellungen& einstellungen, const kanondaten& daten)
+{
+    const melodievorgaben grenzen(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang);
+    return {grenzen.mit_schluss(einstellungen.rund,
+                                einstellungen.kadenz ? stimmen_von(*daten.schema) : melodievorgaben::stimmen()),
+            randknoten_von(daten, grundton_fuer(daten, einstellungen.grundton), !einstellungen.schluss_gemeinsam)};
+}
+
+// A final chord needs every voice at the leader's last note: --kadenz and --schluss-gemeinsam
+// refuse melodies shorter than the largest rhythmic distance and one note.
+bool schluss_beurteilbar(const satz_einstellungen& einstellungen, const kanondaten& daten)
+{
+    const int noetig = daten.schema->get_max_abstand() + 1;
+    if ((!einstellungen.kadenz && !einstellungen.schluss_gemeinsam) || einstellungen.laenge >= noetig)
+        return true;
+    std::cerr << "kanonsatz: " << (einstellungen.kadenz ? "--kadenz" : "--schluss-gemeinsam") << " braucht eine "
+              << "Melodie von mindestens " << noetig << " Noten, damit beim letzten Ton der Fuehrungsstimme alle "
+              << "Stimmen singen (--laenge " << einstellungen.laenge << ")." << std::endl;
+    return false;
+}
+
 // Why a melody of the asked length cannot be had: beyond the graph, its beginnings and endings
 // or beyond the limits.
 void keine_melodie(const wegvorgaben& weg, int laenge)
@@ -36,33 +69,48 @@ void keine_melodie(const wegvorgaben& weg, int laenge)
                   << "Sackgasse." << std::endl;
 }
 
-// The fair walk over exact counts; when they do not fit, names the longest length that does.
-bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie)
+// The exact counts of the distinct melodies, or nullptr after the message why there are none or
+// why they do not fit (naming the longest length that does).
+std::unique_ptr<melodiezaehlung> melodien_abzaehlen(const graph& kanongraph, const wegvorgaben& weg, int laenge)
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
-    const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien, zaehlgrenzen(),
-                                  fortschritt_terminal(), weg.rand);
-    if (!auswahl.vollstaendig()) {
-        const int hoechstens = auswahl.hoechste_laenge(kanongraph, vorgaben);
+    auto auswahl = std::make_unique<melodiezaehlung>(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien,
+                                                     zaehlgrenzen(), fortschritt_terminal(), weg.rand);
+    if (!auswahl->vollstaendig()) {
+        const int hoechstens = auswahl->hoechste_laenge(kanongraph, vorgaben);
         if (hoechstens < 2)
-            std::cerr << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl.grund() << ")."
+            std::cerr << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl->grund() << ")."
                       << std::endl;
         else
             std::cerr << "Die Laenge " << laenge << " ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross "
                       << "(hoechstens " << hoechstens << " Noten)." << std::endl;
-        return false;
+        return nullptr;
     }
-    const std::string noten = std::to_string(laenge) + " Noten";
-    if (sgn(auswahl.anzahl()) == 0) {
+    if (sgn(auswahl->anzahl()) == 0) {
         if (vorgaben.keine() && weg.rand.beschreibung.empty())
-            std::cerr << "Der Graph erlaubt keine Melodie mit " << noten << "." << std::endl;
+            std::cerr << "Der Graph erlaubt keine Melodie mit " << laenge << " Noten." << std::endl;
         else
             keine_melodie(weg, laenge);
-        return false;
+        return nullptr;
     }
-    std::cerr << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << noten
-              << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
-    melodie = auswahl.ziehen(quelle);
+    return auswahl;
+}
+
+// The count line: "Der Graph erlaubt N verschiedene Melodien mit L Noten ...".
+void anzahl_nennen(const melodiezaehlung& auswahl, const melodievorgaben& vorgaben, int laenge, std::ostream& aus)
+{
+    aus << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << laenge << " Noten"
+        << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
+}
+
+// The fair walk over exact counts, naming their number on std::cerr.
+bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie)
+{
+    const std::unique_ptr<melodiezaehlung> auswahl = melodien_abzaehlen(kanongraph, weg, laenge);
+    if (!auswahl)
+        return false;
+    anzahl_nennen(*auswahl, weg.vorgaben, laenge, std::cerr);
+    melodie = auswahl->ziehen(quelle);
     return true;
 }
 
@@ -77,6 +125,17 @@ bool stufen_ziehen(const melodiezaehlung& stufen, const wegvorgaben& weg, int la
     return true;
 }
 
+// The refusal of a walk whose states do not fit, naming the longest length that does.
+void zu_gross(const melodievorgaben& vorgaben, int laenge, int hoechstens)
+{
+    const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
+    if (hoechstens < 2)
+        std::cerr << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
+    else
+        std::cerr << "Die Laenge " << laenge << " ist fuer " << welche << " auf diesem Graphen zu gross (hoechstens "
+                  << hoechstens << " Noten)." << std::endl;
+}
+
 // The walk over every reachable state level by level, when the tables per node and key of
 // erreichbarkeit do not fit: short melodies under wide limits on large graphs. It draws as the
 // tables would; when it does not fit either, the refusal names the longest length the tables fit.
@@ -88,12 +147,19 @@ bool stufenweise_ziehen(const graph& kanongraph, const wegvorgaben& weg, int lae
                                  weg.rand);
     if (stufen.vollstaendig())
         return stufen_ziehen(stufen, weg, laenge, quelle, melodie);
-    const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
-    if (hoechstens < 2)
-        std::cerr << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
-    else
-        std::cerr << "Die Laenge " << laenge << " ist fuer " << welche << " auf diesem Graphen zu gross (hoechstens "
-                  << hoechstens << " Noten)." << std::endl;
+    zu_gross(vorgaben, laenge, hoechstens);
+    return false;
+}
+
+// A round or a cadence: only the level-by-level walk knows the first node and the last steps.
+bool mit_schluss_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
+                        std::ostream* terminal)
+{
+    const melodiezaehlung stufen(kanongraph, weg.vorgaben, laenge, melodiezaehlung::art::wege, zaehlgrenzen(), terminal,
+                                 weg.rand);
+    if (stufen.vollstaendig())
+        return stufen_ziehen(stufen, weg, laenge, quelle, melodie);
+    zu_gross(weg.vorgaben, laenge, stufen.hoechste_laenge(kanongraph, weg.vorgaben));
     return false;
 }
 
@@ -102,6 +168,8 @@ bool weg_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zuf
                 std::ostream* terminal)
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
+    if (vorgaben.mit_schluss())
+        return mit_schluss_ziehen(kanongraph, weg, laenge, quelle, melodie, terminal);
     // Short melodies on small graphs: every reachable state level by level is quickest, and it
     // draws exactly as the tables would.
     zaehlgrenzen wenig;
@@ -131,10 +199,10 @@ bool weg_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zuf
 bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& daten, zufall& quelle, folge& melodie)
 {
     const graph& kanongraph = *daten.kanongraph;
-    const wegvorgaben weg{
-        melodievorgaben(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang),
-        randknoten_von(daten, grundton_fuer(daten, einstellungen.grundton))};
+    const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
     const int laenge = einstellungen.laenge;
+    if (!schluss_beurteilbar(einstellungen, daten))
+        return false;
     if (!einstellungen.mit_optionen && !daten.mit_knotenangaben) {
         melodie = kanongraph.zufallsfolge(laenge, quelle);
         if (melodie.get_laenge() < laenge)
@@ -144,6 +212,18 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& d
     }
     return einstellungen.gleichverteilt ? gleichverteilt_ziehen(kanongraph, weg, laenge, quelle, melodie)
                                         : weg_ziehen(kanongraph, weg, laenge, quelle, melodie, fortschritt_terminal());
+}
+
+bool melodien_zaehlen(const satz_einstellungen& einstellungen, const kanondaten& daten, std::ostream& ausgabe)
+{
+    if (!schluss_beurteilbar(einstellungen, daten))
+        return false;
+    const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
+    const std::unique_ptr<melodiezaehlung> auswahl = melodien_abzaehlen(*daten.kanongraph, weg, einstellungen.laenge);
+    if (!auswahl)
+        return false;
+    anzahl_nennen(*auswahl, weg.vorgaben, einstellungen.laenge, ausgabe);
+    return true;
 }
 
 } // namespace kanonsatz

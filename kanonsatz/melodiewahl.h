@@ -1,6 +1,8 @@
 // Drawing the leader's melody for a run: the walk its options ask for, over the canon graph.
 #pragma once
 
+#include <ostream>
+
 #include "folge.h"
 #include "kanondaten.h"
 #include "optionen.h"
@@ -16,6 +18,13 @@ namespace kanonsatz {
 // message when there is no such melody; --gleichverteilt draws every melody equally likely and
 // names how many there are. Messages go to std::cerr, a progress line to the terminal. False
 // after a message when there is no melody or the tables do not fit.
+// --rund, --kadenz and the ending on marked nodes are followed alike (--schluss-gemeinsam lifts
+// the end marks, since no closing bars follow).
 bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& daten, zufall& quelle, folge& melodie);
+
+// --nur-zaehlen: the number of distinct melodies the run's options allow, in the count line of
+// --gleichverteilt on `ausgabe`. False after a message on std::cerr when there is none or the
+// counts do not fit.
+bool melodien_zaehlen(const satz_einstellungen& einstellungen, const kanondaten& daten, std::ostream& ausgabe);
 
 } // namespace kanonsatz

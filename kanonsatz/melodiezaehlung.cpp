@@ -51,13 +51,18 @@ mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle)
 struct zustandsschluessel {
     int automat;
     std::uint64_t stand;
-    bool operator==(const zustandsschluessel& b) const { return automat == b.automat && stand == b.stand; }
+    std::uint64_t schluss; // the cadence's part of the stand, 0 without one
+    bool operator==(const zustandsschluessel& b) const
+    {
+        return automat == b.automat && stand == b.stand && schluss == b.schluss;
+    }
 };
 
 struct zustandshash {
     std::size_t operator()(const zustandsschluessel& k) const
     {
-        return std::hash<std::uint64_t>()(k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^
+        return std::hash<std::uint64_t>()((k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^ k.schluss) *
+                                              std::uint64_t{0xC2B2AE3D27D4EB4F} ^
                                           static_cast<std::uint64_t>(k.automat));
     }
 };
@@ -74,7 +79,7 @@ std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& men
 
 melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
                                  const zaehlgrenzen& bis, std::ostream* terminal, const randknoten& rand)
-    : m_art(wie), m_rand(rand), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge), m_passende_ebenen(laenge)
+    : m_art(wie), m_rund(vorgaben.rund()), m_rand(rand), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge), m_passende_ebenen(laenge)
 {
     const int n = kanongraph.get_anzahl_knoten();
     m_schritt.resize(static_cast<std::size_t>(n));
@@ -120,6 +125,20 @@ int melodiezaehlung::hoechste_laenge(const graph& kanongraph, const melodievorga
 
 // ---- The graph as an automaton over steps ----
 
+// The entry of a walk that began on `anfang` and stands on `knoten`: the node itself, or for a
+// round the pair, numbered as first met.
+int melodiezaehlung::eintrag_von(int anfang, int knoten)
+{
+    if (!m_rund)
+        return knoten;
+    const std::uint64_t schluessel =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(anfang)) << 32) | static_cast<std::uint32_t>(knoten);
+    const auto [platz, neu] = m_paarnummer.emplace(schluessel, static_cast<int>(m_paare.size()));
+    if (neu)
+        m_paare.emplace_back(anfang, knoten);
+    return platz->second;
+}
+
 int melodiezaehlung::menge_eintragen(std::vector<int>& menge)
 {
     std::sort(menge.begin(), menge.end());
@@ -148,10 +167,11 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
         if (zustand < 0) {
             for (std::size_t k = 0; k < m_schritt.size(); ++k)
                 if (m_rand.darf_beginnen(static_cast<int>(k)))
-                    aus.emplace_back(m_schritt[k], static_cast<int>(k));
+                    aus.emplace_back(m_schritt[k], eintrag_von(static_cast<int>(k), static_cast<int>(k)));
         } else {
-            for (int ziel : m_nachfolger[static_cast<std::size_t>(zustand)])
-                aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], ziel);
+            const int anfang = m_rund ? m_paare[static_cast<std::size_t>(zustand)].first : 0;
+            for (int ziel : m_nachfolger[static_cast<std::size_t>(knoten_von(zustand))])
+                aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], eintrag_von(anfang, ziel));
         }
         return aus;
     }
@@ -160,15 +180,19 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
         return m_mengen_uebergaenge[eintrag];
     std::vector<std::pair<int, int>> aus;
     std::map<int, std::vector<int>> nach_schritt;
-    auto hinzu = [&](int ziel) { nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(ziel); };
+    auto hinzu = [&](int anfang, int ziel) {
+        nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(eintrag_von(anfang, ziel));
+    };
     if (zustand < 0) {
         for (std::size_t k = 0; k < m_schritt.size(); ++k)
             if (m_rand.darf_beginnen(static_cast<int>(k)))
-                hinzu(static_cast<int>(k));
+                hinzu(static_cast<int>(k), static_cast<int>(k));
     } else {
-        for (int k : m_mengen[static_cast<std::size_t>(zustand)])
-            for (int ziel : m_nachfolger[static_cast<std::size_t>(k)])
-                hinzu(ziel);
+        for (int mitglied : m_mengen[static_cast<std::size_t>(zustand)]) {
+            const int anfang = m_rund ? m_paare[static_cast<std::size_t>(mitglied)].first : 0;
+            for (int ziel : m_nachfolger[static_cast<std::size_t>(knoten_von(mitglied))])
+                hinzu(anfang, ziel);
+        }
     }
     for (auto& [schritt, menge] : nach_schritt)
         aus.emplace_back(schritt, menge_eintragen(menge));
@@ -216,8 +240,8 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
                         bekannt = neuer_platz;
                     platz = bekannt;
                 } else {
-                    platz =
-                        gesehen.emplace(zustandsschluessel{ziel, vorgaben.schluessel(s)}, neuer_platz).first->second;
+                    const zustandsschluessel schluessel{ziel, vorgaben.schluessel(s), vorgaben.schluss_schluessel(s)};
+                    platz = gesehen.emplace(schluessel, neuer_platz).first->second;
                 }
                 if (platz == neuer_platz) {
                     naechste.automat.push_back(ziel);
@@ -268,7 +292,7 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben, std::ostream* ter
             m_moeglich[stufe].assign(anzahl, 0);
         for (std::size_t i = 0; i < anzahl; ++i) {
             if (stufe + 1 == stufen) {
-                const bool ziel = vorgaben.am_ziel(e.staende[i]) && darf_enden(e.automat[i]);
+                const bool ziel = vorgaben.am_ziel(e.staende[i]) && darf_enden(e.automat[i], e.staende[i].ton);
                 if (m_art == art::melodien)
                     m_melodien[stufe][i] = ziel ? 1 : 0;
                 else
@@ -298,19 +322,47 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben, std::ostream* ter
     return true;
 }
 
-// Whether a melody may end in this state: some node of it may end one; the start, before any
-// node, when some node may begin one (a melody of one note).
-bool melodiezaehlung::darf_enden(int zustand) const
+// Whether a melody at pitch `ton` may end in this state: some entry of it may end one; the
+// start, before any node, when some node may begin one (a melody of one note; a round of one
+// note also needs a node of step 0 that may end and follows itself).
+bool melodiezaehlung::darf_enden(int zustand, int ton) const
 {
     if (zustand < 0) {
-        if (m_rand.anfang.empty())
-            return true;
-        return std::any_of(m_rand.anfang.begin(), m_rand.anfang.end(), [](char ja) { return ja != 0; });
+        for (std::size_t k = 0; k < m_schritt.size(); ++k) {
+            const int kn = static_cast<int>(k);
+            if (m_rand.darf_beginnen(kn) && (!m_rund || (m_rand.darf_enden(kn) && schliesst(kn, kn, 0))))
+                return true;
+        }
+        return m_schritt.empty() && !m_rund;
     }
     if (m_art == art::wege)
-        return m_rand.darf_enden(zustand);
+        return eintrag_darf_enden(zustand, ton);
     const std::vector<int>& menge = m_mengen[static_cast<std::size_t>(zustand)];
-    return std::any_of(menge.begin(), menge.end(), [this](int k) { return m_rand.darf_enden(k); });
+    return std::any_of(menge.begin(), menge.end(), [&](int eintrag) { return eintrag_darf_enden(eintrag, ton); });
+}
+
+bool melodiezaehlung::eintrag_darf_enden(int eintrag, int ton) const
+{
+    if (!m_rand.darf_enden(knoten_von(eintrag)))
+        return false;
+    if (!m_rund)
+        return true;
+    const auto& [anfang, letzter] = m_paare[static_cast<std::size_t>(eintrag)];
+    return schliesst(anfang, letzter, ton);
+}
+
+// Whether a walk from `anfang` to `letzter` at pitch `ton` closes: some successor of the last
+// node steps back to pitch 0 and leads on to the first node.
+bool melodiezaehlung::schliesst(int anfang, int letzter, int ton) const
+{
+    for (int j : m_nachfolger[static_cast<std::size_t>(letzter)]) {
+        if (m_schritt[static_cast<std::size_t>(j)] != -ton)
+            continue;
+        const std::vector<int>& danach = m_nachfolger[static_cast<std::size_t>(j)];
+        if (std::find(danach.begin(), danach.end(), anfang) != danach.end())
+            return true;
+    }
+    return false;
 }
 
 // ---- Drawing ----
