@@ -330,7 +330,9 @@ bool melodiezaehlung::darf_enden(int zustand, int ton) const
     if (zustand < 0) {
         for (std::size_t k = 0; k < m_schritt.size(); ++k) {
             const int kn = static_cast<int>(k);
-            if (m_rand.darf_beginnen(kn) && (!m_rund || (m_rand.darf_enden(kn) && schliesst(kn, kn, 0))))
+            const std::vector<int>& danach = m_nachfolger[k];
+            const bool schleife = m_schritt[k] == 0 && std::find(danach.begin(), danach.end(), kn) != danach.end();
+            if (m_rand.darf_beginnen(kn) && (!m_rund || (m_rand.darf_enden(kn) && schleife)))
                 return true;
         }
         return m_schritt.empty() && !m_rund;
