@@ -89,6 +89,7 @@ melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben&
         m_schritt[static_cast<std::size_t>(k)] = kn.get_wert();
         for (int p = 0; p < kn.get_anzahl_adjazenzen(); ++p)
             m_nachfolger[static_cast<std::size_t>(k)].push_back(kn.get_adjazenz_nummer(p));
+        m_groesster_schritt = std::max(m_groesster_schritt, static_cast<long>(std::abs(kn.get_wert())));
     }
     if (ebenen_aufbauen(vorgaben, laenge, terminal) && zaehlen(vorgaben, terminal))
         return;
@@ -228,7 +229,8 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
             jetzt.kinder_anfang.push_back(static_cast<int>(jetzt.kinder.size()));
             for (const auto& [schritt, ziel] : uebergaenge(jetzt.automat[i])) {
                 melodievorgaben::stand s = jetzt.staende[i];
-                if (!vorgaben.weiter(s, schritt) || !vorgaben.erreichbar(s, rest))
+                if (!vorgaben.weiter(s, schritt) || !vorgaben.erreichbar(s, rest) ||
+                    (m_rund && std::abs(s.ton) > m_groesster_schritt * (rest + 1L)))
                     continue;
                 const int neuer_platz = static_cast<int>(naechste.automat.size());
                 int platz = neuer_platz;
