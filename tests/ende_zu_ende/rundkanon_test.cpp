@@ -251,3 +251,150 @@ INSTANTIATE_TEST_SUITE_P(Kanons, Rundpartitur, ::testing::ValuesIn(faelle()),
                          [](const ::testing::TestParamInfo<rundfall>& fall) { return std::string(fall.param.name); });
 
 } // namespace
+
+namespace {
+
+// A round engraved by the real lilypond and played by the real MuseScore 3: the graph built by
+// kanongraph with `bau`, the composer's options, and what the checker is to expect.
+struct klangfall {
+    const char* name;
+    std::vector<std::string> bau; // kanongraph's options after the schema's
+    std::vector<std::string> optionen;
+    int laenge;
+    int durchlaeufe;
+    bool gemeinsam;
+    bool tonal;
+    std::optional<int> grundton;
+};
+
+const klangfall klangfaelle[] = {
+    {"DreimalGemeinsamKadenz",
+     {},
+     {"--rund", "--durchlaeufe", "3", "--schluss-gemeinsam", "--kadenz", "--laenge", "8", "--startwert", "5"},
+     8,
+     3,
+     true,
+     false,
+     {}},
+    {"TonalAufDDreimalGemeinsamKadenz",
+     {"--tonal"},
+     {"--rund", "--durchlaeufe", "3", "--schluss-gemeinsam", "--kadenz", "--grundton", "d", "--laenge", "16",
+      "--startwert", "6"},
+     16,
+     3,
+     true,
+     true,
+     1},
+    {"SchlusstakteGeprueftKadenz",
+     {"--schluss-pruefen"},
+     {"--rund", "--kadenz", "--laenge", "16", "--startwert", "7"},
+     16,
+     2,
+     false,
+     false,
+     {}},
+};
+
+void PrintTo(const klangfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Rundklang : public ::testing::TestWithParam<klangfall>
+{
+};
+
+// MuseScore 3 headless exporting `ausgabe` from kanon.musicxml, its home and runtime folder in
+// the workshop; returns what it printed.
+std::string musescore(const werkstatt& ort, const std::string& ausgabe, int& status)
+{
+    const std::string heim = ort.pfad() + "/heim";
+    const std::string laufzeit = ort.pfad() + "/laufzeit";
+    mkdir(heim.c_str(), 0700);
+    mkdir(laufzeit.c_str(), 0700);
+    const ergebnis lauf =
+        ort.fuehre_aus({"mscore3", "-o", ausgabe, "kanon.musicxml"}, "",
+                       {{"HOME", heim}, {"XDG_RUNTIME_DIR", laufzeit}, {"QT_QPA_PLATFORM", "offscreen"}});
+    status = lauf.status;
+    return lauf.ausgabe;
+}
+
+// The notes of a track as (onset in whole notes, MIDI pitch), sorted; an onset off the bar is -1.
+std::vector<std::pair<long, int>> noten_in_ganzen(const midi_spur& spur, int teilung)
+{
+    const long ganze = 4L * teilung;
+    std::vector<std::pair<long, int>> noten;
+    for (const midi_note& note : spur.noten)
+        noten.emplace_back(note.beginn % ganze == 0 ? note.beginn / ganze : -1, note.tonhoehe);
+    std::sort(noten.begin(), noten.end());
+    return noten;
+}
+
+TEST_P(Rundklang, LilypondSetztMusescoreSpieltGleich)
+{
+    const klangfall& fall = GetParam();
+    werkstatt ort;
+    std::vector<std::string> bau = {KANONGRAPH, "--stimme", "2:4", "--stimme", "4:-7", "--sprung", "3", "--ohne-liste"};
+    bau.insert(bau.end(), fall.bau.begin(), fall.bau.end());
+    const ergebnis gebaut = ort.fuehre_aus(bau);
+    ASSERT_EQ(gebaut.status, 0) << gebaut.ausgabe;
+    std::vector<std::string> befehl{KANONSATZ, "--musicxml", "kanon.musicxml"};
+    befehl.insert(befehl.end(), fall.optionen.begin(), fall.optionen.end());
+    const ergebnis satz = ort.fuehre_aus(befehl);
+    ASSERT_EQ(satz.status, 0) << satz.ausgabe;
+    EXPECT_TRUE(lilypond_erfolgreich(satz.ausgabe)) << satz.ausgabe;
+
+    midi_datei von_lilypond;
+    std::string fehler;
+    ASSERT_TRUE(lies_midi_datei(ort.pfad() + "/kanon.midi", von_lilypond, fehler)) << fehler;
+    kanon_vorgabe vorgabe{strassenschema, false, 3, fall.durchlaeufe * fall.laenge};
+    vorgabe.tonal = fall.tonal;
+    vorgabe.schluss_pruefen = fall.tonal || !fall.bau.empty();
+    vorgabe.grundton = fall.grundton;
+    vorgabe.schluss_gemeinsam = fall.gemeinsam;
+    const pruef_bericht bericht = pruefe_kanon(von_lilypond, vorgabe);
+    EXPECT_TRUE(bericht.verstoesse.empty()) << testing::PrintToString(bericht.verstoesse);
+    ASSERT_EQ(static_cast<int>(bericht.melodie.size()), fall.durchlaeufe * fall.laenge);
+    EXPECT_EQ(bericht.schlusszeitpunkte, fall.gemeinsam ? 0 : 2) << "closing bars only without a common ending";
+
+    // The last slot in which all voices sound is the leader's last note: the final chord.
+    const long ende = fall.durchlaeufe * fall.laenge - 1;
+    // It is the triad on the leader's first note in root position, the leader reaching it by a step.
+    std::vector<int> akkord;
+    std::optional<int> erster;
+    for (std::size_t s = 1; s < von_lilypond.spuren.size(); ++s)
+        for (const auto& [beginn, ton] : noten_in_ganzen(von_lilypond.spuren[s], von_lilypond.teilung)) {
+            if (beginn == ende)
+                akkord.push_back(diatonisch(ton).value_or(0));
+            if (beginn == 0)
+                erster = diatonisch(ton);
+        }
+    ASSERT_EQ(akkord.size(), strassenschema.size());
+    ASSERT_TRUE(erster.has_value());
+    const std::vector<int>& m = bericht.melodie;
+    EXPECT_EQ(tonklasse(m.back()), 0);
+    EXPECT_EQ(std::abs(m.back() - m[m.size() - 2]), 1);
+    for (int ton : akkord) {
+        const int ueber = tonklasse(ton - *erster);
+        EXPECT_TRUE(ueber == 0 || ueber == 2 || ueber == 4) << testing::PrintToString(akkord);
+    }
+    EXPECT_EQ(tonklasse(*std::min_element(akkord.begin(), akkord.end()) - *erster), 0)
+        << testing::PrintToString(akkord);
+
+    int status = -1;
+    EXPECT_EQ(musescore(ort, "aus.mid", status), "convert <kanon.musicxml>...\n\tto <aus.mid>\n... success!\n");
+    EXPECT_EQ(status, 0);
+    midi_datei von_musescore;
+    ASSERT_TRUE(lies_midi_datei(ort.pfad() + "/aus.mid", von_musescore, fehler)) << fehler;
+    ASSERT_EQ(von_musescore.spuren.size(), von_lilypond.spuren.size());
+    for (std::size_t s = 1; s < von_lilypond.spuren.size(); ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(noten_in_ganzen(von_musescore.spuren[s], von_musescore.teilung),
+                  noten_in_ganzen(von_lilypond.spuren[s], von_lilypond.teilung));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kanons, Rundklang, ::testing::ValuesIn(klangfaelle),
+                         [](const ::testing::TestParamInfo<klangfall>& fall) { return std::string(fall.param.name); });
+
+} // namespace
