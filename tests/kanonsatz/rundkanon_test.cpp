@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -320,6 +321,89 @@ TEST(Rundkanon, MelodiewahlNachDenEinstellungen)
                                   " verschiedene Melodien mit 10 Noten unter den Vorgaben --rund.\n");
     }
     EXPECT_EQ(anzahlen.size(), 2u) << "the end marks bind without a common ending";
+}
+
+// The program in a folder of its own with the road of one canon; lilypond is never found.
+class Rundsatz : public testing::Test
+{
+protected:
+    Rundsatz() { datei_schreiben(m_arbeit.datei("graphendatei.txt"), vorlage("graph_strasse.txt")); }
+
+    ergebnis ausfuehren(std::vector<std::string> argumente) const
+    {
+        argumente.insert(argumente.end(), {"--startwert", "1"});
+        return starten(satzaufruf(m_arbeit.pfad(), argumente, "/nonexistent"));
+    }
+    std::set<std::string> namen() const
+    {
+        std::set<std::string> namen;
+        for (const auto& eintrag : std::filesystem::directory_iterator(m_arbeit.pfad()))
+            namen.insert(eintrag.path().filename().string());
+        return namen;
+    }
+
+    temp_ordner m_arbeit;
+};
+
+// --nur-zaehlen names the number on standard output and touches nothing, not even the folder
+// of a score that could not be written.
+TEST_F(Rundsatz, NurZaehlenNenntDieAnzahlUndSchreibtNichts)
+{
+    const kanondaten daten = laden(m_arbeit.datei("graphendatei.txt"));
+    const std::size_t runden = alle_runden(aus_datei(daten), 8, {true, false, -1, -1, false}, {}).size();
+    const struct {
+        std::vector<std::string> argumente;
+        std::string ausgabe;
+    } faelle[] = {
+        {{"--nur-zaehlen", "--rund", "--laenge", "8", "--ausgabe", "fehlt/k.ly"},
+         "Der Graph erlaubt " + std::to_string(runden) + " verschiedene Melodien mit 8 Noten unter den Vorgaben --rund.\n"},
+        {{"--nur-zaehlen"}, "Der Graph erlaubt 14095 verschiedene Melodien mit 16 Noten.\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.argumente));
+        const ergebnis lauf = ausfuehren(fall.argumente);
+        EXPECT_EQ(lauf.status, 0);
+        EXPECT_EQ(lauf.ausgabe, fall.ausgabe);
+        EXPECT_EQ(lauf.meldungen, "");
+        EXPECT_EQ(namen(), std::set<std::string>{"graphendatei.txt"});
+    }
+}
+
+// No melody qualifies, or the melody is too short for a final chord of every voice: a German
+// line naming why, status 2, nothing written.
+TEST_F(Rundsatz, OhneMelodieSchreibtNichts)
+{
+    const std::string gezogen = "Zufaellige Folge wird konstruiert\n";
+    const std::string keine = "Keine Melodie mit 12 Noten erfuellt die Vorgaben (--rund --kadenz).\n";
+    const struct {
+        std::vector<std::string> argumente;
+        std::string ausgabe;
+        std::string meldung;
+    } faelle[] = {
+        {{"--rund", "--kadenz", "--laenge", "12"}, gezogen, keine},
+        {{"--rund", "--kadenz", "--laenge", "12", "--gleichverteilt", "--musicxml", "k.musicxml"}, gezogen, keine},
+        {{"--rund", "--kadenz", "--laenge", "12", "--nur-zaehlen"}, "", keine},
+        // 270 melodies without a note twice in a row, none of them a round
+        {{"--rund", "--schluss-gemeinsam", "--wiederholungen", "1", "--laenge", "12"},
+         gezogen,
+         "Keine Melodie mit 12 Noten erfuellt die Vorgaben (--wiederholungen 1 --rund).\n"},
+        {{"--kadenz", "--laenge", "4"},
+         gezogen,
+         "kanonsatz: --kadenz braucht eine Melodie von mindestens 5 Noten, damit beim letzten Ton der "
+         "Fuehrungsstimme alle Stimmen singen (--laenge 4).\n"},
+        {{"--schluss-gemeinsam", "--laenge", "3", "--nur-zaehlen"},
+         "",
+         "kanonsatz: --schluss-gemeinsam braucht eine Melodie von mindestens 5 Noten, damit beim letzten Ton der "
+         "Fuehrungsstimme alle Stimmen singen (--laenge 3).\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::PrintToString(fall.argumente));
+        const ergebnis lauf = ausfuehren(fall.argumente);
+        EXPECT_EQ(lauf.status, 2);
+        EXPECT_EQ(lauf.ausgabe, fall.ausgabe);
+        EXPECT_EQ(lauf.meldungen, fall.meldung);
+        EXPECT_EQ(namen(), std::set<std::string>{"graphendatei.txt"});
+    }
 }
 
 } // namespace
