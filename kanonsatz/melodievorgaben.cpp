@@ -40,7 +40,8 @@ bool melodievorgaben::weiter(stand& s, int schritt) const
     s.lauf = schritt == 0 ? s.lauf + 1 : 1;
     ++s.noten;
     if (!m_kadenz.empty()) {
-        const std::uint64_t maske = m_gedaechtnis >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (4 * m_gedaechtnis)) - 1;
+        const std::uint64_t maske =
+            m_gedaechtnis >= 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (4 * m_gedaechtnis)) - 1;
         s.letzte = ((s.letzte << 4) | static_cast<std::uint64_t>(schritt + 7)) & maske;
     }
     return (m_umfang < 0 || s.hoechster - s.tiefster <= m_umfang) &&

@@ -80,7 +80,7 @@ private:
     int m_wiederholungen = -1;
     bool m_schluss_auf_anfang = false;
     bool m_rund = false;
-    stimmen m_kadenz;    // the voices, empty without a cadence
+    stimmen m_kadenz;      // the voices, empty without a cadence
     int m_gedaechtnis = 0; // the steps a cadence remembers: the largest rhythmic distance, at least 1
 };
 

@@ -79,7 +79,8 @@ std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& men
 
 melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
                                  const zaehlgrenzen& bis, std::ostream* terminal, const randknoten& rand)
-    : m_art(wie), m_rund(vorgaben.rund()), m_rand(rand), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge), m_passende_ebenen(laenge)
+    : m_art(wie), m_rund(vorgaben.rund()), m_rand(rand), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge),
+      m_passende_ebenen(laenge)
 {
     const int n = kanongraph.get_anzahl_knoten();
     m_schritt.resize(static_cast<std::size_t>(n));

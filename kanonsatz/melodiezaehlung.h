@@ -107,8 +107,8 @@ private:
     std::vector<std::vector<std::pair<int, int>>> m_mengen_uebergaenge; // computed once per set
     std::vector<bool> m_uebergaenge_da;
     std::vector<std::pair<int, int>> m_knoten_uebergaenge; // art::wege: those of the last node asked
-    long m_groesster_schritt = 0;             // the largest step of any node, either way
-    std::vector<std::pair<int, int>> m_paare; // a round's entries: first node, current node
+    long m_groesster_schritt = 0;                          // the largest step of any node, either way
+    std::vector<std::pair<int, int>> m_paare;              // a round's entries: first node, current node
     std::unordered_map<std::uint64_t, int> m_paarnummer;
     long m_mengenelemente = 0;
     std::vector<ebene> m_ebenen;

@@ -203,9 +203,9 @@ void pruefe_melodie(const gelesene_stimme& fuehrung, const kanon_vorgabe& vorgab
 void pruefe_schluss(const std::vector<gelesene_stimme>& spuren, const kanon_vorgabe& vorgabe, long takt,
                     pruef_bericht& bericht)
 {
-    const long schluss =
-        ((vorgabe.schluss_gemeinsam ? 0 : groesster_abstand(vorgabe.schema)) + static_cast<long>(bericht.melodie.size())) *
-        takt;
+    const long schluss = ((vorgabe.schluss_gemeinsam ? 0 : groesster_abstand(vorgabe.schema)) +
+                          static_cast<long>(bericht.melodie.size())) *
+                         takt;
     for (const gelesene_stimme& s : spuren)
         if (s.ende != schluss)
             bericht.verstoesse.push_back("Spur " + std::to_string(s.nummer) + " endet bei Tick " +

@@ -116,20 +116,57 @@ std::vector<rundfall> faelle()
 {
     return {
         {"Rund", strasse, strassenschema, {"--rund", "--laenge", "8"}, 8, 2, true, false, false, {}},
-        {"RundDreimalKadenz", strasse, strassenschema, {"--rund", "--durchlaeufe", "3", "--kadenz", "--laenge", "16"},
-         16, 3, true, false, true, {}},
-        {"RundGemeinsamEinmal", strasse, strassenschema,
-         {"--rund", "--durchlaeufe", "1", "--schluss-gemeinsam", "--laenge", "12", "--wiederholungen", "2"}, 12, 1,
-         true, true, false, {}},
-        {"KadenzGemeinsamGleichverteilt", zweistimmig, quintschema,
-         {"--kadenz", "--schluss-gemeinsam", "--gleichverteilt", "--laenge", "10", "--umfang", "6"}, 10, 1, false,
-         true, true, {}},
-        {"KadenzAufD", zweistimmig, quintschema, {"--kadenz", "--grundton", "d", "--laenge", "9"}, 9, 1, false,
-         false, true, 1},
-        {"RundKadenzGemeinsamGleichverteilt", zweistimmig, quintschema,
+        {"RundDreimalKadenz",
+         strasse,
+         strassenschema,
+         {"--rund", "--durchlaeufe", "3", "--kadenz", "--laenge", "16"},
+         16,
+         3,
+         true,
+         false,
+         true,
+         {}},
+        {"RundGemeinsamEinmal",
+         strasse,
+         strassenschema,
+         {"--rund", "--durchlaeufe", "1", "--schluss-gemeinsam", "--laenge", "12", "--wiederholungen", "2"},
+         12,
+         1,
+         true,
+         true,
+         false,
+         {}},
+        {"KadenzGemeinsamGleichverteilt",
+         zweistimmig,
+         quintschema,
+         {"--kadenz", "--schluss-gemeinsam", "--gleichverteilt", "--laenge", "10", "--umfang", "6"},
+         10,
+         1,
+         false,
+         true,
+         true,
+         {}},
+        {"KadenzAufD",
+         zweistimmig,
+         quintschema,
+         {"--kadenz", "--grundton", "d", "--laenge", "9"},
+         9,
+         1,
+         false,
+         false,
+         true,
+         1},
+        {"RundKadenzGemeinsamGleichverteilt",
+         zweistimmig,
+         quintschema,
          {"--rund", "--durchlaeufe", "4", "--kadenz", "--schluss-gemeinsam", "--gleichverteilt", "--laenge", "8",
           "--schluss-auf-anfang"},
-         8, 4, true, true, true, {}},
+         8,
+         4,
+         true,
+         true,
+         true,
+         {}},
     };
 }
 
@@ -157,8 +194,8 @@ void pruefe_partitur(const rundfall& fall, const std::string& partitur, const st
 {
     const std::vector<gelesenes_system> systeme = lies_partitur(partitur);
     ASSERT_EQ(systeme.size(), fall.schema.size());
-    const auto fuehrung = std::find_if(systeme.begin(), systeme.end(),
-                                       [](const gelesenes_system& s) { return s.pausen_vorher == 0; });
+    const auto fuehrung =
+        std::find_if(systeme.begin(), systeme.end(), [](const gelesenes_system& s) { return s.pausen_vorher == 0; });
     ASSERT_NE(fuehrung, systeme.end());
     const int l = fall.laenge;
     const int ende = fall.durchlaeufe * l - 1; // the slot of the leader's last note
@@ -235,8 +272,8 @@ TEST_P(Rundpartitur, JederStartwertZeigtDieEigenschaften)
     std::set<std::vector<int>> melodien;
     for (int startwert = 1; startwert <= 12; ++startwert) {
         SCOPED_TRACE("Startwert " + std::to_string(startwert));
-        std::vector<std::string> befehl{KANONSATZ, "--ohne-lilypond", "--musicxml", "kanon.musicxml", "--startwert",
-                                        std::to_string(startwert)};
+        std::vector<std::string> befehl{KANONSATZ,        "--ohne-lilypond", "--musicxml",
+                                        "kanon.musicxml", "--startwert",     std::to_string(startwert)};
         befehl.insert(befehl.end(), fall.optionen.begin(), fall.optionen.end());
         const ergebnis lauf = ort.fuehre_aus(befehl);
         ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;

@@ -140,14 +140,15 @@ std::set<std::vector<int>> alle_runden(const graphbeschreibung& b, int laenge, c
 {
     std::set<std::vector<int>> melodien;
     const auto zulassen = [&](const std::vector<int>& m) {
-        if (haelt_vorgaben(m, v.umfang, v.wiederholungen, v.schluss_auf_anfang) && (!v.kadenz || hat_kadenz(m, stimmen)))
+        if (haelt_vorgaben(m, v.umfang, v.wiederholungen, v.schluss_auf_anfang) &&
+            (!v.kadenz || hat_kadenz(m, stimmen)))
             melodien.insert(m);
     };
     const int n = static_cast<int>(b.schritt.size());
     if (laenge == 1) {
         for (int k = 0; k < n; ++k)
-            if (darf(b.anfang, k) && (!v.rund || (b.schritt[static_cast<std::size_t>(k)] == 0 && folgt(b, k, k) &&
-                                                  darf(b.schluss, k))))
+            if (darf(b.anfang, k) &&
+                (!v.rund || (b.schritt[static_cast<std::size_t>(k)] == 0 && folgt(b, k, k) && darf(b.schluss, k))))
                 zulassen({0});
         if (n == 0 && !v.rund)
             zulassen({0});
@@ -159,8 +160,8 @@ std::set<std::vector<int>> alle_runden(const graphbeschreibung& b, int laenge, c
         if (static_cast<int>(m.size()) == laenge) {
             bool geschlossen = !v.rund;
             for (int j = 0; j < n && !geschlossen; ++j)
-                geschlossen = folgt(b, k, j) && m.back() + b.schritt[static_cast<std::size_t>(j)] == 0 &&
-                              folgt(b, j, erster);
+                geschlossen =
+                    folgt(b, k, j) && m.back() + b.schritt[static_cast<std::size_t>(j)] == 0 && folgt(b, j, erster);
             if (geschlossen && darf(b.schluss, k))
                 zulassen(m);
         } else {
@@ -356,7 +357,8 @@ TEST_F(Rundsatz, NurZaehlenNenntDieAnzahlUndSchreibtNichts)
         std::string ausgabe;
     } faelle[] = {
         {{"--nur-zaehlen", "--rund", "--laenge", "8", "--ausgabe", "fehlt/k.ly"},
-         "Der Graph erlaubt " + std::to_string(runden) + " verschiedene Melodien mit 8 Noten unter den Vorgaben --rund.\n"},
+         "Der Graph erlaubt " + std::to_string(runden) +
+             " verschiedene Melodien mit 8 Noten unter den Vorgaben --rund.\n"},
         {{"--nur-zaehlen"}, "Der Graph erlaubt 14095 verschiedene Melodien mit 16 Noten.\n"},
     };
     for (const auto& fall : faelle) {

@@ -736,11 +736,28 @@ TEST_F(Treiber, HilfeUndVersion)
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.meldungen, "");
         EXPECT_EQ(lauf.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << lauf.ausgabe;
-        for (const char* option :
-             {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond", "--gleichverteilt",
-              "--umfang N", "--wiederholungen N", "--schluss-auf-anfang", "--grundton X", "--schluessel-nach-lage",
-              "--titel TEXT", "--tempo N", "--instrumente A,B,...", "--musicxml DATEI", "--rund", "--durchlaeufe N",
-              "--schluss-gemeinsam", "--kadenz", "--nur-zaehlen", "-h, --help", "--version"})
+        for (const char* option : {"--startwert N",
+                                   "--laenge N",
+                                   "--graph DATEI",
+                                   "--ausgabe DATEI",
+                                   "--ohne-lilypond",
+                                   "--gleichverteilt",
+                                   "--umfang N",
+                                   "--wiederholungen N",
+                                   "--schluss-auf-anfang",
+                                   "--grundton X",
+                                   "--schluessel-nach-lage",
+                                   "--titel TEXT",
+                                   "--tempo N",
+                                   "--instrumente A,B,...",
+                                   "--musicxml DATEI",
+                                   "--rund",
+                                   "--durchlaeufe N",
+                                   "--schluss-gemeinsam",
+                                   "--kadenz",
+                                   "--nur-zaehlen",
+                                   "-h, --help",
+                                   "--version"})
             EXPECT_NE(lauf.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         if (!hilfe.empty()) {
             EXPECT_EQ(lauf.ausgabe, hilfe);
