@@ -67,6 +67,60 @@ struct zustandshash {
     }
 };
 
+// Per node its strongly connected part (Tarjan's algorithm without recursion), -1 for a node
+// on no cycle: a closed walk never leaves the part of its first node.
+std::vector<int> kreisteile(const std::vector<std::vector<int>>& nachfolger)
+{
+    const std::size_t n = nachfolger.size();
+    std::vector<int> teil(n, -1), index(n, -1), tiefster(n, 0);
+    std::vector<char> auf_stapel(n, 0);
+    std::vector<int> stapel;
+    std::vector<std::pair<int, std::size_t>> pfad; // node and its next successor to look at
+    int zaehler = 0;
+    int teile = 0;
+    for (std::size_t wurzel = 0; wurzel < n; ++wurzel) {
+        if (index[wurzel] >= 0)
+            continue;
+        pfad.emplace_back(static_cast<int>(wurzel), 0);
+        while (!pfad.empty()) {
+            const auto v = static_cast<std::size_t>(pfad.back().first);
+            if (pfad.back().second == 0 && index[v] < 0) {
+                index[v] = tiefster[v] = zaehler++;
+                stapel.push_back(static_cast<int>(v));
+                auf_stapel[v] = 1;
+            }
+            if (pfad.back().second < nachfolger[v].size()) {
+                const auto w = static_cast<std::size_t>(nachfolger[v][pfad.back().second++]);
+                if (index[w] < 0)
+                    pfad.emplace_back(static_cast<int>(w), 0);
+                else if (auf_stapel[w] != 0)
+                    tiefster[v] = std::min(tiefster[v], index[w]);
+                continue;
+            }
+            pfad.pop_back();
+            if (!pfad.empty()) {
+                const auto u = static_cast<std::size_t>(pfad.back().first);
+                tiefster[u] = std::min(tiefster[u], tiefster[v]);
+            }
+            if (tiefster[v] != index[v])
+                continue;
+            std::vector<int> mitglieder;
+            for (int w = -1; w != static_cast<int>(v);) {
+                w = stapel.back();
+                stapel.pop_back();
+                auf_stapel[static_cast<std::size_t>(w)] = 0;
+                mitglieder.push_back(w);
+            }
+            const std::vector<int>& eigene = nachfolger[v];
+            const bool kreis = mitglieder.size() > 1 || std::find(eigene.begin(), eigene.end(), v) != eigene.end();
+            for (int w : mitglieder)
+                teil[static_cast<std::size_t>(w)] = kreis ? teile : -1;
+            ++teile;
+        }
+    }
+    return teil;
+}
+
 } // namespace
 
 std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& menge) const
@@ -92,6 +146,8 @@ melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben&
             m_nachfolger[static_cast<std::size_t>(k)].push_back(kn.get_adjazenz_nummer(p));
         m_groesster_schritt = std::max(m_groesster_schritt, static_cast<long>(std::abs(kn.get_wert())));
     }
+    if (m_rund)
+        m_teil = kreisteile(m_nachfolger);
     if (ebenen_aufbauen(vorgaben, laenge, terminal) && zaehlen(vorgaben, terminal))
         return;
     m_ebenen.clear();
@@ -128,11 +184,14 @@ int melodiezaehlung::hoechste_laenge(const graph& kanongraph, const melodievorga
 // ---- The graph as an automaton over steps ----
 
 // The entry of a walk that began on `anfang` and stands on `knoten`: the node itself, or for a
-// round the pair, numbered as first met.
+// round the pair, numbered as first met; -1 for a round that can no longer close.
 int melodiezaehlung::eintrag_von(int anfang, int knoten)
 {
     if (!m_rund)
         return knoten;
+    const int teil = m_teil[static_cast<std::size_t>(anfang)];
+    if (teil < 0 || m_teil[static_cast<std::size_t>(knoten)] != teil)
+        return -1;
     const std::uint64_t schluessel =
         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(anfang)) << 32) | static_cast<std::uint32_t>(knoten);
     const auto [platz, neu] = m_paarnummer.emplace(schluessel, static_cast<int>(m_paare.size()));
@@ -167,13 +226,18 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
         std::vector<std::pair<int, int>>& aus = m_knoten_uebergaenge;
         aus.clear();
         if (zustand < 0) {
-            for (std::size_t k = 0; k < m_schritt.size(); ++k)
-                if (m_rand.darf_beginnen(static_cast<int>(k)))
-                    aus.emplace_back(m_schritt[k], eintrag_von(static_cast<int>(k), static_cast<int>(k)));
+            for (std::size_t k = 0; k < m_schritt.size(); ++k) {
+                const int eintrag = eintrag_von(static_cast<int>(k), static_cast<int>(k));
+                if (m_rand.darf_beginnen(static_cast<int>(k)) && eintrag >= 0)
+                    aus.emplace_back(m_schritt[k], eintrag);
+            }
         } else {
             const int anfang = m_rund ? m_paare[static_cast<std::size_t>(zustand)].first : 0;
-            for (int ziel : m_nachfolger[static_cast<std::size_t>(knoten_von(zustand))])
-                aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], eintrag_von(anfang, ziel));
+            for (int ziel : m_nachfolger[static_cast<std::size_t>(knoten_von(zustand))]) {
+                const int eintrag = eintrag_von(anfang, ziel);
+                if (eintrag >= 0)
+                    aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], eintrag);
+            }
         }
         return aus;
     }
@@ -183,7 +247,9 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
     std::vector<std::pair<int, int>> aus;
     std::map<int, std::vector<int>> nach_schritt;
     auto hinzu = [&](int anfang, int ziel) {
-        nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(eintrag_von(anfang, ziel));
+        const int paar = eintrag_von(anfang, ziel);
+        if (paar >= 0)
+            nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(paar);
     };
     if (zustand < 0) {
         for (std::size_t k = 0; k < m_schritt.size(); ++k)

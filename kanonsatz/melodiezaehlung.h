@@ -108,7 +108,8 @@ private:
     std::vector<bool> m_uebergaenge_da;
     std::vector<std::pair<int, int>> m_knoten_uebergaenge; // art::wege: those of the last node asked
     long m_groesster_schritt = 0;                          // the largest step of any node, either way
-    std::vector<std::pair<int, int>> m_paare;              // a round's entries: first node, current node
+    std::vector<int> m_teil;                  // a round's nodes: their strongly connected part, -1 on no cycle
+    std::vector<std::pair<int, int>> m_paare; // a round's entries: first node, current node
     std::unordered_map<std::uint64_t, int> m_paarnummer;
     long m_mengenelemente = 0;
     std::vector<ebene> m_ebenen;
