@@ -66,29 +66,20 @@ bool melodievorgaben::am_ziel(const stand& s) const
 // second, and the chord's lowest note is that pitch class with every note in its triad.
 bool melodievorgaben::kadenz_erfuellt(const stand& s) const
 {
-    if (klasse_von(s.ton) != 0 || s.noten <= m_gedaechtnis)
-        return false;
     const int letzter_schritt = static_cast<int>(s.letzte & 15) - 7;
-    if (std::abs(letzter_schritt) != 1)
+    if (klasse_von(s.ton) != 0 || s.noten <= m_gedaechtnis || std::abs(letzter_schritt) != 1)
         return false;
-    long tiefster = 0;
-    bool erster = true;
-    int tiefste_klasse = 0;
+    std::vector<int> akkord;
     for (const auto& [rhythmisch, intervallisch] : m_kadenz) {
         int ton = s.ton;
         for (int i = 0; i < rhythmisch; ++i)
             ton -= static_cast<int>((s.letzte >> (4 * i)) & 15) - 7;
-        const int klingt = ton + intervallisch;
-        const int klasse = klasse_von(klingt);
+        const int klasse = klasse_von(ton + intervallisch);
         if (klasse != 0 && klasse != 2 && klasse != 4)
             return false;
-        if (erster || klingt < tiefster) {
-            tiefster = klingt;
-            tiefste_klasse = klasse;
-            erster = false;
-        }
+        akkord.push_back(ton + intervallisch);
     }
-    return tiefste_klasse == 0;
+    return klasse_von(*std::min_element(akkord.begin(), akkord.end())) == 0;
 }
 
 // Only what a limit looks at goes into the key: the pitch itself only for the ending or a
