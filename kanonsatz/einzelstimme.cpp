@@ -25,7 +25,7 @@ einzelstimme::einzelstimme(lilypond_datei& datei, notenschluessel schluessel, co
 
 einzelstimme::~einzelstimme()
 {
-    m_datei.strom() << "\\bar \"||\" }\n";
+    m_datei.strom() << (m_schlussstrich ? "\\bar \"|.\" }\n" : "\\bar \"||\" }\n");
 }
 
 // The tempo holds for the whole score; the metronome mark is not printed.
@@ -38,6 +38,21 @@ void einzelstimme::tempo_schreiben()
 void einzelstimme::ton(int tonhoehe)
 {
     m_datei.strom() << tonname(tonhoehe) << "1 ";
+}
+
+void einzelstimme::ton(int tonhoehe, int einsatzzeichen, bool fermate)
+{
+    m_datei.strom() << tonname(tonhoehe) << "1";
+    if (einsatzzeichen > 0)
+        m_datei.strom() << "^\\markup { \\circle \\bold " << einsatzzeichen << " }";
+    if (fermate)
+        m_datei.strom() << "\\fermata";
+    m_datei.strom() << " ";
+}
+
+void einzelstimme::doppelstrich()
+{
+    m_datei.strom() << "\\bar \"||\" ";
 }
 
 void einzelstimme::pause()

@@ -25,6 +25,12 @@ public:
 
     // One whole note of the diatonic pitch (0 is middle c).
     void ton(int tonhoehe);
+    // One whole note with the entry's number above it (0: none) and, when asked, a fermata.
+    void ton(int tonhoehe, int einsatzzeichen, bool fermate);
+    // A double bar after the bar just written.
+    void doppelstrich();
+    // The staff closes with a final bar line instead of the double bar.
+    void schlussstrich() { m_schlussstrich = true; }
     void pause();
     // Writes anzahl rests; 0 or less writes nothing.
     void pausen(int anzahl);
@@ -33,6 +39,7 @@ private:
     void tempo_schreiben();
 
     lilypond_datei& m_datei;
+    bool m_schlussstrich = false;
 };
 
 } // namespace kanonsatz

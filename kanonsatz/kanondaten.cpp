@@ -35,7 +35,7 @@ int grundton_fuer(const kanondaten& daten, int grundton)
     return daten.tonal && grundton < 0 ? 0 : grundton;
 }
 
-randknoten randknoten_von(const kanondaten& daten, int grundton, int laenge)
+randknoten randknoten_von(const kanondaten& daten, int grundton, int laenge, bool mit_schlussmarken)
 {
     randknoten rand;
     std::vector<std::string> teile;
@@ -49,7 +49,7 @@ randknoten randknoten_von(const kanondaten& daten, int grundton, int laenge)
     }
     if (daten.tonal)
         teile.push_back("auf dem Grundton " + std::string(1, deutscher_tonbuchstabe(grundton)) + " beginnt");
-    if (daten.schlussmarken) {
+    if (daten.schlussmarken && mit_schlussmarken) {
         rand.schluss = daten.schluss;
         teile.emplace_back("auf einem Schlussknoten endet");
     }

@@ -33,11 +33,11 @@ int grundton_fuer(const kanondaten& daten, int grundton);
 
 // The nodes a melody of `laenge` notes may begin and end with: on a tonal graph those of pitch
 // class `grundton` begin (REQUIRES there: 0 <= grundton <= 6), on a graph with marks the marked
-// ones end. With marks a melody of 2 to largest rhythmic distance + 1 notes (fewer steps than a
-// window) begins only on the nodes of the tree's top, whose marks judged exactly such melodies;
-// one of one note, which visits no node, may be had (every node may begin) or not (none may) by
-// the file's verdict on it.
-randknoten randknoten_von(const kanondaten& daten, int grundton, int laenge);
+// ones end, unless mit_schlussmarken is false (a canon without closing bars). With marks a
+// melody of 2 to largest rhythmic distance + 1 notes (fewer steps than a window) begins only on
+// the nodes of the tree's top, whose marks judged exactly such melodies; one of one note, which
+// visits no node, may be had (every node may begin) or not (none may) by the file's verdict on it.
+randknoten randknoten_von(const kanondaten& daten, int grundton, int laenge, bool mit_schlussmarken = true);
 
 // Reads schema and graph from eingabe with graphendaten_lesen, which checks every number before
 // it is used. At the first problem it writes one German line with dateiname, line and what was

@@ -38,6 +38,12 @@ bool instrumente_pruefen(const satz_einstellungen& einstellungen, const einsatzs
     return false;
 }
 
+// How long the voices sing, by the run's options.
+satzform satzform_von(const satz_einstellungen& einstellungen)
+{
+    return {einstellungen.rund ? einstellungen.durchlaeufe : 1, einstellungen.rund, einstellungen.schluss_gemeinsam};
+}
+
 } // namespace
 
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen)
@@ -50,7 +56,11 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen, std::ostream& 
     }
     kanondaten daten;
     if (!graphendatei_laden(eingabe, einstellungen.graphendatei, daten, meldungen) ||
-        !instrumente_pruefen(einstellungen, *daten.schema, meldungen) || !ziele_pruefen(einstellungen, meldungen))
+        !instrumente_pruefen(einstellungen, *daten.schema, meldungen))
+        return 2;
+    if (einstellungen.nur_zaehlen)
+        return melodien_zaehlen(einstellungen, daten, aus, meldungen) ? 0 : 2;
+    if (!ziele_pruefen(einstellungen, meldungen))
         return 2;
     const std::uint32_t startwert = startwert_waehlen(einstellungen, meldungen);
     aus << "Zufaellige Folge wird konstruiert" << std::endl;
@@ -58,7 +68,8 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen, std::ostream& 
     folge melodie(0, nullptr);
     if (!melodie_ziehen(einstellungen, daten, quelle, melodie, meldungen))
         return 2;
-    const anordnung satz(*daten.schema, melodie, einstellungen.partitur, grundton_fuer(daten, einstellungen.grundton));
+    const anordnung satz(*daten.schema, melodie, einstellungen.partitur, grundton_fuer(daten, einstellungen.grundton),
+                         satzform_von(einstellungen));
     if (!tonumfang_begrenzt(satz, meldungen))
         return 2;
     aus << "Notensatzdatei \"" << einstellungen.ausgabe << "\" wird erstellt" << std::endl;

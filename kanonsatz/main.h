@@ -8,7 +8,8 @@
 
 namespace kanonsatz {
 
-// One whole run. Returns 0 after the run (whatever LilyPond does); 2 for a graph file that
+// One whole run; with --nur-zaehlen only the count line on standard output (0) or why there is no
+// melody (2), nothing written. Returns 0 after the run (whatever LilyPond does); 2 for a graph file that
 // cannot be read or used, outputs that overlap or cannot be written (ziele_pruefen, once the
 // graph is read and before it is walked), a melody beyond two octaves outside MIDI's range, or
 // a file that fails to be written. A failed allocation throws std::bad_alloc; main turns it into exit status 1.

@@ -2,6 +2,7 @@
 // of the asked length can be had or the walk's tables do not fit.
 #include "melodiewahl.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -20,6 +21,39 @@ struct wegvorgaben {
     randknoten rand;
 };
 
+// The voices as the cadence judges them: (rhythmic, intervallic) distance, in file order.
+melodievorgaben::stimmen stimmen_von(const einsatzschema& schema)
+{
+    melodievorgaben::stimmen stimmen;
+    for (int i = 0; i < schema.get_anzahl_stimmen(); ++i)
+        stimmen.emplace_back(schema.get_stimme_rhythmischer_abstand(i), schema.get_stimme_intervallischer_abstand(i));
+    return stimmen;
+}
+
+// The limits and rims a run asks for. With --schluss-gemeinsam the voices stop together, so
+// there are no closing bars for end marks to judge.
+wegvorgaben wegvorgaben_von(const satz_einstellungen& einstellungen, const kanondaten& daten)
+{
+    const melodievorgaben grenzen(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang);
+    return {grenzen.mit_schluss(einstellungen.rund,
+                                einstellungen.kadenz ? stimmen_von(*daten.schema) : melodievorgaben::stimmen()),
+            randknoten_von(daten, grundton_fuer(daten, einstellungen.grundton), einstellungen.laenge,
+                           !einstellungen.schluss_gemeinsam)};
+}
+
+// A final chord needs every voice at the leader's last note: --kadenz and --schluss-gemeinsam
+// refuse melodies shorter than the largest rhythmic distance and one note.
+bool schluss_beurteilbar(const satz_einstellungen& einstellungen, const kanondaten& daten, std::ostream& meldungen)
+{
+    const int noetig = daten.schema->get_max_abstand() + 1;
+    if ((!einstellungen.kadenz && !einstellungen.schluss_gemeinsam) || einstellungen.laenge >= noetig)
+        return true;
+    meldungen << "kanonsatz: " << (einstellungen.kadenz ? "--kadenz" : "--schluss-gemeinsam") << " braucht eine "
+              << "Melodie von mindestens " << noetig << " Noten, damit beim letzten Ton der Fuehrungsstimme alle "
+              << "Stimmen singen (--laenge " << einstellungen.laenge << ")." << std::endl;
+    return false;
+}
+
 // Why a melody of the asked length cannot be had: beyond the graph, its beginnings and endings
 // or beyond the limits.
 void keine_melodie(const wegvorgaben& weg, int laenge, std::ostream& meldungen)
@@ -36,34 +70,57 @@ void keine_melodie(const wegvorgaben& weg, int laenge, std::ostream& meldungen)
                   << "Sackgasse." << std::endl;
 }
 
-// The fair walk over exact counts; when they do not fit, names the longest length that does.
+// The exact counts of the distinct melodies, or nullptr after the message why they do not fit
+// (naming the longest length that does). terminal: where a progress line may go.
+std::unique_ptr<melodiezaehlung> melodien_erfassen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
+                                                   std::ostream* terminal, std::ostream& meldungen)
+{
+    const melodievorgaben& vorgaben = weg.vorgaben;
+    auto auswahl = std::make_unique<melodiezaehlung>(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien,
+                                                     zaehlgrenzen(), terminal, weg.rand);
+    if (auswahl->vollstaendig())
+        return auswahl;
+    const int hoechstens = auswahl->hoechste_laenge(kanongraph, vorgaben);
+    if (hoechstens < 2)
+        meldungen << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl->grund() << ")."
+                  << std::endl;
+    else
+        meldungen << "Die Laenge " << laenge << " ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross "
+                  << "(hoechstens " << hoechstens << " Noten)." << std::endl;
+    return nullptr;
+}
+
+// The same, or nullptr after the message why there are none either.
+std::unique_ptr<melodiezaehlung> melodien_abzaehlen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
+                                                    std::ostream& meldungen)
+{
+    std::unique_ptr<melodiezaehlung> auswahl =
+        melodien_erfassen(kanongraph, weg, laenge, fortschritt_terminal(), meldungen);
+    if (!auswahl || sgn(auswahl->anzahl()) != 0)
+        return auswahl;
+    if (weg.vorgaben.keine() && weg.rand.beschreibung.empty())
+        meldungen << "Der Graph erlaubt keine Melodie mit " << laenge << " Noten." << std::endl;
+    else
+        keine_melodie(weg, laenge, meldungen);
+    return nullptr;
+}
+
+// The count line: "Der Graph erlaubt N verschiedene Melodien mit L Noten ...".
+void anzahl_nennen(const melodiezaehlung& auswahl, const melodievorgaben& vorgaben, int laenge, std::ostream& aus)
+{
+    aus << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << laenge << " Noten"
+        << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
+}
+
+// The fair walk over exact counts, naming their number on meldungen.
 bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
                            std::ostream& meldungen)
 {
-    const melodievorgaben& vorgaben = weg.vorgaben;
-    const melodiezaehlung auswahl(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien, zaehlgrenzen(),
-                                  fortschritt_terminal(), weg.rand);
-    if (!auswahl.vollstaendig()) {
-        const int hoechstens = auswahl.hoechste_laenge(kanongraph, vorgaben);
-        if (hoechstens < 2)
-            meldungen << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl.grund() << ")."
-                      << std::endl;
-        else
-            meldungen << "Die Laenge " << laenge << " ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross "
-                      << "(hoechstens " << hoechstens << " Noten)." << std::endl;
+    const std::unique_ptr<melodiezaehlung> auswahl = melodien_abzaehlen(kanongraph, weg, laenge, meldungen);
+    if (!auswahl)
         return false;
-    }
-    const std::string noten = std::to_string(laenge) + " Noten";
-    if (sgn(auswahl.anzahl()) == 0) {
-        if (vorgaben.keine() && weg.rand.beschreibung.empty())
-            meldungen << "Der Graph erlaubt keine Melodie mit " << noten << "." << std::endl;
-        else
-            keine_melodie(weg, laenge, meldungen);
-        return false;
-    }
-    meldungen << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << noten
-              << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
-    melodie = auswahl.ziehen(quelle);
+    anzahl_nennen(*auswahl, weg.vorgaben, laenge, meldungen);
+    melodie = auswahl->ziehen(quelle);
     return true;
 }
 
@@ -79,6 +136,17 @@ bool stufen_ziehen(const melodiezaehlung& stufen, const wegvorgaben& weg, int la
     return true;
 }
 
+// The refusal of a walk whose states do not fit, naming the longest length that does.
+void zu_gross(const melodievorgaben& vorgaben, int laenge, int hoechstens, std::ostream& meldungen)
+{
+    const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
+    if (hoechstens < 2)
+        meldungen << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
+    else
+        meldungen << "Die Laenge " << laenge << " ist fuer " << welche << " auf diesem Graphen zu gross (hoechstens "
+                  << hoechstens << " Noten)." << std::endl;
+}
+
 // The walk over every reachable state level by level, when the tables per node and key of
 // erreichbarkeit do not fit: short melodies under wide limits on large graphs. It draws as the
 // tables would; when it does not fit either, the refusal names the longest length the tables fit.
@@ -90,12 +158,19 @@ bool stufenweise_ziehen(const graph& kanongraph, const wegvorgaben& weg, int lae
                                  weg.rand);
     if (stufen.vollstaendig())
         return stufen_ziehen(stufen, weg, laenge, quelle, melodie, meldungen);
-    const std::string welche = vorgaben.keine() ? "den Weg" : "die Vorgaben " + vorgaben.beschreibung();
-    if (hoechstens < 2)
-        meldungen << "Der Graph ist fuer " << welche << " zu gross." << std::endl;
-    else
-        meldungen << "Die Laenge " << laenge << " ist fuer " << welche << " auf diesem Graphen zu gross (hoechstens "
-                  << hoechstens << " Noten)." << std::endl;
+    zu_gross(vorgaben, laenge, hoechstens, meldungen);
+    return false;
+}
+
+// A round or a cadence: only the level-by-level walk knows the first node and the last steps.
+bool mit_schluss_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
+                        std::ostream* terminal, std::ostream& meldungen)
+{
+    const melodiezaehlung stufen(kanongraph, weg.vorgaben, laenge, melodiezaehlung::art::wege, zaehlgrenzen(), terminal,
+                                 weg.rand);
+    if (stufen.vollstaendig())
+        return stufen_ziehen(stufen, weg, laenge, quelle, melodie, meldungen);
+    zu_gross(weg.vorgaben, laenge, stufen.hoechste_laenge(kanongraph, weg.vorgaben), meldungen);
     return false;
 }
 
@@ -104,6 +179,8 @@ bool weg_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zuf
                 std::ostream* terminal, std::ostream& meldungen)
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
+    if (vorgaben.mit_schluss())
+        return mit_schluss_ziehen(kanongraph, weg, laenge, quelle, melodie, terminal, meldungen);
     // Short melodies on small graphs: every reachable state level by level is quickest, and it
     // draws exactly as the tables would.
     zaehlgrenzen wenig;
@@ -134,10 +211,10 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& d
                     std::ostream& meldungen)
 {
     const graph& kanongraph = *daten.kanongraph;
-    const wegvorgaben weg{
-        melodievorgaben(einstellungen.umfang, einstellungen.wiederholungen, einstellungen.schluss_auf_anfang),
-        randknoten_von(daten, grundton_fuer(daten, einstellungen.grundton), einstellungen.laenge)};
+    const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
     const int laenge = einstellungen.laenge;
+    if (!schluss_beurteilbar(einstellungen, daten, meldungen))
+        return false;
     if (!einstellungen.mit_optionen && !daten.mit_knotenangaben) {
         melodie = kanongraph.zufallsfolge(laenge, quelle);
         if (melodie.get_laenge() < laenge)
@@ -148,6 +225,34 @@ bool melodie_ziehen(const satz_einstellungen& einstellungen, const kanondaten& d
     return einstellungen.gleichverteilt
                ? gleichverteilt_ziehen(kanongraph, weg, laenge, quelle, melodie, meldungen)
                : weg_ziehen(kanongraph, weg, laenge, quelle, melodie, fortschritt_terminal(), meldungen);
+}
+
+bool melodien_zaehlen(const satz_einstellungen& einstellungen, const kanondaten& daten, std::ostream& ausgabe,
+                      std::ostream& meldungen)
+{
+    if (!schluss_beurteilbar(einstellungen, daten, meldungen))
+        return false;
+    const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
+    const std::unique_ptr<melodiezaehlung> auswahl =
+        melodien_abzaehlen(*daten.kanongraph, weg, einstellungen.laenge, meldungen);
+    if (!auswahl)
+        return false;
+    anzahl_nennen(*auswahl, weg.vorgaben, einstellungen.laenge, ausgabe);
+    return true;
+}
+
+bool melodienanzahl(const satz_einstellungen& einstellungen, const kanondaten& daten, mpz_class& anzahl,
+                    std::ostream& meldungen)
+{
+    if (!schluss_beurteilbar(einstellungen, daten, meldungen))
+        return false;
+    const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
+    const std::unique_ptr<melodiezaehlung> auswahl =
+        melodien_erfassen(*daten.kanongraph, weg, einstellungen.laenge, nullptr, meldungen);
+    if (!auswahl)
+        return false;
+    anzahl = auswahl->anzahl();
+    return true;
 }
 
 } // namespace kanonsatz

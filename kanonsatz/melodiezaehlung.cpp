@@ -51,16 +51,75 @@ mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle)
 struct zustandsschluessel {
     int automat;
     std::uint64_t stand;
-    bool operator==(const zustandsschluessel& b) const { return automat == b.automat && stand == b.stand; }
+    std::uint64_t schluss; // the cadence's part of the stand, 0 without one
+    bool operator==(const zustandsschluessel& b) const
+    {
+        return automat == b.automat && stand == b.stand && schluss == b.schluss;
+    }
 };
 
 struct zustandshash {
     std::size_t operator()(const zustandsschluessel& k) const
     {
-        return std::hash<std::uint64_t>()(k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^
+        return std::hash<std::uint64_t>()((k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^ k.schluss) *
+                                              std::uint64_t{0xC2B2AE3D27D4EB4F} ^
                                           static_cast<std::uint64_t>(k.automat));
     }
 };
+
+// Per node its strongly connected part (Tarjan's algorithm without recursion), -1 for a node
+// on no cycle: a closed walk never leaves the part of its first node.
+std::vector<int> kreisteile(const std::vector<std::vector<int>>& nachfolger)
+{
+    const std::size_t n = nachfolger.size();
+    std::vector<int> teil(n, -1), index(n, -1), tiefster(n, 0);
+    std::vector<char> auf_stapel(n, 0);
+    std::vector<int> stapel;
+    std::vector<std::pair<int, std::size_t>> pfad; // node and its next successor to look at
+    int zaehler = 0;
+    int teile = 0;
+    for (std::size_t wurzel = 0; wurzel < n; ++wurzel) {
+        if (index[wurzel] >= 0)
+            continue;
+        pfad.emplace_back(static_cast<int>(wurzel), 0);
+        while (!pfad.empty()) {
+            const auto v = static_cast<std::size_t>(pfad.back().first);
+            if (pfad.back().second == 0 && index[v] < 0) {
+                index[v] = tiefster[v] = zaehler++;
+                stapel.push_back(static_cast<int>(v));
+                auf_stapel[v] = 1;
+            }
+            if (pfad.back().second < nachfolger[v].size()) {
+                const auto w = static_cast<std::size_t>(nachfolger[v][pfad.back().second++]);
+                if (index[w] < 0)
+                    pfad.emplace_back(static_cast<int>(w), 0);
+                else if (auf_stapel[w] != 0)
+                    tiefster[v] = std::min(tiefster[v], index[w]);
+                continue;
+            }
+            pfad.pop_back();
+            if (!pfad.empty()) {
+                const auto u = static_cast<std::size_t>(pfad.back().first);
+                tiefster[u] = std::min(tiefster[u], tiefster[v]);
+            }
+            if (tiefster[v] != index[v])
+                continue;
+            std::vector<int> mitglieder;
+            for (int w = -1; w != static_cast<int>(v);) {
+                w = stapel.back();
+                stapel.pop_back();
+                auf_stapel[static_cast<std::size_t>(w)] = 0;
+                mitglieder.push_back(w);
+            }
+            const std::vector<int>& eigene = nachfolger[v];
+            const bool kreis = mitglieder.size() > 1 || std::find(eigene.begin(), eigene.end(), v) != eigene.end();
+            for (int w : mitglieder)
+                teil[static_cast<std::size_t>(w)] = kreis ? teile : -1;
+            ++teile;
+        }
+    }
+    return teil;
+}
 
 } // namespace
 
@@ -74,7 +133,8 @@ std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& men
 
 melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
                                  const zaehlgrenzen& bis, std::ostream* terminal, const randknoten& rand)
-    : m_art(wie), m_rand(rand), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge), m_passende_ebenen(laenge)
+    : m_art(wie), m_rund(vorgaben.rund()), m_rand(rand), m_grenzen(bis), m_terminal(terminal), m_laenge(laenge),
+      m_passende_ebenen(laenge)
 {
     const int n = kanongraph.get_anzahl_knoten();
     m_schritt.resize(static_cast<std::size_t>(n));
@@ -84,7 +144,10 @@ melodiezaehlung::melodiezaehlung(const graph& kanongraph, const melodievorgaben&
         m_schritt[static_cast<std::size_t>(k)] = kn.get_wert();
         for (int p = 0; p < kn.get_anzahl_adjazenzen(); ++p)
             m_nachfolger[static_cast<std::size_t>(k)].push_back(kn.get_adjazenz_nummer(p));
+        m_groesster_schritt = std::max(m_groesster_schritt, static_cast<long>(std::abs(kn.get_wert())));
     }
+    if (m_rund)
+        m_teil = kreisteile(m_nachfolger);
     if (ebenen_aufbauen(vorgaben, laenge, terminal) && zaehlen(vorgaben, terminal))
         return;
     m_ebenen.clear();
@@ -120,6 +183,23 @@ int melodiezaehlung::hoechste_laenge(const graph& kanongraph, const melodievorga
 
 // ---- The graph as an automaton over steps ----
 
+// The entry of a walk that began on `anfang` and stands on `knoten`: the node itself, or for a
+// round the pair, numbered as first met; -1 for a round that can no longer close.
+int melodiezaehlung::eintrag_von(int anfang, int knoten)
+{
+    if (!m_rund)
+        return knoten;
+    const int teil = m_teil[static_cast<std::size_t>(anfang)];
+    if (teil < 0 || m_teil[static_cast<std::size_t>(knoten)] != teil)
+        return -1;
+    const std::uint64_t schluessel =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(anfang)) << 32) | static_cast<std::uint32_t>(knoten);
+    const auto [platz, neu] = m_paarnummer.emplace(schluessel, static_cast<int>(m_paare.size()));
+    if (neu)
+        m_paare.emplace_back(anfang, knoten);
+    return platz->second;
+}
+
 int melodiezaehlung::menge_eintragen(std::vector<int>& menge)
 {
     std::sort(menge.begin(), menge.end());
@@ -146,12 +226,18 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
         std::vector<std::pair<int, int>>& aus = m_knoten_uebergaenge;
         aus.clear();
         if (zustand < 0) {
-            for (std::size_t k = 0; k < m_schritt.size(); ++k)
-                if (m_rand.darf_beginnen(static_cast<int>(k)))
-                    aus.emplace_back(m_schritt[k], static_cast<int>(k));
+            for (std::size_t k = 0; k < m_schritt.size(); ++k) {
+                const int eintrag = eintrag_von(static_cast<int>(k), static_cast<int>(k));
+                if (m_rand.darf_beginnen(static_cast<int>(k)) && eintrag >= 0)
+                    aus.emplace_back(m_schritt[k], eintrag);
+            }
         } else {
-            for (int ziel : m_nachfolger[static_cast<std::size_t>(zustand)])
-                aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], ziel);
+            const int anfang = m_rund ? m_paare[static_cast<std::size_t>(zustand)].first : 0;
+            for (int ziel : m_nachfolger[static_cast<std::size_t>(knoten_von(zustand))]) {
+                const int eintrag = eintrag_von(anfang, ziel);
+                if (eintrag >= 0)
+                    aus.emplace_back(m_schritt[static_cast<std::size_t>(ziel)], eintrag);
+            }
         }
         return aus;
     }
@@ -160,15 +246,21 @@ const std::vector<std::pair<int, int>>& melodiezaehlung::uebergaenge(int zustand
         return m_mengen_uebergaenge[eintrag];
     std::vector<std::pair<int, int>> aus;
     std::map<int, std::vector<int>> nach_schritt;
-    auto hinzu = [&](int ziel) { nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(ziel); };
+    auto hinzu = [&](int anfang, int ziel) {
+        const int paar = eintrag_von(anfang, ziel);
+        if (paar >= 0)
+            nach_schritt[m_schritt[static_cast<std::size_t>(ziel)]].push_back(paar);
+    };
     if (zustand < 0) {
         for (std::size_t k = 0; k < m_schritt.size(); ++k)
             if (m_rand.darf_beginnen(static_cast<int>(k)))
-                hinzu(static_cast<int>(k));
+                hinzu(static_cast<int>(k), static_cast<int>(k));
     } else {
-        for (int k : m_mengen[static_cast<std::size_t>(zustand)])
-            for (int ziel : m_nachfolger[static_cast<std::size_t>(k)])
-                hinzu(ziel);
+        for (int mitglied : m_mengen[static_cast<std::size_t>(zustand)]) {
+            const int anfang = m_rund ? m_paare[static_cast<std::size_t>(mitglied)].first : 0;
+            for (int ziel : m_nachfolger[static_cast<std::size_t>(knoten_von(mitglied))])
+                hinzu(anfang, ziel);
+        }
     }
     for (auto& [schritt, menge] : nach_schritt)
         aus.emplace_back(schritt, menge_eintragen(menge));
@@ -204,7 +296,8 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
             jetzt.kinder_anfang.push_back(static_cast<int>(jetzt.kinder.size()));
             for (const auto& [schritt, ziel] : uebergaenge(jetzt.automat[i])) {
                 melodievorgaben::stand s = jetzt.staende[i];
-                if (!vorgaben.weiter(s, schritt) || !vorgaben.erreichbar(s, rest))
+                if (!vorgaben.weiter(s, schritt) || !vorgaben.erreichbar(s, rest) ||
+                    (m_rund && std::abs(s.ton) > m_groesster_schritt * (rest + 1L)))
                     continue;
                 const int neuer_platz = static_cast<int>(naechste.automat.size());
                 int platz = neuer_platz;
@@ -216,8 +309,8 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
                         bekannt = neuer_platz;
                     platz = bekannt;
                 } else {
-                    platz =
-                        gesehen.emplace(zustandsschluessel{ziel, vorgaben.schluessel(s)}, neuer_platz).first->second;
+                    const zustandsschluessel schluessel{ziel, vorgaben.schluessel(s), vorgaben.schluss_schluessel(s)};
+                    platz = gesehen.emplace(schluessel, neuer_platz).first->second;
                 }
                 if (platz == neuer_platz) {
                     naechste.automat.push_back(ziel);
@@ -268,7 +361,7 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben, std::ostream* ter
             m_moeglich[stufe].assign(anzahl, 0);
         for (std::size_t i = 0; i < anzahl; ++i) {
             if (stufe + 1 == stufen) {
-                const bool ziel = vorgaben.am_ziel(e.staende[i]) && darf_enden(e.automat[i]);
+                const bool ziel = vorgaben.am_ziel(e.staende[i]) && darf_enden(e.automat[i], e.staende[i].ton);
                 if (m_art == art::melodien)
                     m_melodien[stufe][i] = ziel ? 1 : 0;
                 else
@@ -298,19 +391,49 @@ bool melodiezaehlung::zaehlen(const melodievorgaben& vorgaben, std::ostream* ter
     return true;
 }
 
-// Whether a melody may end in this state: some node of it may end one; the start, before any
-// node, when some node may begin one (a melody of one note).
-bool melodiezaehlung::darf_enden(int zustand) const
+// Whether a melody at pitch `ton` may end in this state: some entry of it may end one; the
+// start, before any node, when some node may begin one (a melody of one note; a round of one
+// note also needs a node of step 0 that may end and follows itself).
+bool melodiezaehlung::darf_enden(int zustand, int ton) const
 {
     if (zustand < 0) {
-        if (m_rand.anfang.empty())
-            return true;
-        return std::any_of(m_rand.anfang.begin(), m_rand.anfang.end(), [](char ja) { return ja != 0; });
+        for (std::size_t k = 0; k < m_schritt.size(); ++k) {
+            const int kn = static_cast<int>(k);
+            const std::vector<int>& danach = m_nachfolger[k];
+            const bool schleife = m_schritt[k] == 0 && std::find(danach.begin(), danach.end(), kn) != danach.end();
+            if (m_rand.darf_beginnen(kn) && (!m_rund || (m_rand.darf_enden(kn) && schleife)))
+                return true;
+        }
+        return m_schritt.empty() && !m_rund;
     }
     if (m_art == art::wege)
-        return m_rand.darf_enden(zustand);
+        return eintrag_darf_enden(zustand, ton);
     const std::vector<int>& menge = m_mengen[static_cast<std::size_t>(zustand)];
-    return std::any_of(menge.begin(), menge.end(), [this](int k) { return m_rand.darf_enden(k); });
+    return std::any_of(menge.begin(), menge.end(), [&](int eintrag) { return eintrag_darf_enden(eintrag, ton); });
+}
+
+bool melodiezaehlung::eintrag_darf_enden(int eintrag, int ton) const
+{
+    if (!m_rand.darf_enden(knoten_von(eintrag)))
+        return false;
+    if (!m_rund)
+        return true;
+    const auto& [anfang, letzter] = m_paare[static_cast<std::size_t>(eintrag)];
+    return schliesst(anfang, letzter, ton);
+}
+
+// Whether a walk from `anfang` to `letzter` at pitch `ton` closes: some successor of the last
+// node steps back to pitch 0 and leads on to the first node.
+bool melodiezaehlung::schliesst(int anfang, int letzter, int ton) const
+{
+    for (int j : m_nachfolger[static_cast<std::size_t>(letzter)]) {
+        if (m_schritt[static_cast<std::size_t>(j)] != -ton)
+            continue;
+        const std::vector<int>& danach = m_nachfolger[static_cast<std::size_t>(j)];
+        if (std::find(danach.begin(), danach.end(), anfang) != danach.end())
+            return true;
+    }
+    return false;
 }
 
 // ---- Drawing ----

@@ -1,6 +1,8 @@
 // All melodies of one length that the graph spells and the limits allow, counted exactly, and
 // a melody drawn from them: each distinct melody equally likely, or step by step among the
-// successors from which some allowed melody can still be finished.
+// successors from which some allowed melody can still be finished. A round (vorgaben.rund())
+// is a closed walk: its states are pairs of the walk's first node and its current one, so that
+// the end can ask for a node that leads from the last node back to the first.
 #pragma once
 
 #include <gmpxx.h>
@@ -40,7 +42,10 @@ public:
 
     // REQUIRES: laenge >= 1. terminal: where a progress line may go (fortschritt_terminal()).
     // rand: the nodes a melody may begin and end with (every node by default); a melody counts
-    // when some walk that spells it begins and ends so.
+    // when some walk that spells it begins and ends so. With vorgaben.rund() a melody counts when
+    // some such walk n1 ... nL-1 has a successor j of nL-1 whose step returns to the first pitch
+    // and of which n1 is a successor (for one note: a node of step 0 that may begin and is its
+    // own successor).
     melodiezaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, art wie,
                     const zaehlgrenzen& bis = zaehlgrenzen(), std::ostream* terminal = nullptr,
                     const randknoten& rand = randknoten());
@@ -84,9 +89,14 @@ private:
     bool ebenen_aufbauen(const melodievorgaben& vorgaben, int laenge, std::ostream* terminal);
     bool zaehlen(const melodievorgaben& vorgaben, std::ostream* terminal);
     int waehlen(int stufe, int eintrag, zufall& quelle) const;
-    bool darf_enden(int zustand) const;
+    bool darf_enden(int zustand, int ton) const;
+    bool eintrag_darf_enden(int eintrag, int ton) const;
+    bool schliesst(int anfang, int letzter, int ton) const;
+    int knoten_von(int eintrag) const { return m_rund ? m_paare[static_cast<std::size_t>(eintrag)].second : eintrag; }
+    int eintrag_von(int anfang, int knoten);
 
     art m_art;
+    bool m_rund;       // entries are pairs (first node, current node) in m_paare, else nodes
     randknoten m_rand; // the nodes a melody may begin and end with
     zaehlgrenzen m_grenzen;
     std::ostream* m_terminal;                   // where progress lines go, or nullptr
@@ -97,6 +107,10 @@ private:
     std::vector<std::vector<std::pair<int, int>>> m_mengen_uebergaenge; // computed once per set
     std::vector<bool> m_uebergaenge_da;
     std::vector<std::pair<int, int>> m_knoten_uebergaenge; // art::wege: those of the last node asked
+    long m_groesster_schritt = 0;                          // the largest step of any node, either way
+    std::vector<int> m_teil;                  // a round's nodes: their strongly connected part, -1 on no cycle
+    std::vector<std::pair<int, int>> m_paare; // a round's entries: first node, current node
+    std::unordered_map<std::uint64_t, int> m_paarnummer;
     long m_mengenelemente = 0;
     std::vector<ebene> m_ebenen;
     std::vector<std::vector<mpz_class>> m_melodien; // art::melodien: allowed endings per entry

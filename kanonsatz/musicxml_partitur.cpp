@@ -6,6 +6,7 @@
 #include "namen.h"
 #include "tonname.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kanonsatz {
@@ -109,7 +110,17 @@ void pause_schreiben(std::ostream& strom)
           << "      </note>\n";
 }
 
-void ton_schreiben(int tonhoehe, std::ostream& strom)
+// The entry's number above the note that begins a voice.
+void einsatzzeichen_schreiben(int nummer, std::ostream& strom)
+{
+    strom << "      <direction placement=\"above\">\n"
+          << "        <direction-type>\n"
+          << "          <words enclosure=\"circle\" font-weight=\"bold\">" << nummer << "</words>\n"
+          << "        </direction-type>\n"
+          << "      </direction>\n";
+}
+
+void ton_schreiben(int tonhoehe, bool fermate, std::ostream& strom)
 {
     strom << "      <note>\n"
           << "        <pitch>\n"
@@ -118,8 +129,12 @@ void ton_schreiben(int tonhoehe, std::ostream& strom)
           << "        </pitch>\n"
           << "        <duration>4</duration>\n"
           << "        <voice>1</voice>\n"
-          << "        <type>whole</type>\n"
-          << "      </note>\n";
+          << "        <type>whole</type>\n";
+    if (fermate)
+        strom << "        <notations>\n"
+              << "          <fermata type=\"upright\"/>\n"
+              << "        </notations>\n";
+    strom << "      </note>\n";
 }
 
 void teil_schreiben(const anordnung& satz, std::size_t index, std::ostream& strom)
@@ -133,10 +148,17 @@ void teil_schreiben(const anordnung& satz, std::size_t index, std::ostream& stro
         strom << "    <measure number=\"" << takt + 1 << "\">\n";
         if (takt == 0)
             auftakt_schreiben(satz, system, index == 0, strom);
+        if (takt == erste_note && system.einsatzzeichen > 0)
+            einsatzzeichen_schreiben(system.einsatzzeichen, strom);
         if (takt >= erste_note && takt < letzte_note)
-            ton_schreiben(system.toene[static_cast<std::size_t>(takt - erste_note)], strom);
+            ton_schreiben(system.toene[static_cast<std::size_t>(takt - erste_note)],
+                          satz.schluss_gemeinsam() && takt == letzte_note - 1, strom);
         else
             pause_schreiben(strom);
+        if (std::find(satz.doppelstriche().begin(), satz.doppelstriche().end(), takt) != satz.doppelstriche().end())
+            strom << "      <barline location=\"right\">\n"
+                  << "        <bar-style>light-light</bar-style>\n"
+                  << "      </barline>\n";
         if (takt == takte - 1)
             strom << "      <barline location=\"right\">\n"
                   << "        <bar-style>light-heavy</bar-style>\n"

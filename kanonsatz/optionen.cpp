@@ -48,6 +48,11 @@ enum option_nummer {
     opt_musicxml,
     opt_version,
     opt_audio,
+    opt_rund,
+    opt_durchlaeufe,
+    opt_schluss_gemeinsam,
+    opt_kadenz,
+    opt_nur_zaehlen,
 };
 
 const option lange_optionen[] = {
@@ -67,6 +72,11 @@ const option lange_optionen[] = {
     {"instrumente", required_argument, nullptr, opt_instrumente},
     {"musicxml", required_argument, nullptr, opt_musicxml},
     {"audio", required_argument, nullptr, opt_audio},
+    {"rund", no_argument, nullptr, opt_rund},
+    {"durchlaeufe", required_argument, nullptr, opt_durchlaeufe},
+    {"schluss-gemeinsam", no_argument, nullptr, opt_schluss_gemeinsam},
+    {"kadenz", no_argument, nullptr, opt_kadenz},
+    {"nur-zaehlen", no_argument, nullptr, opt_nur_zaehlen},
     {"help", no_argument, nullptr, opt_hilfe},
     {"version", no_argument, nullptr, opt_version},
     {nullptr, 0, nullptr, 0},
@@ -198,6 +208,8 @@ bool wert_uebernehmen(int nummer, const char* wert, satz_einstellungen& einstell
         return true;
     case opt_tempo:
         return zahl_uebernehmen(nummer, wert, 10, 300, einstellungen.partitur.tempo, meldung);
+    case opt_durchlaeufe:
+        return zahl_uebernehmen(nummer, wert, 1, 20, einstellungen.durchlaeufe, meldung);
     case opt_titel:
         if (!ist_utf8(wert)) {
             meldung = ungueltig(nummer, wert, "erwartet: ein Text in UTF-8");
@@ -262,6 +274,7 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
     meldung.clear();
     optind = 0; // glibc: 0 starts a fresh scan, also after an earlier call
     opterr = 0;
+    bool durchlaeufe_gegeben = false;
     for (;;) {
         const int vorher = std::max(optind, 1);
         const int nummer = getopt_long(argc, argv, kurze_optionen, lange_optionen, nullptr);
@@ -291,8 +304,17 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
             einstellungen.schluss_auf_anfang = true;
         else if (nummer == opt_schluessel_nach_lage)
             einstellungen.partitur.schluessel_nach_lage = true;
+        else if (nummer == opt_rund)
+            einstellungen.rund = true;
+        else if (nummer == opt_schluss_gemeinsam)
+            einstellungen.schluss_gemeinsam = true;
+        else if (nummer == opt_kadenz)
+            einstellungen.kadenz = true;
+        else if (nummer == opt_nur_zaehlen)
+            einstellungen.nur_zaehlen = true;
         else if (!wert_uebernehmen(nummer, optarg, einstellungen, meldung))
             return optionen_ergebnis::fehler;
+        durchlaeufe_gegeben = durchlaeufe_gegeben || nummer == opt_durchlaeufe;
     }
     if (optind < argc) {
         meldung = "kanonsatz: Unerwartetes Argument \"" + std::string(argv[optind]) + "\".";
@@ -300,6 +322,10 @@ optionen_ergebnis optionen_lesen(int argc, char* const argv[], satz_einstellunge
     }
     if (!einstellungen.audio.empty() && einstellungen.ohne_lilypond) {
         meldung = "kanonsatz: --audio braucht die MIDI-Datei von lilypond und gilt nicht mit --ohne-lilypond.";
+        return optionen_ergebnis::fehler;
+    }
+    if (durchlaeufe_gegeben && !einstellungen.rund) {
+        meldung = "kanonsatz: --durchlaeufe gilt nur mit --rund.";
         return optionen_ergebnis::fehler;
     }
     return optionen_ergebnis::ausfuehren;
@@ -375,6 +401,31 @@ std::string hilfetext()
            "  --audio DATEI    die MIDI-Datei von lilypond mit fluidsynth und einem General-MIDI-\n"
            "                   Soundfont als Klang in DATEI schreiben, WAV oder FLAC nach der Endung\n"
            "                   (.wav, .flac); nicht mit --ohne-lilypond\n"
+           "  --rund           ein Rundkanon: die Melodie schliesst sich zu einem Weg im Graphen, ihr\n"
+           "                   Schritt zurueck zum ersten Ton eingeschlossen, so dass jedes Fenster\n"
+           "                   ueber die Naht hinweg eines ist, das der Graph zulaesst; der Kanon laesst\n"
+           "                   sich beliebig oft herum singen (auf einem tonalen Graphen auch nach den\n"
+           "                   tonalen Regeln); die Einsaetze der Stimmen sind mit ihrer Nummer markiert\n"
+           "  --durchlaeufe N  wie oft die Fuehrungsstimme die Melodie von --rund singt, 1 bis 20\n"
+           "                   (ohne: 2); jeder Durchlauf steht ausgeschrieben in der Partitur, mit\n"
+           "                   einem Doppelstrich am Ende eines Durchlaufs der Fuehrungsstimme; nur mit\n"
+           "                   --rund\n"
+           "  --schluss-gemeinsam  alle Stimmen enden mit dem letzten Ton der Fuehrungsstimme: jede\n"
+           "                   haelt den Ton, den sie dort singt, als Schlussakkord mit Fermate, die\n"
+           "                   Partitur endet dort mit einem Schlussstrich, Stimmen, die noch saengen,\n"
+           "                   brechen ab (ohne Schlusstakte, Schlussmarken gelten dann nicht)\n"
+           "  --kadenz         ein Schluss auf dem ersten Ton: die Fuehrungsstimme endet auf seiner\n"
+           "                   Tonklasse (auf einem tonalen Graphen dem Grundton), erreicht mit einer\n"
+           "                   Sekunde auf- oder abwaerts, und der Schlussakkord (der letzte\n"
+           "                   Zeitpunkt, in dem alle Stimmen klingen: der letzte Ton der\n"
+           "                   Fuehrungsstimme) liegt im Dreiklang auf dieser Tonklasse, mit ihr im\n"
+           "                   Bass (Terz oder Quinte duerfen fehlen)\n"
+           "                   --schluss-gemeinsam und --kadenz brauchen so viele Noten, dass beim\n"
+           "                   letzten Ton der Fuehrungsstimme alle Stimmen singen\n"
+           "  --nur-zaehlen    nur die Zahl der verschiedenen Melodien mit N Noten nennen, die die\n"
+           "                   Optionen erfuellen (auf der Standardausgabe, wie --gleichverteilt sie\n"
+           "                   nennt; mit --rund zaehlt jede Drehung als eigene Melodie); schreibt\n"
+           "                   nichts und prueft keine Ausgabe\n"
            "  -h, --help       diese Hilfe zeigen\n"
            "  --version        Name und Version zeigen\n"
            "\n"

@@ -24,6 +24,11 @@ struct satz_einstellungen {
     int wiederholungen = -1;         // most notes of one pitch in a row; -1: any
     bool schluss_auf_anfang = false; // the melody ends on its first pitch
     int grundton = -1;               // pitch class 0 (c) to 6 (h) of the leader's first note; -1: not given
+    bool rund = false;               // a round: the melody closes into a walk of the graph
+    int durchlaeufe = 2;             // how often the leader sings a round in the score
+    bool schluss_gemeinsam = false;  // every voice ends with the leader's last note
+    bool kadenz = false;             // a cadence on the first note's pitch class
+    bool nur_zaehlen = false;        // name the number of melodies, write nothing
     partiturvorgaben partitur;       // title, tempo, instruments, clefs
     std::string musicxml;            // also write the canon as MusicXML there; empty: not
     std::string audio;               // also render lilypond's MIDI there, WAV or FLAC by the ending; empty: not

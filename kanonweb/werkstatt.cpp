@@ -11,7 +11,7 @@
 #include "kanondaten.h"
 #include "klang.h"
 #include "main.h"
-#include "melodiezaehlung.h"
+#include "melodiewahl.h"
 
 #include <fstream>
 #include <new>
@@ -229,13 +229,9 @@ std::shared_ptr<const zahlergebnis> werkstatt::anzahl(const graphauftrag& graph_
                 ergebnis->anzahl = "0";
                 return std::shared_ptr<const zahlergebnis>(ergebnis);
             }
-            const kanonsatz::satz_einstellungen& e = satz.einstellungen;
-            const kanonsatz::melodiezaehlung zaehlung(
-                *daten.kanongraph, kanonsatz::melodievorgaben(e.umfang, e.wiederholungen, e.schluss_auf_anfang),
-                e.laenge, kanonsatz::melodiezaehlung::art::melodien, kanonsatz::zaehlgrenzen(), nullptr,
-                kanonsatz::randknoten_von(daten, kanonsatz::grundton_fuer(daten, e.grundton), e.laenge));
-            if (zaehlung.vollstaendig())
-                ergebnis->anzahl = zaehlung.anzahl().get_str();
+            mpz_class anzahl;
+            if (kanonsatz::melodienanzahl(satz.einstellungen, daten, anzahl, meldungen))
+                ergebnis->anzahl = anzahl.get_str();
             return std::shared_ptr<const zahlergebnis>(ergebnis);
         });
     });

@@ -92,10 +92,14 @@ std::optional<gelesene_stimme> lies_stimme(const midi_spur& spur, long takt, int
     return stimme;
 }
 
-// Does track `t` sing the leader's melody `fuehrung` as voice `e` of the schema?
-bool passt(const gelesene_stimme& t, const gelesene_stimme& fuehrung, const einsatz& e)
+// Does track `t` sing the leader's melody `fuehrung` as voice `e` of the schema? Cut off at the
+// leader's last note when all voices end together.
+bool passt(const gelesene_stimme& t, const gelesene_stimme& fuehrung, const einsatz& e, bool schluss_gemeinsam)
 {
-    if (t.einsatz_takt != e.rhythmisch || t.toene.size() != fuehrung.toene.size())
+    const std::size_t laenge = fuehrung.toene.size();
+    const std::size_t soll =
+        schluss_gemeinsam ? laenge - std::min(laenge, static_cast<std::size_t>(e.rhythmisch)) : laenge;
+    if (t.einsatz_takt != e.rhythmisch || t.toene.size() != soll)
         return false;
     for (std::size_t j = 0; j < t.toene.size(); ++j)
         if (t.toene[j] - fuehrung.toene[j] != e.intervallisch)
@@ -105,10 +109,11 @@ bool passt(const gelesene_stimme& t, const gelesene_stimme& fuehrung, const eins
 
 // Assigns one track to each voice of the schema, trying every track that may be the leader;
 // tracks that fit the same voice are interchangeable, so the first free fitting one is taken.
-std::vector<std::size_t> ordne_zu(const std::vector<gelesene_stimme>& spuren, const std::vector<einsatz>& schema)
+std::vector<std::size_t> ordne_zu(const std::vector<gelesene_stimme>& spuren, const std::vector<einsatz>& schema,
+                                  bool schluss_gemeinsam)
 {
     for (std::size_t f = 0; f < spuren.size(); ++f) {
-        if (!passt(spuren[f], spuren[f], schema[0]))
+        if (!passt(spuren[f], spuren[f], schema[0], schluss_gemeinsam))
             continue;
         std::vector<std::size_t> zuordnung(schema.size(), 0);
         std::vector<bool> belegt(spuren.size(), false);
@@ -118,7 +123,7 @@ std::vector<std::size_t> ordne_zu(const std::vector<gelesene_stimme>& spuren, co
         for (std::size_t v = 1; v < schema.size() && vollstaendig; ++v) {
             bool gefunden = false;
             for (std::size_t t = 0; t < spuren.size() && !gefunden; ++t) {
-                if (!belegt[t] && passt(spuren[t], spuren[f], schema[v])) {
+                if (!belegt[t] && passt(spuren[t], spuren[f], schema[v], schluss_gemeinsam)) {
                     zuordnung[v] = t;
                     belegt[t] = true;
                     gefunden = true;
@@ -198,7 +203,9 @@ void pruefe_melodie(const gelesene_stimme& fuehrung, const kanon_vorgabe& vorgab
 void pruefe_schluss(const std::vector<gelesene_stimme>& spuren, const kanon_vorgabe& vorgabe, long takt,
                     pruef_bericht& bericht)
 {
-    const long schluss = (groesster_abstand(vorgabe.schema) + static_cast<long>(bericht.melodie.size())) * takt;
+    const long schluss = ((vorgabe.schluss_gemeinsam ? 0 : groesster_abstand(vorgabe.schema)) +
+                          static_cast<long>(bericht.melodie.size())) *
+                         takt;
     for (const gelesene_stimme& s : spuren)
         if (s.ende != schluss)
             bericht.verstoesse.push_back("Spur " + std::to_string(s.nummer) + " endet bei Tick " +
@@ -292,7 +299,7 @@ std::vector<zeile> satz_aus(const std::vector<gelesene_stimme>& spuren, const st
     const std::size_t zeitpunkte = static_cast<std::size_t>(groesster_abstand(schema)) + laenge;
     std::vector<zeile> satz(schema.size(), zeile(zeitpunkte));
     for (std::size_t v = 0; v < schema.size(); ++v)
-        for (std::size_t j = 0; j < laenge; ++j)
+        for (std::size_t j = 0; j < spuren[zuordnung[v]].toene.size(); ++j)
             satz[v][static_cast<std::size_t>(schema[v].rhythmisch) + j] = spuren[zuordnung[v]].toene[j];
     return satz;
 }
@@ -452,7 +459,7 @@ pruef_bericht pruefe_kanon(const midi_datei& datei, const kanon_vorgabe& vorgabe
                                      std::to_string(vorgabe.schema.size()) + " Stimmen");
         return bericht;
     }
-    const std::vector<std::size_t> zuordnung = ordne_zu(spuren, vorgabe.schema);
+    const std::vector<std::size_t> zuordnung = ordne_zu(spuren, vorgabe.schema, vorgabe.schluss_gemeinsam);
     if (zuordnung.empty()) {
         bericht.verstoesse.push_back("Spuren sind keine Stimmen des Kanons zu diesem Einsatzschema");
         return bericht;

@@ -26,6 +26,8 @@ struct kanon_vorgabe {
     bool schluss_pruefen = false;
     // Pitch class the leader's first note must have; given, it replaces the check of the centring.
     std::optional<int> grundton = std::nullopt;
+    // All voices end with the leader's last note: voice v sings only the first laenge - r_v notes.
+    bool schluss_gemeinsam = false;
 };
 
 // Result of a check; a canon obeys every rule exactly when `verstoesse` is empty.

@@ -34,6 +34,15 @@ TEST(LilypondPartitur, TitelTempoInstrumenteUndSchluesselNachLage)
     EXPECT_EQ(gesetzt({0, -3, -4, -3, -4, 4}, beispielvorgaben()), vorlage("beispiel_vorgaben.ly"));
 }
 
+// A round sung twice, ending together: the entries numbered, a double bar after the leader's
+// first pass, fermatas on the final chord and a final bar line; the voices cut at its slot.
+TEST(LilypondPartitur, RundkanonMitGemeinsamemSchluss)
+{
+    std::ostringstream strom;
+    lilypond_partitur_schreiben(anordnen(beispielstimmen, {0, 2, 1, -1, 1}, {}, -1, satzform{2, true, true}), strom);
+    EXPECT_EQ(strom.str(), vorlage("beispiel_rund.ly"));
+}
+
 TEST(LilypondPartitur, ZeichenketteFuerLilypond)
 {
     const struct {

@@ -34,6 +34,14 @@ TEST(MusicxmlPartitur, TitelTempoInstrumenteUndSchluesselNachLage)
     EXPECT_EQ(als_musicxml({0, -3, -4, -3, -4, 4}, beispielvorgaben()), vorlage("beispiel_vorgaben.musicxml"));
 }
 
+// The same round as beispiel_rund.ly, with the same marks.
+TEST(MusicxmlPartitur, RundkanonMitGemeinsamemSchluss)
+{
+    std::ostringstream strom;
+    musicxml_partitur_schreiben(anordnen(beispielstimmen, {0, 2, 1, -1, 1}, {}, -1, satzform{2, true, true}), strom);
+    EXPECT_EQ(strom.str(), vorlage("beispiel_rund.musicxml"));
+}
+
 // Without a title the document has no work and no movement title.
 TEST(MusicxmlPartitur, OhneTitel)
 {

@@ -49,11 +49,11 @@ void fuellen(einsatzschema& schema, const paare& stimmen)
 }
 
 anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben,
-                   int grundton)
+                   int grundton, const satzform& form)
 {
     einsatzschema schema(static_cast<int>(stimmen.size()));
     fuellen(schema, stimmen);
-    return anordnung(schema, folge(static_cast<int>(melodie.size()), melodie.data()), vorgaben, grundton);
+    return anordnung(schema, folge(static_cast<int>(melodie.size()), melodie.data()), vorgaben, grundton, form);
 }
 
 aufruf satzaufruf(const std::string& arbeitsordner, const std::vector<std::string>& argumente,

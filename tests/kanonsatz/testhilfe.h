@@ -41,9 +41,9 @@ std::vector<int> werte(const folge& melodie);
 void fuellen(einsatzschema& schema, const paare& stimmen);
 
 // The arrangement of `melodie` over a schema of `stimmen`, with the leader's first note on the
-// pitch class `grundton` (-1: centred alone).
+// pitch class `grundton` (-1: centred alone), its passes and ending as `form` asks.
 anordnung anordnen(const paare& stimmen, const std::vector<int>& melodie, const partiturvorgaben& vorgaben = {},
-                   int grundton = -1);
+                   int grundton = -1, const satzform& form = satzform());
 
 // kanonsatz with `argumente` (without the program's name) in `arbeitsordner`, seeing only
 // `suchpfad`, which holds just what the test put there.

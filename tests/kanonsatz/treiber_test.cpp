@@ -658,6 +658,13 @@ TEST_F(Treiber, SchlechteBefehlszeileWirdAbgelehnt)
         {{"--wiederholungen", "0"}, "Ungueltiger Wert \"0\" fuer --wiederholungen (erlaubt: 1 bis 100)."},
         {{"--wiederholungen", "101"}, "Ungueltiger Wert \"101\" fuer --wiederholungen (erlaubt: 1 bis 100)."},
         {{"--gleichverteilt=ja"}, "Die Option --gleichverteilt nimmt keinen Wert (\"ja\")."},
+        {{"--durchlaeufe", "3"}, "--durchlaeufe gilt nur mit --rund."},
+        {{"--durchlaeufe", "2", "--kadenz", "--schluss-gemeinsam"}, "--durchlaeufe gilt nur mit --rund."},
+        {{"--rund", "--durchlaeufe", "0"}, "Ungueltiger Wert \"0\" fuer --durchlaeufe (erlaubt: 1 bis 20)."},
+        {{"--rund", "--durchlaeufe", "21"}, "Ungueltiger Wert \"21\" fuer --durchlaeufe (erlaubt: 1 bis 20)."},
+        {{"--rund", "--durchlaeufe"}, "Fehlender Wert fuer --durchlaeufe."},
+        {{"--rund=ja"}, "Die Option --rund nimmt keinen Wert (\"ja\")."},
+        {{"--nur-zaehlen=1"}, "Die Option --nur-zaehlen nimmt keinen Wert (\"1\")."},
         {{"--tempo", "9"}, "Ungueltiger Wert \"9\" fuer --tempo (erlaubt: 10 bis 300)."},
         {{"--tempo", "301"}, "Ungueltiger Wert \"301\" fuer --tempo (erlaubt: 10 bis 300)."},
         {{"--tempo=6x"}, "Ungueltiger Wert \"6x\" fuer --tempo (erlaubt: 10 bis 300)."},
@@ -729,10 +736,28 @@ TEST_F(Treiber, HilfeUndVersion)
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.meldungen, "");
         EXPECT_EQ(lauf.ausgabe.compare(0, aufruf_zeile.size(), aufruf_zeile), 0) << lauf.ausgabe;
-        for (const char* option :
-             {"--startwert N", "--laenge N", "--graph DATEI", "--ausgabe DATEI", "--ohne-lilypond", "--gleichverteilt",
-              "--umfang N", "--wiederholungen N", "--schluss-auf-anfang", "--grundton X", "--schluessel-nach-lage",
-              "--titel TEXT", "--tempo N", "--instrumente A,B,...", "--musicxml DATEI", "-h, --help", "--version"})
+        for (const char* option : {"--startwert N",
+                                   "--laenge N",
+                                   "--graph DATEI",
+                                   "--ausgabe DATEI",
+                                   "--ohne-lilypond",
+                                   "--gleichverteilt",
+                                   "--umfang N",
+                                   "--wiederholungen N",
+                                   "--schluss-auf-anfang",
+                                   "--grundton X",
+                                   "--schluessel-nach-lage",
+                                   "--titel TEXT",
+                                   "--tempo N",
+                                   "--instrumente A,B,...",
+                                   "--musicxml DATEI",
+                                   "--rund",
+                                   "--durchlaeufe N",
+                                   "--schluss-gemeinsam",
+                                   "--kadenz",
+                                   "--nur-zaehlen",
+                                   "-h, --help",
+                                   "--version"})
             EXPECT_NE(lauf.ausgabe.find("\n  " + std::string(option) + " "), std::string::npos) << option;
         if (!hilfe.empty()) {
             EXPECT_EQ(lauf.ausgabe, hilfe);
