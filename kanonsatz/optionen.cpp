@@ -21,7 +21,8 @@ const int hoechste_laenge = 100000;
 const char* const aufrufzeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
     "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--grundton X] "
-    "[--schluessel-nach-lage] [--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] "
+    "[--schluessel-nach-lage] [--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] "
+    "[--audio DATEI] [--rund] [--durchlaeufe N] [--schluss-gemeinsam] [--kadenz] [--nur-zaehlen] [--help] "
     "[--version]";
 const char* const versionszeile = "kanonsatz 1.1";
 

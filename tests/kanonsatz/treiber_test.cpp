@@ -460,7 +460,8 @@ TEST_F(Treiber, DirekterStartMeldetMisslungenenNotensatz)
 const std::string aufruf_zeile =
     "Aufruf: kanonsatz [--startwert N] [--laenge N] [--graph DATEI] [--ausgabe DATEI] [--ohne-lilypond] "
     "[--gleichverteilt] [--umfang N] [--wiederholungen N] [--schluss-auf-anfang] [--grundton X] "
-    "[--schluessel-nach-lage] [--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] [--help] "
+    "[--schluessel-nach-lage] [--titel TEXT] [--tempo N] [--instrumente A,B,...] [--musicxml DATEI] "
+    "[--audio DATEI] [--rund] [--durchlaeufe N] [--schluss-gemeinsam] [--kadenz] [--nur-zaehlen] [--help] "
     "[--version]\n";
 
 // --musicxml writes the MusicXML file beside the score, both of the same canon, and lilypond
