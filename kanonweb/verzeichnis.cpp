@@ -17,8 +17,8 @@ namespace {
 // The options whose values the server chooses: the files, the listing, the counts, the pool.
 const std::set<std::string> graph_vom_server = {"datei",  "bild", "nicht-speichern", "ohne-liste", "zaehlen",
                                                 "knoten", "help", "version"};
-const std::set<std::string> kanon_vom_server = {"graph", "ausgabe", "musicxml", "ohne-lilypond",
-                                                "audio", "help",    "version"};
+const std::set<std::string> kanon_vom_server = {"graph", "ausgabe",     "musicxml", "ohne-lilypond",
+                                                "audio", "nur-zaehlen", "help",     "version"};
 
 bool ist_wertwort(const std::string& wort)
 {

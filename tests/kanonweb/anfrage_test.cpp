@@ -77,10 +77,11 @@ TEST(Verzeichnis, JedeOptionKenntIhrProgramm)
     }
     for (const char* name : {"datei", "bild", "zaehlen", "knoten", "help"})
         EXPECT_TRUE(option_finden(beide.graph, name)->vom_server) << name;
-    for (const char* name : {"graph", "ausgabe", "musicxml", "ohne-lilypond", "audio"})
+    for (const char* name : {"graph", "ausgabe", "musicxml", "ohne-lilypond", "audio", "nur-zaehlen"})
         EXPECT_TRUE(option_finden(beide.kanon, name)->vom_server) << name;
     EXPECT_FALSE(option_finden(beide.graph, "sprung")->vom_server);
-    EXPECT_FALSE(option_finden(beide.kanon, "laenge")->vom_server);
+    for (const char* name : {"laenge", "rund", "kadenz", "schluss-gemeinsam", "durchlaeufe"})
+        EXPECT_FALSE(option_finden(beide.kanon, name)->vom_server) << name;
 }
 
 parameterliste schema(parameterliste dazu)
