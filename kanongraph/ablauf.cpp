@@ -34,10 +34,10 @@ static void melden(std::ostream& meldungen, const std::string& text)
 // since a melody counts whether or not it can be continued.
 static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, kanonzahlen& zahlen)
 {
-    fenster_verknuepfen(e, platz);
+    fenster_verknuepfen(e, platz, opt.faeden);
     {
         fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
-        verschmelzen(e, platz, stufen);
+        verschmelzen(e, platz, stufen, opt.faeden);
     }
     alle_umschreiben(platz);
     if (opt.zaehlen > 0) {
@@ -104,7 +104,7 @@ stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchver
                                 std::ostream& meldungen)
 {
     return stufen(
-        e, platz, [&](fortschritt& knoten) { suche(e, platz, knoten); }, opt, meldungen);
+        e, platz, [&](fortschritt& knoten) { suche(e, platz, opt.faeden, knoten); }, opt, meldungen);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
@@ -126,7 +126,7 @@ laufende kanon_bauen(const einstellungen& e, bauplatz& platz, const optionen& op
                      std::ostream& meldungen)
 {
     platz.zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen_mit_fortschritt, opt, meldungen);
+    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen_parallel, opt, meldungen);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
@@ -169,7 +169,7 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
         return 1;
     }
     platz.zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen_mit_fortschritt, opt, meldungen);
+    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen_parallel, opt, meldungen);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }

@@ -7,6 +7,7 @@
 
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "faeden.h"
 #include "fortschritt.h"
 
 #include <algorithm>
@@ -74,8 +75,21 @@ private:
 // A one-step window (every rhythmic distance 0) thereby continues with wurzel's list, every
 // admissible step: each slot is then judged on its own. On a tonal tree the continuation also
 // has the node's pitch class, which is that of the first note of the window without the first step.
-static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k, int d, const knoten* ohne_ersten)
+// One node whose subtree is linked as a job of its own, with what verknuepfen is handed for it.
+struct verknuepfung {
+    knoten* k;
+    int d;
+    const knoten* ohne_ersten;
+};
+
+// When `aufteilen` is given, the nodes at depth `bei` are not linked but kept there as jobs.
+static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k, int d, const knoten* ohne_ersten,
+                        std::vector<verknuepfung>* aufteilen = nullptr, int bei = 0)
 {
+    if (aufteilen != nullptr && d == bei) {
+        aufteilen->push_back({k, d, ohne_ersten});
+        return;
+    }
     kindersuche weiter(d == 0 ? nullptr : ohne_ersten);
     for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
         knoten* t = el->kn;
@@ -84,16 +98,28 @@ static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k,
             continue; // every full window below t stays a dead end
         }
         if (d < e.kanon_tiefe - 1) {
-            verknuepfen(e, wurzel, t, d + 1, fortsetzung);
+            verknuepfen(e, wurzel, t, d + 1, fortsetzung, aufteilen, bei);
         } else {
             t->wohin = fortsetzung->wohin;
         }
     }
 }
 
-void fenster_verknuepfen(const einstellungen& e, bauplatz& platz)
+// Linking writes only the lists of nodes at full window depth and reads only those of shallower
+// nodes, so the subtrees of the nodes a few levels down are linked side by side.
+void fenster_verknuepfen(const einstellungen& e, bauplatz& platz, int faeden)
 {
-    verknuepfen(e, platz.wurzel(), &platz.wurzel(), 0, nullptr);
+    const int bei = e.kanon_tiefe > 4 ? 3 : e.kanon_tiefe - 1;
+    if (faeden <= 1 || bei < 1) {
+        verknuepfen(e, platz.wurzel(), &platz.wurzel(), 0, nullptr);
+        return;
+    }
+    std::vector<verknuepfung> jobs;
+    verknuepfen(e, platz.wurzel(), &platz.wurzel(), 0, nullptr, &jobs, bei);
+    parallel_abarbeiten(faeden, static_cast<int>(jobs.size()), [&](int job, int) {
+        const verknuepfung& v = jobs[static_cast<std::size_t>(job)];
+        verknuepfen(e, platz.wurzel(), v.k, v.d, v.ohne_ersten);
+    });
 }
 
 // ---------------------------------------------------------------- merging and rewriting
@@ -227,10 +253,28 @@ public:
         return m_belegt;
     }
 
+    // The same for the nodes x whose signature hash streu[x] falls into share `teil` of `teile`:
+    // nodes of one signature share their hash, so the shares' classes are those of the whole.
+    int klassen_bilden(const int* unten, std::vector<int>& klasse, const std::vector<std::uint32_t>& streu, int teil,
+                       int teile)
+    {
+        for (int x = 0; x < m_knoten.anzahl(); ++x) {
+            const std::uint32_t h = streu[static_cast<std::size_t>(x)];
+            if (static_cast<int>((static_cast<std::uint64_t>(h) * static_cast<std::uint64_t>(teile)) >> 32) == teil) {
+                klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, h, unten);
+            }
+        }
+        return m_belegt;
+    }
+
 private:
     int finden_oder_eintragen(int x, const int* unten)
     {
-        const std::uint32_t h = m_knoten.signatur_hash(x, unten);
+        return finden_oder_eintragen(x, m_knoten.signatur_hash(x, unten), unten);
+    }
+
+    int finden_oder_eintragen(int x, std::uint32_t h, const int* unten)
+    {
         const std::size_t maske = m_plaetze.size() - 1;
         for (std::size_t p = h & maske;; p = (p + 1) & maske) {
             const std::uint64_t platz = m_plaetze[p];
@@ -269,6 +313,28 @@ private:
     int m_belegt = 0;
 };
 
+// The classes of one level as klassentafel::klassen_bilden gives them, on up to `faeden` threads:
+// the signature hashes side by side, then one share of the hashes for each thread.
+int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klasse, int faeden)
+{
+    std::vector<std::uint32_t> streu(static_cast<std::size_t>(v.anzahl()));
+    bereich_aufteilen(faeden, v.anzahl(), [&](int von, int bis) {
+        for (int x = von; x < bis; ++x) {
+            streu[static_cast<std::size_t>(x)] = v.signatur_hash(x, unten);
+        }
+    });
+    std::vector<int> klassen(static_cast<std::size_t>(faeden), 0);
+    parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
+        klassentafel tafel(v);
+        klassen[static_cast<std::size_t>(teil)] = tafel.klassen_bilden(unten, klasse, streu, teil, faeden);
+    });
+    int summe = 0;
+    for (const int k : klassen) {
+        summe += k;
+    }
+    return summe;
+}
+
 } // namespace
 
 // Two nodes are equal at comparison level d when they carry the same step and, below level
@@ -288,15 +354,22 @@ void verschmelzen(const einstellungen& e, bauplatz& platz)
     verschmelzen(e, platz, still);
 }
 
-void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung)
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung, int faeden)
 {
     const verdichtet v(platz);
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
-    int klassen = tafel.klassen_bilden(nullptr, unten, meldung, 0);
+    auto stufe_bilden = [&](const int* darunter, std::vector<int>& klasse, long fertig) {
+        if (faeden <= 1) {
+            return tafel.klassen_bilden(darunter, klasse, meldung, fertig);
+        }
+        meldung.melden(fertig);
+        return klassen_bilden(v, darunter, klasse, faeden);
+    };
+    int klassen = stufe_bilden(nullptr, unten, 0);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
-        const int feiner = tafel.klassen_bilden(unten.data(), oben, meldung, e.kanon_tiefe - 2 - stufe);
+        const int feiner = stufe_bilden(unten.data(), oben, e.kanon_tiefe - 2 - stufe);
         unten.swap(oben);
         if (feiner == klassen) {
             break;
