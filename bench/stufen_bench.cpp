@@ -1,5 +1,5 @@
 // Times every stage of one canon (search, linking, merging, rewriting, dead ends, counting,
-// predecessor lists, numbering, listing to a stream that drops the text and into /dev/null) on
+// predecessor lists, numbering, the listing formatted once and that text written into /dev/null) on
 // trees from about 2,000 to 20,000,000 nodes, with the peak memory of each, the line-by-line
 // listing into /dev/null beside the listing in pieces, and the pairwise merging against the
 // signature merging where the pairwise one can be expected to finish within a minute. Each schema runs in a child process
@@ -149,15 +149,13 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
     const double nummern = messen([&] { umnummerieren(platz); });
     nullpuffer puffer;
     std::ostream nirgends(&puffer);
-    const double liste = messen([&] {
-        kgra_kopf(e, nirgends);
-        kgraph(platz, nirgends);
-    });
+    graphtext text;
+    const double liste = messen([&] { text = graph_formatieren(e, platz, s.faeden); });
     const double datei = messen([&] {
         std::ofstream dev_null("/dev/null");
-        kgra_kopf(e, dev_null);
-        kgraph(platz, dev_null);
+        text_schreiben(text, dev_null);
     });
+    text_schreiben(text, nirgends);
     const double zeilenweise = messen([&] {
         std::ofstream dev_null("/dev/null");
         zeilenweise_kgra_kopf(e, dev_null);

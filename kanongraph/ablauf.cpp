@@ -64,9 +64,10 @@ static void mehr_speicher_empfehlen(const bauplatz& platz, std::ostream& meldung
                           "\" steht mehr Speicher zur Verfuegung.");
 }
 
-// The stages with a search that is handed the progress line of its stage.
+// The stages with a search that is handed the progress line of its stage; the listing's text
+// goes into `text`, so that the graph file need not be formatted again.
 static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<void(fortschritt&)>& suche,
-                         const optionen& opt, std::ostream& meldungen)
+                         const optionen& opt, std::ostream& meldungen, graphtext& text)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
     {
@@ -91,8 +92,8 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     platz.zeile("Umnummerieren");
     umnummerieren(platz);
     if (!opt.ohne_liste) {
-        kgra_kopf(e, platz.mitschrift());
-        kgraph(platz, platz.mitschrift());
+        text = graph_formatieren(e, platz, opt.faeden);
+        text_schreiben(text, platz.mitschrift());
     }
     if (opt.zaehlen > 0) {
         kanonzahlen_ausgeben(zahlen, platz.mitschrift());
@@ -100,18 +101,39 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     return stufenende::aufgelistet;
 }
 
+// The stages with the search on opt.faeden threads, the listing's text kept in `text`.
+static stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt,
+                                       std::ostream& meldungen, graphtext& text)
+{
+    return stufen(
+        e, platz, [&](fortschritt& knoten) { fenster_suchen_parallel(e, platz, opt.faeden, knoten); }, opt, meldungen,
+        text);
+}
+
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt,
                                 std::ostream& meldungen)
 {
+    graphtext text;
     return stufen(
-        e, platz, [&](fortschritt& knoten) { suche(e, platz, opt.faeden, knoten); }, opt, meldungen);
+        e, platz, [&](fortschritt& knoten) { suche(e, platz, opt.faeden, knoten); }, opt, meldungen, text);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
                                 const optionen& opt, std::ostream& meldungen)
 {
+    graphtext text;
     return stufen(
-        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen);
+        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen, text);
+}
+
+// Saves the graph in platz to opt.datei from the listing's text, formatted now when there was no listing.
+static bool graph_sichern(const einstellungen& e, const bauplatz& platz, const optionen& opt, graphtext& text,
+                          std::ostream& meldungen)
+{
+    if (text.empty()) {
+        text = graph_formatieren(e, platz, opt.faeden);
+    }
+    return speichern(text, opt.datei, meldungen);
 }
 
 // ---------------------------------------------------------------- one canon
@@ -126,7 +148,8 @@ laufende kanon_bauen(const einstellungen& e, bauplatz& platz, const optionen& op
                      std::ostream& meldungen)
 {
     platz.zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen_parallel, opt, meldungen);
+    graphtext text;
+    const stufenende ende = suchen_und_auflisten(e, platz, opt, meldungen, text);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
@@ -138,7 +161,7 @@ laufende kanon_bauen(const einstellungen& e, bauplatz& platz, const optionen& op
     if (!abspeichern(&sichern)) {
         return laufende::eingabe_zu_ende;
     }
-    const bool graph_da = !sichern || speichern(e, platz, opt.datei, meldungen);
+    const bool graph_da = !sichern || graph_sichern(e, platz, opt, text, meldungen);
     return bild_da && graph_da ? laufende::fertig : laufende::nicht_geschrieben;
 }
 
@@ -169,7 +192,8 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
         return 1;
     }
     platz.zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen_parallel, opt, meldungen);
+    graphtext text;
+    const stufenende ende = suchen_und_auflisten(opt.schema, platz, opt, meldungen, text);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }
@@ -177,7 +201,7 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
     if (opt.nicht_speichern) {
         return bild_da ? 0 : 1;
     }
-    const bool graph_da = speichern(opt.schema, platz, opt.datei, meldungen);
+    const bool graph_da = graph_sichern(opt.schema, platz, opt, text, meldungen);
     if (graph_da) {
         gespeichert_melden(platz, opt.datei, meldungen);
     }

@@ -5,12 +5,16 @@
 #include "bauplatz.h"
 #include "datei_ersetzen.h"
 #include "einstellungen.h"
+#include "faeden.h"
 #include "graphendatei.h"
 #include "namen.h"
 #include "regeln.h"
 #include "stueckweise.h"
 
+#include <algorithm>
 #include <ostream>
+#include <streambuf>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -95,36 +99,175 @@ static void maschinenlesbar(stueckweise& aus, const knoten& k, std::vector<int>&
     knotensatz_schreiben(aus, k.nummer - 1, k.intervall, nachfolger);
 }
 
-void kgraph(const bauplatz& platz, std::ostream& strom)
+// The head of the graph section, before the lines of the nodes.
+static void graphkopf(stueckweise& aus, const bauplatz& platz)
 {
-    stueckweise aus(strom);
-    const int knoten_vergeben = platz.knoten_vergeben();
-    aus << "#Insgesamt " << platz.graphknoten() << " Knoten\n";
     const graphart& art = platz.art();
-    const bool mit_angaben = art.tonal || art.schlussmarken;
-    aus << (mit_angaben ? "#Nummer\tIntervall\tWohin\tWoher\tTonklasse\tSchluss\n"
-                        : "#Nummer\tIntervall\tWohin\tWoher\n");
-    for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
+    aus << "#Insgesamt " << platz.graphknoten() << " Knoten\n";
+    aus << (art.tonal || art.schlussmarken ? "#Nummer\tIntervall\tWohin\tWoher\tTonklasse\tSchluss\n"
+                                           : "#Nummer\tIntervall\tWohin\tWoher\n");
+}
+
+// The line for human readers of each graph node among the pool records von to bis-1.
+static void menschenlesbare_zeilen(stueckweise& aus, const bauplatz& platz, int von, int bis)
+{
+    for (int i = von; i < bis && aus.offen(); ++i) {
         if (ist_graphknoten(platz.knoten_bei(i))) {
-            menschenlesbar(aus, art, platz.knoten_bei(i));
+            menschenlesbar(aus, platz.art(), platz.knoten_bei(i));
         }
     }
-    aus << "#Fuer die Berechnung: " << knoten_vergeben << " Knoten " << platz.listenelemente_vergeben() << " Kanten\n";
+}
+
+// Between the lines for human readers and the records: the pool's figures and the node count.
+static void rechenkopf(stueckweise& aus, const bauplatz& platz)
+{
+    aus << "#Fuer die Berechnung: " << platz.knoten_vergeben() << " Knoten " << platz.listenelemente_vergeben()
+        << " Kanten\n";
     knotenzahl_schreiben(aus, platz.graphknoten());
+}
+
+// The record of each graph node among the pool records von to bis-1.
+static void knotensaetze(stueckweise& aus, const bauplatz& platz, int von, int bis)
+{
     std::vector<int> nachfolger;
-    for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
+    for (int i = von; i < bis && aus.offen(); ++i) {
         if (ist_graphknoten(platz.knoten_bei(i))) {
             maschinenlesbar(aus, platz.knoten_bei(i), nachfolger);
         }
     }
-    if (mit_angaben) {
-        knotenangaben_kopf_schreiben(aus, art.tonal, art.schlussmarken);
-        for (int i = 0; i < knoten_vergeben && aus.offen(); ++i) {
-            const knoten& k = platz.knoten_bei(i);
-            if (ist_graphknoten(k)) {
-                knotenangabe_schreiben(aus, k.nummer - 1, art.tonal ? k.tonklasse : -1, k.schluss != 0);
-            }
+}
+
+static bool mit_angaben(const bauplatz& platz)
+{
+    return platz.art().tonal || platz.art().schlussmarken;
+}
+
+static void angabenkopf(stueckweise& aus, const bauplatz& platz)
+{
+    knotenangaben_kopf_schreiben(aus, platz.art().tonal, platz.art().schlussmarken);
+}
+
+// The node details of each graph node among the pool records von to bis-1.
+static void knotenangaben(stueckweise& aus, const bauplatz& platz, int von, int bis)
+{
+    const graphart& art = platz.art();
+    for (int i = von; i < bis && aus.offen(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
+        if (ist_graphknoten(k)) {
+            knotenangabe_schreiben(aus, k.nummer - 1, art.tonal ? k.tonklasse : -1, k.schluss != 0);
         }
+    }
+}
+
+void kgraph(const bauplatz& platz, std::ostream& strom)
+{
+    stueckweise aus(strom);
+    const int n = platz.knoten_vergeben();
+    graphkopf(aus, platz);
+    menschenlesbare_zeilen(aus, platz, 0, n);
+    rechenkopf(aus, platz);
+    knotensaetze(aus, platz, 0, n);
+    if (mit_angaben(platz)) {
+        angabenkopf(aus, platz);
+        knotenangaben(aus, platz, 0, n);
+    }
+    aus.leeren();
+}
+
+// ---------------------------------------------------------------- formatted once
+
+namespace {
+
+// A stream buffer that appends what is written to a string.
+class textpuffer : public std::streambuf
+{
+public:
+    explicit textpuffer(std::string& ziel) : m_ziel(ziel) {}
+
+protected:
+    int_type overflow(int_type zeichen) override
+    {
+        if (!traits_type::eq_int_type(zeichen, traits_type::eof())) {
+            m_ziel.push_back(traits_type::to_char_type(zeichen));
+        }
+        return traits_type::not_eof(zeichen);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize anzahl) override
+    {
+        m_ziel.append(text, static_cast<std::size_t>(anzahl));
+        return anzahl;
+    }
+
+private:
+    std::string& m_ziel;
+};
+
+} // namespace
+
+// What `schreiben` writes, appended to `ziel`.
+template <typename F>
+static void anhaengen(std::string& ziel, F schreiben)
+{
+    textpuffer puffer(ziel);
+    std::ostream strom(&puffer);
+    stueckweise aus(strom);
+    schreiben(aus);
+}
+
+// What `schreiben` writes, as one piece of text.
+template <typename F>
+static std::string als_text(F schreiben)
+{
+    std::string text;
+    anhaengen(text, schreiben);
+    return text;
+}
+
+// The lines that `zeilen` writes for the pool records, appended in pool order in pieces of
+// consecutive records, formatted side by side. Each thread formats into room it reuses and
+// keeps a copy of just the piece's size.
+template <typename F>
+static void in_stuecken(graphtext& text, const bauplatz& platz, int faeden, F zeilen)
+{
+    const long long n = platz.knoten_vergeben();
+    const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 65536 + 1));
+    const std::size_t erstes = text.size();
+    text.resize(erstes + static_cast<std::size_t>(jobs));
+    std::vector<std::string> raum(static_cast<std::size_t>(faeden));
+    parallel_abarbeiten(faeden, jobs, [&](int job, int faden) {
+        std::string& puffer = raum[static_cast<std::size_t>(faden)];
+        puffer.clear();
+        anhaengen(puffer, [&](stueckweise& aus) {
+            zeilen(aus, platz, static_cast<int>(n * job / jobs), static_cast<int>(n * (job + 1) / jobs));
+        });
+        text[erstes + static_cast<std::size_t>(job)] = puffer;
+    });
+}
+
+graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int faeden)
+{
+    graphtext text(1);
+    {
+        textpuffer puffer(text[0]);
+        std::ostream kopf(&puffer);
+        kgra_kopf(e, kopf);
+    }
+    text.push_back(als_text([&](stueckweise& aus) { graphkopf(aus, platz); }));
+    in_stuecken(text, platz, faeden, menschenlesbare_zeilen);
+    text.push_back(als_text([&](stueckweise& aus) { rechenkopf(aus, platz); }));
+    in_stuecken(text, platz, faeden, knotensaetze);
+    if (mit_angaben(platz)) {
+        text.push_back(als_text([&](stueckweise& aus) { angabenkopf(aus, platz); }));
+        in_stuecken(text, platz, faeden, knotenangaben);
+    }
+    return text;
+}
+
+void text_schreiben(const graphtext& text, std::ostream& strom)
+{
+    stueckweise aus(strom);
+    for (std::size_t i = 0; i < text.size() && aus.offen(); ++i) {
+        aus << text[i].c_str();
     }
     aus.leeren();
 }
@@ -147,6 +290,12 @@ bool datei_ersetzen_oder_melden(const std::string& art, const std::string& datei
                   << ")" << std::endl;
     }
     return ersetzt;
+}
+
+bool speichern(const graphtext& text, const std::string& dateiname, std::ostream& meldungen)
+{
+    return datei_ersetzen_oder_melden(
+        "Graphendatei", dateiname, [&](std::ostream& datei) { text_schreiben(text, datei); }, meldungen);
 }
 
 bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen)

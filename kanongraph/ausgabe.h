@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kanongraph {
 
@@ -18,6 +19,18 @@ void kgra_kopf(const einstellungen& e, std::ostream& aus);
 // Writes the graph section of the graph in platz: the numbered graph nodes with successors and
 // predecessors. REQUIRES: the graph is counted, has its predecessor lists and is numbered.
 void kgraph(const bauplatz& platz, std::ostream& aus);
+
+// The schema and graph sections of the graph in platz as text, in pieces in their order: the
+// bytes kgra_kopf and kgraph write, formatted once on up to `faeden` threads for the listing and
+// the graph file. REQUIRES: as kgraph.
+using graphtext = std::vector<std::string>;
+graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int faeden);
+
+// Writes the pieces in order while the stream takes them, then flushes it.
+void text_schreiben(const graphtext& text, std::ostream& aus);
+
+// Replaces the graph file `dateiname` by the text, as speichern below.
+bool speichern(const graphtext& text, const std::string& dateiname, std::ostream& meldungen);
 
 // Replaces the graph file `dateiname` by the schema and graph sections of the graph in platz.
 // The text goes to a temporary file of a unique name beside it first, so that a failed save

@@ -1,6 +1,7 @@
 // The builder on several threads against the builder on one: for random schemas the opening
 // tree must be the same record for record, and the transcript (stage lines, pool messages,
 // listing) and the graph file byte for byte, with 2 to 8 threads; also where the pool runs out.
+// The listing formatted once in pieces must be the text that kgraph writes as it goes.
 #include "ablauf.h"
 #include "ausgabe.h"
 #include "bauplatz.h"
@@ -73,6 +74,15 @@ gebaut bauen(const einstellungen& e, int knoten, int faeden, const temp_ordner& 
     const std::string datei = ordner.datei("graphendatei.txt");
     if (suchen_und_auflisten(e, platz, &fenster_suchen_parallel, opt, meldungen) == stufenende::aufgelistet) {
         g.graphendatei = speichern(e, platz, datei, meldungen) ? datei_lesen(datei) : "<nicht gespeichert>";
+        // The text formatted once in pieces is that of the listing written as it goes.
+        std::ostringstream zeilen;
+        kgra_kopf(e, zeilen);
+        kgraph(platz, zeilen);
+        std::string stuecke;
+        for (const std::string& stueck : graph_formatieren(e, platz, faeden)) {
+            stuecke += stueck;
+        }
+        EXPECT_EQ(stuecke, zeilen.str());
     }
     g.mitschrift = mitschrift.str() + meldungen.str();
     return g;
