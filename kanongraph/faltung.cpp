@@ -11,8 +11,10 @@
 #include "fortschritt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kanongraph {
@@ -158,7 +160,17 @@ struct verdichtet {
     std::vector<int> anfang;     // number -> first of its successors in `ziel`; one more at the end
     std::vector<int> ziel;       // successors' numbers in list order, -1 for an entry without target
 
-    explicit verdichtet(const bauplatz& platz) : nummer_von(static_cast<std::size_t>(platz.knoten_vergeben()))
+    verdichtet(const bauplatz& platz, int faeden) : nummer_von(static_cast<std::size_t>(platz.knoten_vergeben()))
+    {
+        if (faeden <= 1) {
+            einzeln_verdichten(platz);
+        } else {
+            parallel_verdichten(platz, faeden);
+        }
+    }
+
+private:
+    void einzeln_verdichten(const bauplatz& platz)
     {
         const int n = platz.knoten_vergeben();
         // chain head -> pool index
@@ -190,6 +202,107 @@ struct verdichtet {
         anfang.push_back(static_cast<int>(ziel.size()));
     }
 
+    // The same on several threads: the first node of each chain as the smallest pool index that
+    // any thread finds for it, the distinct nodes numbered piece by piece after counting them, and
+    // the successors placed after counting each list.
+    void parallel_verdichten(const bauplatz& platz, int faeden)
+    {
+        const int n = platz.knoten_vergeben();
+        const int m = platz.listenelemente_vergeben();
+        const std::unique_ptr<std::atomic<int>[]> speicher(new std::atomic<int>[static_cast<std::size_t>(m)]);
+        std::atomic<int>* const erster_mit_kette = speicher.get(); // chain head -> pool index
+        bereich_aufteilen(faeden, m, [&](int von, int bis) {
+            for (int c = von; c < bis; ++c) {
+                erster_mit_kette[c].store(n, std::memory_order_relaxed);
+            }
+        });
+        bereich_aufteilen(faeden, n, [&](int von, int bis) {
+            for (int i = von; i < bis; ++i) {
+                const knoten& k = platz.knoten_bei(i);
+                if (k.wohin != nullptr) {
+                    std::atomic<int>& erster = erster_mit_kette[platz.index_von(k.wohin)];
+                    int bisher = erster.load(std::memory_order_relaxed);
+                    while (i < bisher && !erster.compare_exchange_weak(bisher, i, std::memory_order_relaxed)) {
+                    }
+                }
+            }
+        });
+        // nummer_von first holds -1 for a distinct node and -2-e for one that stands for node e.
+        const int stuecke = std::min(n / 4096 + 1, 8 * faeden);
+        auto grenze = [&](int stueck) { return static_cast<int>(static_cast<long long>(n) * stueck / stuecke); };
+        std::vector<int> basis(static_cast<std::size_t>(stuecke) + 1, 0);
+        parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+            int eigene = 0;
+            for (int i = grenze(stueck); i < grenze(stueck + 1); ++i) {
+                const knoten& k = platz.knoten_bei(i);
+                int& nummer = nummer_von[static_cast<std::size_t>(i)];
+                nummer = -1;
+                if (k.wohin != nullptr) {
+                    const int erster = erster_mit_kette[platz.index_von(k.wohin)].load(std::memory_order_relaxed);
+                    if (erster != i && merkmal(platz.knoten_bei(erster)) == merkmal(k)) {
+                        nummer = -2 - erster;
+                    }
+                }
+                eigene += nummer == -1 ? 1 : 0;
+            }
+            basis[static_cast<std::size_t>(stueck) + 1] = eigene;
+        });
+        for (int stueck = 0; stueck < stuecke; ++stueck) {
+            basis[static_cast<std::size_t>(stueck) + 1] += basis[static_cast<std::size_t>(stueck)];
+        }
+        pool_index.resize(static_cast<std::size_t>(basis.back()));
+        parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+            int naechste = basis[static_cast<std::size_t>(stueck)];
+            for (int i = grenze(stueck); i < grenze(stueck + 1); ++i) {
+                if (nummer_von[static_cast<std::size_t>(i)] == -1) {
+                    nummer_von[static_cast<std::size_t>(i)] = naechste;
+                    pool_index[static_cast<std::size_t>(naechste++)] = i;
+                }
+            }
+        });
+        bereich_aufteilen(faeden, n, [&](int von, int bis) {
+            for (int i = von; i < bis; ++i) {
+                int& nummer = nummer_von[static_cast<std::size_t>(i)];
+                nummer = nummer <= -2 ? nummer_von[static_cast<std::size_t>(-2 - nummer)] : nummer;
+            }
+        });
+        nachfolger_sammeln(platz, faeden);
+    }
+
+    // schritt, anfang and ziel of the distinct nodes, on several threads.
+    void nachfolger_sammeln(const bauplatz& platz, int faeden)
+    {
+        const int d = anzahl();
+        schritt.resize(static_cast<std::size_t>(d));
+        anfang.assign(static_cast<std::size_t>(d) + 1, 0);
+        bereich_aufteilen(faeden, d, [&](int von, int bis) {
+            for (int x = von; x < bis; ++x) {
+                const knoten& k = platz.knoten_bei(pool_index[static_cast<std::size_t>(x)]);
+                schritt[static_cast<std::size_t>(x)] = merkmal(k);
+                int laenge = 0;
+                for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+                    ++laenge;
+                }
+                anfang[static_cast<std::size_t>(x) + 1] = laenge;
+            }
+        });
+        for (std::size_t x = 0; x < static_cast<std::size_t>(d); ++x) {
+            anfang[x + 1] += anfang[x];
+        }
+        ziel.resize(static_cast<std::size_t>(anfang.back()));
+        bereich_aufteilen(faeden, d, [&](int von, int bis) {
+            for (int x = von; x < bis; ++x) {
+                int p = anfang[static_cast<std::size_t>(x)];
+                const knoten& k = platz.knoten_bei(pool_index[static_cast<std::size_t>(x)]);
+                for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+                    ziel[static_cast<std::size_t>(p++)] =
+                        el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(platz.index_von(el->kn))];
+                }
+            }
+        });
+    }
+
+public:
     int anzahl() const { return static_cast<int>(pool_index.size()); }
 
     // Class of a successor one level deeper; -1 for an entry without target.
@@ -356,7 +469,7 @@ void verschmelzen(const einstellungen& e, bauplatz& platz)
 
 void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung, int faeden)
 {
-    const verdichtet v(platz);
+    const verdichtet v(platz, faeden);
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
