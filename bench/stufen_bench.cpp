@@ -141,11 +141,11 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         }
     }
     const double verschmelzen_s = messen([&] { verschmelzen(e, platz, ohne_zeile, s.faeden); });
-    const double umschreiben = messen([&] { alle_umschreiben(platz); });
+    const double umschreiben = messen([&] { alle_umschreiben(platz, s.faeden); });
     const double sackgassen = messen([&] { sackgassen_loeschen(platz); });
     const double zaehlen_s = messen([&] { graphknoten_zaehlen(platz); });
     int genug = 1;
-    const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(platz); });
+    const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(platz, s.faeden); });
     const double nummern = messen([&] { umnummerieren(platz); });
     nullpuffer puffer;
     std::ostream nirgends(&puffer);

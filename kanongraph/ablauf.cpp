@@ -39,7 +39,7 @@ static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt,
         fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
         verschmelzen(e, platz, stufen, opt.faeden);
     }
-    alle_umschreiben(platz);
+    alle_umschreiben(platz, opt.faeden);
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
         zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, noten);
@@ -84,7 +84,7 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     kanonzahlen zahlen;
     falten(e, platz, opt, zahlen);
     platz.zeile("Inzidenzlisten erstellen");
-    if (inzidenzlisten_erstellen(platz) == 0) {
+    if (inzidenzlisten_erstellen(platz, opt.faeden) == 0) {
         melden(meldungen, "Zu wenig Speicherplatz fuer neues Listenelement");
         mehr_speicher_empfehlen(platz, meldungen);
         return stufenende::listenpool_voll;

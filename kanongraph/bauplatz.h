@@ -105,6 +105,9 @@ public:
         m_knoten_vergeben += anzahl;
         m_listen_vergeben += anzahl;
     }
+    // The next `anzahl` list elements at once, not set up, for a caller that writes both fields
+    // of each. REQUIRES: the list pool has room for them.
+    void elemente_ungefuellt_vergeben(int anzahl) { m_listen_vergeben += anzahl; }
 
     bool knotenpool_erschoepft() const { return m_knotenpool_erschoepft; }
     bool listenpool_erschoepft() const { return m_listenpool_erschoepft; }

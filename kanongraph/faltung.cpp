@@ -512,13 +512,18 @@ void umschreiben(knoten* k)
     }
 }
 
-void alle_umschreiben(bauplatz& platz)
+// Linking hands a chain only to nodes of the step and pitch class of its owner, and merging puts
+// nodes of one chain and one end mark into one class, so two representatives share a chain only
+// on a graph with end marks. Without them each chain is rewritten by one thread alone.
+void alle_umschreiben(bauplatz& platz, int faeden)
 {
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            umschreiben(&platz.knoten_bei(i));
+    bereich_aufteilen(platz.art().schlussmarken ? 1 : faeden, platz.knoten_vergeben(), [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            if (ist_vertreter(platz.knoten_bei(i))) {
+                umschreiben(&platz.knoten_bei(i));
+            }
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- dead ends
@@ -649,8 +654,73 @@ int inzidenzen(bauplatz& platz, knoten* g)
     return 1;
 }
 
-int inzidenzlisten_erstellen(bauplatz& platz)
+// The predecessor entries on several threads, as inzidenzen in pool order makes them: the entries
+// of each representative get the next places of the list pool in list order, so the entries for
+// one target are chained from its highest place down. First each representative's entries are
+// counted and the target of every place written down; then each thread chains the places of its
+// share of the targets. False (nothing done) when an entry has no target or the pool lacks room,
+// which inzidenzen reports as it goes.
+static bool inzidenzen_parallel(bauplatz& platz, int faeden)
 {
+    std::vector<int> vertreter;
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (ist_vertreter(platz.knoten_bei(i))) {
+            vertreter.push_back(i);
+        }
+    }
+    const int r = static_cast<int>(vertreter.size());
+    std::vector<long long> anfang(static_cast<std::size_t>(r) + 1, 0); // first place of each one's entries
+    std::atomic<bool> ohne_ziel{false};
+    bereich_aufteilen(faeden, r, [&](int von, int bis) {
+        for (int v = von; v < bis; ++v) {
+            long long anzahl = 0;
+            for (const listenelement* e = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]).wohin; e != nullptr;
+                 e = e->naechstes) {
+                ++anzahl;
+                if (e->kn == nullptr) {
+                    ohne_ziel = true;
+                }
+            }
+            anfang[static_cast<std::size_t>(v) + 1] = anzahl;
+        }
+    });
+    for (std::size_t v = 0; v < static_cast<std::size_t>(r); ++v) {
+        anfang[v + 1] += anfang[v];
+    }
+    const int erster_platz = platz.listenelemente_vergeben();
+    if (ohne_ziel || erster_platz + anfang.back() > platz.listen_kapazitaet()) {
+        return false;
+    }
+    platz.elemente_ungefuellt_vergeben(static_cast<int>(anfang.back()));
+    std::vector<int> ziel(static_cast<std::size_t>(anfang.back())); // place -> pool index of its target
+    bereich_aufteilen(faeden, r, [&](int von, int bis) {
+        for (int v = von; v < bis; ++v) {
+            knoten& g = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]);
+            long long p = anfang[static_cast<std::size_t>(v)];
+            for (const listenelement* e = g.wohin; e != nullptr; e = e->naechstes, ++p) {
+                platz.element_bei(erster_platz + static_cast<int>(p)).kn = &g;
+                ziel[static_cast<std::size_t>(p)] = platz.index_von(e->kn);
+            }
+        }
+    });
+    parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
+        for (std::size_t p = 0; p < ziel.size(); ++p) {
+            if (ziel[p] % faeden == teil) {
+                listenelement& eintrag = platz.element_bei(erster_platz + static_cast<int>(p));
+                knoten& t = platz.knoten_bei(ziel[p]);
+                eintrag.naechstes = t.woher;
+                t.woher = &eintrag;
+            }
+        }
+    });
+    return true;
+}
+
+int inzidenzlisten_erstellen(bauplatz& platz, int faeden)
+{
+    if (faeden > 1 && inzidenzen_parallel(platz, faeden)) {
+        return 1;
+    }
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         if (ist_vertreter(platz.knoten_bei(i)) && inzidenzen(platz, &platz.knoten_bei(i)) == 0) {
             return 0;

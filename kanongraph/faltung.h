@@ -33,8 +33,8 @@ int verschmelzungsstufen(const einstellungen& e);
 
 // Redirects the successor entries of representative k to representatives.
 void umschreiben(knoten* k);
-// umschreiben for every representative in pool order.
-void alle_umschreiben(bauplatz& platz);
+// umschreiben for every representative in pool order, on up to `faeden` threads.
+void alle_umschreiben(bauplatz& platz, int faeden = 1);
 
 // Removes every representative whose successors are all removed (or that has none), until no
 // such one is left, and takes the entries of removed nodes out of the remaining successor
@@ -51,8 +51,9 @@ void graphknoten_zaehlen(bauplatz& platz);
 // platz. Returns 0 when the list pool is used up, else 1; an entry without target is reported in
 // the transcript and skipped.
 int inzidenzen(bauplatz& platz, knoten* g);
-// inzidenzen for every representative in pool order; 0 when the list pool ran out.
-int inzidenzlisten_erstellen(bauplatz& platz);
+// inzidenzen for every representative in pool order, on up to `faeden` threads; 0 when the list
+// pool ran out.
+int inzidenzlisten_erstellen(bauplatz& platz, int faeden = 1);
 
 // Numbers the representatives 1, 2, ... in pool order.
 void umnummerieren(bauplatz& platz);
