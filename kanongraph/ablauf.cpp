@@ -6,6 +6,7 @@
 #include "bauplatz.h"
 #include "bild.h"
 #include "einstellungen.h"
+#include "faeden.h"
 #include "faltung.h"
 #include "optionen.h"
 #include "schluss.h"
@@ -32,14 +33,14 @@ static void melden(std::ostream& meldungen, const std::string& text)
 
 // Folds the opening tree; counts the canons on the merged graph before any dead end goes,
 // since a melody counts whether or not it can be continued.
-static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, kanonzahlen& zahlen)
+static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, int faeden, kanonzahlen& zahlen)
 {
-    fenster_verknuepfen(e, platz, opt.faeden);
+    fenster_verknuepfen(e, platz, faeden);
     {
         fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
-        verschmelzen(e, platz, stufen, opt.faeden);
+        verschmelzen(e, platz, stufen, faeden);
     }
-    alle_umschreiben(platz, opt.faeden);
+    alle_umschreiben(platz, faeden);
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
         zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, noten);
@@ -81,10 +82,11 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     if (e.schluss_geprueft()) {
         schlussmarken_setzen(e, platz);
     }
+    const int faeden = faeden_fuer(opt.faeden, platz.knoten_vergeben());
     kanonzahlen zahlen;
-    falten(e, platz, opt, zahlen);
+    falten(e, platz, opt, faeden, zahlen);
     platz.zeile("Inzidenzlisten erstellen");
-    if (inzidenzlisten_erstellen(platz, opt.faeden) == 0) {
+    if (inzidenzlisten_erstellen(platz, faeden) == 0) {
         melden(meldungen, "Zu wenig Speicherplatz fuer neues Listenelement");
         mehr_speicher_empfehlen(platz, meldungen);
         return stufenende::listenpool_voll;
@@ -92,7 +94,7 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     platz.zeile("Umnummerieren");
     umnummerieren(platz);
     if (!opt.ohne_liste) {
-        text = graph_formatieren(e, platz, opt.faeden);
+        text = graph_formatieren(e, platz, faeden);
         text_schreiben(text, platz.mitschrift());
     }
     if (opt.zaehlen > 0) {
@@ -131,7 +133,7 @@ static bool graph_sichern(const einstellungen& e, const bauplatz& platz, const o
                           std::ostream& meldungen)
 {
     if (text.empty()) {
-        text = graph_formatieren(e, platz, opt.faeden);
+        text = graph_formatieren(e, platz, faeden_fuer(opt.faeden, platz.knoten_vergeben()));
     }
     return speichern(text, opt.datei, meldungen);
 }

@@ -20,6 +20,13 @@ inline int standard_faeden()
     return kerne == 0 ? 1 : static_cast<int>(std::min(kerne, 256u));
 }
 
+// The threads worth starting for a stage over `einheiten` records: one for every 4,096 of them,
+// at most `faeden`, so that a small graph is not slowed by starting threads.
+inline int faeden_fuer(int faeden, long long einheiten)
+{
+    return static_cast<int>(std::max(1LL, std::min<long long>(faeden, einheiten / 4096 + 1)));
+}
+
 // Calls arbeit(job, faden) for every job 0 to jobs-1 on up to `faeden` threads, the calling
 // thread being faden 0; the jobs are taken in ascending order. Threads the system refuses (for
 // want of memory for their stacks) are done without: the others take their jobs. Rethrows the

@@ -633,6 +633,7 @@ void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden
 {
     // Three notes deep give up to 3,375 parts; a tree of fewer levels is small.
     const int tiefe = e.kanon_tiefe > 4 ? 3 : e.kanon_tiefe - 1;
+    faeden = faeden_fuer(faeden, platz.knoten_kapazitaet());
     if (faeden <= 1 || tiefe < 1) {
         fenster_suchen_mit_fortschritt(e, platz, meldung);
         return;

@@ -10,6 +10,7 @@
 #include "optionen.h"
 #include "schlichte_suche.h"
 #include "suche.h"
+#include "umgebung.h"
 
 #include "ordner.h"
 
@@ -111,6 +112,7 @@ TEST(Faedenvergleich, ZufaelligeSchemata)
     std::mt19937 zufall(20261224);
     int gebaute = 0;
     int erschoepfte = 0;
+    int grosse = 0;
     for (int n = 0; n < 40; ++n) {
         einsatz schema = zufallsschema(zufall);
         schema.sackgassen = wuerfeln(zufall, 0, 1) == 1;
@@ -118,28 +120,62 @@ TEST(Faedenvergleich, ZufaelligeSchemata)
         const int art = wuerfeln(zufall, 0, 5);
         e.tonal = art == 0;
         e.schluss_pruefen = art == 1;
-        const gebaut g = vergleichen(e, 20000, beschreibung(schema) + " Art " + std::to_string(art));
+        const gebaut g = vergleichen(e, 50000, beschreibung(schema) + " Art " + std::to_string(art));
         ++(g.graphendatei.empty() ? erschoepfte : gebaute);
+        // The stages start a thread for every 4,096 records.
+        grosse += !g.graphendatei.empty() && std::stoi(g.baum) >= 2 * 4096 ? 1 : 0;
     }
-    // The seed gives both outcomes, so both paths are compared.
+    // The seed gives both outcomes, and trees that several threads fold, so every path is compared.
     EXPECT_GT(gebaute, 10);
     EXPECT_GT(erschoepfte, 3);
+    EXPECT_GE(grosse, 3);
 }
 
-// One tree of about 60,000 nodes whose branches share subtrees, on pools that run out at its
-// first records, inside it and at its very last record, and on one just large enough.
+// Trees of 20,000 to 100,000 nodes whose branches share subtrees, one of them tonal with end
+// marks, on pools that run out at their first records, inside them and at their very last
+// record, and on pools just large enough.
 TEST(Faedenvergleich, PoolLaeuftAnJederStelleAus)
 {
-    const einstellungen e = einsatz_setzen({{{5, -12}}, 2, 3, true});
-    const temp_ordner ordner("faedenvergleich");
-    std::ostringstream still;
-    bauplatz gross(1000000, still);
-    fenster_suchen(e, gross);
-    const int baum = gross.knoten_vergeben();
-    ASSERT_GT(baum, 20000);
-    for (const int knoten : {5, baum / 3 + 7, baum - 1, baum}) {
-        const gebaut g = vergleichen(e, knoten, "5:-12 Q2 S3");
-        EXPECT_EQ(g.graphendatei.empty(), knoten < baum);
+    struct fall {
+        einsatz schema;
+        bool tonal;
+    };
+    for (const fall& f : {fall{{{{5, -12}}, 2, 3, true}, false}, fall{{{{4, -4}}, 2, 3, false}, true}}) {
+        einstellungen e = einsatz_setzen(f.schema);
+        e.tonal = f.tonal;
+        std::ostringstream still;
+        bauplatz gross(1000000, still);
+        fenster_suchen(e, gross);
+        const int baum = gross.knoten_vergeben();
+        ASSERT_GT(baum, 20000);
+        for (const int knoten : {5, baum / 3 + 7, baum - 1, baum}) {
+            const gebaut g = vergleichen(e, knoten, beschreibung(f.schema) + (f.tonal ? " tonal" : ""));
+            EXPECT_EQ(g.graphendatei.empty(), knoten < baum);
+        }
+    }
+}
+
+// The program itself: the listing, the messages and the graph file with --threads 1 and 4, also
+// where the node pool runs out, in the dialogue as on the command line.
+TEST(Faedenvergleich, ProgrammMitThreads)
+{
+    const std::vector<std::string> schema = {"--stimme", "5:-12", "--sprung", "3", "--quarte-dissonant"};
+    for (const char* knoten : {"100000", "30000"}) {
+        SCOPED_TRACE(knoten);
+        std::vector<lauf> laeufe;
+        for (const char* faeden : {"1", "4"}) {
+            std::vector<std::string> argumente = schema;
+            argumente.insert(argumente.end(), {"--knoten", knoten, "--threads", faeden});
+            laeufe.push_back(programm_aufrufen(argumente));
+            laeufe.push_back(programm_aufrufen({"--knoten", knoten, "--threads", faeden}, "5 -12 n j 3 j j n"));
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(laeufe[i + 2].status, laeufe[i].status);
+            EXPECT_EQ(laeufe[i + 2].ausgabe, laeufe[i].ausgabe);
+            EXPECT_EQ(laeufe[i + 2].meldungen, laeufe[i].meldungen);
+            EXPECT_EQ(laeufe[i + 2].graphendatei, laeufe[i].graphendatei);
+        }
+        EXPECT_EQ(laeufe[0].datei_da, std::string(knoten) == "100000");
     }
 }
 
