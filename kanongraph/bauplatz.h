@@ -6,11 +6,11 @@
 
 #include "regeln.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <algorithm>
 #include <string>
 
 namespace kanongraph {
@@ -73,7 +73,7 @@ public:
     // A section of `ganz`: hands out its nodes and list elements `anfang` to `ende`-1, paired by
     // index, with a root of its own; pool indices are those of `ganz`. Its transcript is that of
     // `ganz`. REQUIRES: ganz has handed out those records without setting them up, and outlives
-    // the section; no two sections overlap.
+    // the section; no two sections overlap. A section is never reset.
     static std::unique_ptr<bauplatz> abschnitt(bauplatz& ganz, int anfang, int ende);
 
     // Starts both pools, the opening tree, the matrix, the figures and the node count afresh for a new canon.
