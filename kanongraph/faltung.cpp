@@ -351,7 +351,11 @@ public:
 class klassentafel
 {
 public:
-    explicit klassentafel(const verdichtet& v) : m_knoten(v), m_plaetze(1024, 0) {}
+    // Room for about `erwartet` classes before the table grows.
+    explicit klassentafel(const verdichtet& v, int erwartet = 0)
+        : m_knoten(v), m_plaetze(std::max<std::size_t>(1024, std::size_t{1} << hoechstes_bit(2 * erwartet)), 0)
+    {
+    }
 
     // Gives every distinct node x the number of the first node with its signature in
     // klasse[x]; returns the number of classes. Shows `stufen_fertig` on `meldung` node by node.
@@ -421,6 +425,16 @@ private:
         }
     }
 
+    // The position of the highest bit set in x, plus one; 0 for x <= 0.
+    static int hoechstes_bit(int x)
+    {
+        int bits = 0;
+        for (; x > 0; x >>= 1) {
+            ++bits;
+        }
+        return bits;
+    }
+
     const verdichtet& m_knoten;
     std::vector<std::uint64_t> m_plaetze; // size a power of two, at most half full
     int m_belegt = 0;
@@ -428,7 +442,7 @@ private:
 
 // The classes of one level as klassentafel::klassen_bilden gives them, on up to `faeden` threads:
 // the signature hashes side by side, then one share of the hashes for each thread.
-int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klasse, int faeden)
+int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet)
 {
     std::vector<std::uint32_t> streu(static_cast<std::size_t>(v.anzahl()));
     bereich_aufteilen(faeden, v.anzahl(), [&](int von, int bis) {
@@ -438,7 +452,7 @@ int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klas
     });
     std::vector<int> klassen(static_cast<std::size_t>(faeden), 0);
     parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
-        klassentafel tafel(v);
+        klassentafel tafel(v, erwartet / faeden);
         klassen[static_cast<std::size_t>(teil)] = tafel.klassen_bilden(unten, klasse, streu, teil, faeden);
     });
     int summe = 0;
@@ -449,6 +463,57 @@ int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klas
 }
 
 } // namespace
+
+// A node that already has a representative keeps it; of the others, the first of each class in
+// pool order represents it, as when each unassigned node claims the later ones. On several
+// threads the first of a class is the smallest pool index that any thread finds for it.
+// `erster` is room of one entry per class.
+static void vertreter_waehlen(bauplatz& platz, const verdichtet& v, const std::vector<int>& klasse,
+                              std::vector<int>& erster, int faeden)
+{
+    auto klasse_von = [&](int i) {
+        return klasse[static_cast<std::size_t>(v.nummer_von[static_cast<std::size_t>(i)])];
+    };
+    if (faeden <= 1) {
+        std::fill(erster.begin(), erster.end(), -1);
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            if (platz.knoten_bei(i).vertreter == nullptr) {
+                int& vertreter = erster[static_cast<std::size_t>(klasse_von(i))];
+                if (vertreter < 0) {
+                    vertreter = i;
+                }
+                platz.knoten_bei(i).vertreter = &platz.knoten_bei(vertreter);
+            }
+        }
+        return;
+    }
+    const int n = platz.knoten_vergeben();
+    const std::unique_ptr<std::atomic<int>[]> speicher(new std::atomic<int>[erster.size()]);
+    std::atomic<int>* const kleinster = speicher.get();
+    bereich_aufteilen(faeden, static_cast<int>(erster.size()), [&](int von, int bis) {
+        for (int k = von; k < bis; ++k) {
+            kleinster[k].store(n, std::memory_order_relaxed);
+        }
+    });
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            if (platz.knoten_bei(i).vertreter == nullptr) {
+                std::atomic<int>& bisher = kleinster[klasse_von(i)];
+                int wert = bisher.load(std::memory_order_relaxed);
+                while (i < wert && !bisher.compare_exchange_weak(wert, i, std::memory_order_relaxed)) {
+                }
+            }
+        }
+    });
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            if (platz.knoten_bei(i).vertreter == nullptr) {
+                platz.knoten_bei(i).vertreter =
+                    &platz.knoten_bei(kleinster[klasse_von(i)].load(std::memory_order_relaxed));
+            }
+        }
+    });
+}
 
 // Two nodes are equal at comparison level d when they carry the same step and, below level
 // kanon_tiefe-2, their successor lists are equally long and pairwise equal at level d+1. So the
@@ -473,14 +538,15 @@ void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung,
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
+    int klassen = 0; // of the level below, which the next one refines
     auto stufe_bilden = [&](const int* darunter, std::vector<int>& klasse, long fertig) {
         if (faeden <= 1) {
             return tafel.klassen_bilden(darunter, klasse, meldung, fertig);
         }
         meldung.melden(fertig);
-        return klassen_bilden(v, darunter, klasse, faeden);
+        return klassen_bilden(v, darunter, klasse, faeden, klassen);
     };
-    int klassen = stufe_bilden(nullptr, unten, 0);
+    klassen = stufe_bilden(nullptr, unten, 0);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
         const int feiner = stufe_bilden(unten.data(), oben, e.kanon_tiefe - 2 - stufe);
         unten.swap(oben);
@@ -489,20 +555,7 @@ void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung,
         }
         klassen = feiner;
     }
-    // A node that already has a representative keeps it; of the others, the first of each
-    // class in pool order represents it, as when each unassigned node claims the later ones.
-    std::vector<int>& erster = oben;
-    std::fill(erster.begin(), erster.end(), -1);
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (platz.knoten_bei(i).vertreter == nullptr) {
-            const int klasse = unten[static_cast<std::size_t>(v.nummer_von[static_cast<std::size_t>(i)])];
-            int& vertreter = erster[static_cast<std::size_t>(klasse)];
-            if (vertreter < 0) {
-                vertreter = i;
-            }
-            platz.knoten_bei(i).vertreter = &platz.knoten_bei(vertreter);
-        }
-    }
+    vertreter_waehlen(platz, v, unten, oben, faeden);
 }
 
 void umschreiben(knoten* k)
