@@ -263,7 +263,9 @@ private:
         bereich_aufteilen(faeden, n, [&](int von, int bis) {
             for (int i = von; i < bis; ++i) {
                 int& nummer = nummer_von[static_cast<std::size_t>(i)];
-                nummer = nummer <= -2 ? nummer_von[static_cast<std::size_t>(-2 - nummer)] : nummer;
+                if (nummer <= -2) { // only those: the numbers of distinct nodes are read meanwhile
+                    nummer = nummer_von[static_cast<std::size_t>(-2 - nummer)];
+                }
             }
         });
         nachfolger_sammeln(platz, faeden);
