@@ -11,9 +11,9 @@
 
 namespace kanongraph {
 
-constexpr int groesste_knotenzahl = 100000000; // largest node pool that --knoten accepts
-constexpr int groesste_notenzahl = 1000;       // longest melodies that --zaehlen counts
-constexpr int groesste_fadenzahl = 256;        // most threads that --threads accepts
+constexpr int groesste_knotenzahl = 1000000000; // largest node pool that --knoten accepts; 2x fits an int
+constexpr int groesste_notenzahl = 1000;        // longest melodies that --zaehlen counts
+constexpr int groesste_fadenzahl = 256;         // most threads that --threads accepts
 
 // Everything the command line can set.
 struct optionen {

@@ -163,12 +163,12 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         std::vector<std::string> argumente;
         const char* meldung;
     } faelle[] = {
-        {{"--knoten", "0"}, "Ungueltiger Wert \"0\" fuer --knoten (erlaubt: 1 bis 100000000)."},
-        {{"--knoten", "100000001"}, "Ungueltiger Wert \"100000001\" fuer --knoten (erlaubt: 1 bis 100000000)."},
-        {{"--knoten", "12abc"}, "Ungueltiger Wert \"12abc\" fuer --knoten (erlaubt: 1 bis 100000000)."},
-        {{"--knoten="}, "Ungueltiger Wert \"\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+        {{"--knoten", "0"}, "Ungueltiger Wert \"0\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+        {{"--knoten", "1000000001"}, "Ungueltiger Wert \"1000000001\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+        {{"--knoten", "12abc"}, "Ungueltiger Wert \"12abc\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+        {{"--knoten="}, "Ungueltiger Wert \"\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
         {{"--knoten", "99999999999999999999"},
-         "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+         "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
         {{"--knoten"}, "Die Option \"--knoten\" verlangt einen Wert."},
         {{"--threads", "0"}, "Ungueltiger Wert \"0\" fuer --threads (erlaubt: 1 bis 256)."},
         {{"--threads", "257"}, "Ungueltiger Wert \"257\" fuer --threads (erlaubt: 1 bis 256)."},
