@@ -66,9 +66,9 @@ static void mehr_speicher_empfehlen(const bauplatz& platz, std::ostream& meldung
 }
 
 // The stages with a search that is handed the progress line of its stage; the listing's text
-// goes into `text`, so that the graph file need not be formatted again.
+// goes into `text` unless it is null, so that the graph file need not be formatted again.
 static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<void(fortschritt&)>& suche,
-                         const optionen& opt, std::ostream& meldungen, graphtext& text)
+                         const optionen& opt, std::ostream& meldungen, graphtext* text)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
     {
@@ -93,9 +93,11 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     }
     platz.zeile("Umnummerieren");
     umnummerieren(platz);
-    if (!opt.ohne_liste) {
-        text = graph_formatieren(e, platz, faeden);
-        text_schreiben(text, platz.mitschrift());
+    if (!opt.ohne_liste && text != nullptr) {
+        *text = graph_formatieren(e, platz, faeden);
+        text_schreiben(*text, platz.mitschrift());
+    } else if (!opt.ohne_liste) {
+        graph_schreiben(e, platz, faeden, platz.mitschrift());
     }
     if (opt.zaehlen > 0) {
         kanonzahlen_ausgeben(zahlen, platz.mitschrift());
@@ -103,9 +105,10 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     return stufenende::aufgelistet;
 }
 
-// The stages with the search on opt.faeden threads, the listing's text kept in `text`.
+// The stages with the search on opt.faeden threads, the listing's text kept in `text` unless it
+// is null.
 static stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt,
-                                       std::ostream& meldungen, graphtext& text)
+                                       std::ostream& meldungen, graphtext* text)
 {
     return stufen(
         e, platz, [&](fortschritt& knoten) { fenster_suchen_parallel(e, platz, opt.faeden, knoten); }, opt, meldungen,
@@ -115,25 +118,24 @@ static stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt,
                                 std::ostream& meldungen)
 {
-    graphtext text;
     return stufen(
-        e, platz, [&](fortschritt& knoten) { suche(e, platz, opt.faeden, knoten); }, opt, meldungen, text);
+        e, platz, [&](fortschritt& knoten) { suche(e, platz, opt.faeden, knoten); }, opt, meldungen, nullptr);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
                                 const optionen& opt, std::ostream& meldungen)
 {
-    graphtext text;
     return stufen(
-        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen, text);
+        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen, nullptr);
 }
 
-// Saves the graph in platz to opt.datei from the listing's text, formatted now when there was no listing.
-static bool graph_sichern(const einstellungen& e, const bauplatz& platz, const optionen& opt, graphtext& text,
+// Saves the graph in platz to opt.datei from the listing's text, or formatted as it is written
+// when there was no listing.
+static bool graph_sichern(const einstellungen& e, const bauplatz& platz, const optionen& opt, const graphtext& text,
                           std::ostream& meldungen)
 {
     if (text.empty()) {
-        text = graph_formatieren(e, platz, faeden_fuer(opt.faeden, platz.knoten_vergeben()));
+        return speichern(e, platz, opt.datei, meldungen, faeden_fuer(opt.faeden, platz.knoten_vergeben()));
     }
     return speichern(text, opt.datei, meldungen);
 }
@@ -150,8 +152,8 @@ laufende kanon_bauen(const einstellungen& e, bauplatz& platz, const optionen& op
                      std::ostream& meldungen)
 {
     platz.zuruecksetzen();
-    graphtext text;
-    const stufenende ende = suchen_und_auflisten(e, platz, opt, meldungen, text);
+    graphtext text; // the dialogue asks whether to save only after the listing
+    const stufenende ende = suchen_und_auflisten(e, platz, opt, meldungen, &text);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
@@ -195,7 +197,8 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
     }
     platz.zuruecksetzen();
     graphtext text;
-    const stufenende ende = suchen_und_auflisten(opt.schema, platz, opt, meldungen, text);
+    const stufenende ende =
+        suchen_und_auflisten(opt.schema, platz, opt, meldungen, opt.nicht_speichern ? nullptr : &text);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }

@@ -223,44 +223,78 @@ static std::string als_text(F schreiben)
     return text;
 }
 
-// The lines that `zeilen` writes for the pool records, appended in pool order in pieces of
-// consecutive records, formatted side by side. Each thread formats into room it reuses and
-// keeps a copy of just the piece's size.
+// Takes the pieces of a text in their order; may move from them.
+using stueckziel = std::function<void(std::string&)>;
+
+// The lines that `zeilen` writes for the pool records, handed to `ziel` in pool order in pieces of
+// consecutive records, formatted side by side a few pieces per thread at a time, so that only
+// those few are held at once. Each thread formats into room it reuses and keeps a copy of just
+// the piece's size.
 template <typename F>
-static void in_stuecken(graphtext& text, const bauplatz& platz, int faeden, F zeilen)
+static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, int faeden, F zeilen)
 {
     const long long n = platz.knoten_vergeben();
     const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 65536 + 1));
-    const std::size_t erstes = text.size();
-    text.resize(erstes + static_cast<std::size_t>(jobs));
+    const int runde = 4 * faeden;
     std::vector<std::string> raum(static_cast<std::size_t>(faeden));
-    parallel_abarbeiten(faeden, jobs, [&](int job, int faden) {
-        std::string& puffer = raum[static_cast<std::size_t>(faden)];
-        puffer.clear();
-        anhaengen(puffer, [&](stueckweise& aus) {
-            zeilen(aus, platz, static_cast<int>(n * job / jobs), static_cast<int>(n * (job + 1) / jobs));
+    std::vector<std::string> stuecke(static_cast<std::size_t>(runde));
+    for (int erster = 0; erster < jobs; erster += runde) {
+        const int anzahl = std::min(runde, jobs - erster);
+        parallel_abarbeiten(faeden, anzahl, [&](int stueck, int faden) {
+            const long long job = erster + stueck;
+            std::string& puffer = raum[static_cast<std::size_t>(faden)];
+            puffer.clear();
+            anhaengen(puffer, [&](stueckweise& aus) {
+                zeilen(aus, platz, static_cast<int>(n * job / jobs), static_cast<int>(n * (job + 1) / jobs));
+            });
+            stuecke[static_cast<std::size_t>(stueck)] = puffer;
         });
-        text[erstes + static_cast<std::size_t>(job)] = puffer;
-    });
+        for (int stueck = 0; stueck < anzahl; ++stueck) {
+            ziel(stuecke[static_cast<std::size_t>(stueck)]);
+        }
+    }
+}
+
+// The pieces of the schema and graph sections, in order.
+static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int faeden, const stueckziel& ziel)
+{
+    std::string kopf;
+    {
+        textpuffer puffer(kopf);
+        std::ostream strom(&puffer);
+        kgra_kopf(e, strom);
+    }
+    ziel(kopf);
+    auto einzeln = [&](auto schreiben) {
+        std::string text = als_text(schreiben);
+        ziel(text);
+    };
+    einzeln([&](stueckweise& aus) { graphkopf(aus, platz); });
+    in_stuecken(ziel, platz, faeden, menschenlesbare_zeilen);
+    einzeln([&](stueckweise& aus) { rechenkopf(aus, platz); });
+    in_stuecken(ziel, platz, faeden, knotensaetze);
+    if (mit_angaben(platz)) {
+        einzeln([&](stueckweise& aus) { angabenkopf(aus, platz); });
+        in_stuecken(ziel, platz, faeden, knotenangaben);
+    }
 }
 
 graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int faeden)
 {
-    graphtext text(1);
-    {
-        textpuffer puffer(text[0]);
-        std::ostream kopf(&puffer);
-        kgra_kopf(e, kopf);
-    }
-    text.push_back(als_text([&](stueckweise& aus) { graphkopf(aus, platz); }));
-    in_stuecken(text, platz, faeden, menschenlesbare_zeilen);
-    text.push_back(als_text([&](stueckweise& aus) { rechenkopf(aus, platz); }));
-    in_stuecken(text, platz, faeden, knotensaetze);
-    if (mit_angaben(platz)) {
-        text.push_back(als_text([&](stueckweise& aus) { angabenkopf(aus, platz); }));
-        in_stuecken(text, platz, faeden, knotenangaben);
-    }
+    graphtext text;
+    graph_stuecke(e, platz, faeden, [&](std::string& stueck) { text.push_back(std::move(stueck)); });
     return text;
+}
+
+void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& strom)
+{
+    stueckweise aus(strom);
+    graph_stuecke(e, platz, faeden, [&](const std::string& stueck) {
+        if (aus.offen()) {
+            aus << stueck.c_str();
+        }
+    });
+    aus.leeren();
 }
 
 void text_schreiben(const graphtext& text, std::ostream& strom)
@@ -298,15 +332,11 @@ bool speichern(const graphtext& text, const std::string& dateiname, std::ostream
         "Graphendatei", dateiname, [&](std::ostream& datei) { text_schreiben(text, datei); }, meldungen);
 }
 
-bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen)
+bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen,
+               int faeden)
 {
     return datei_ersetzen_oder_melden(
-        "Graphendatei", dateiname,
-        [&](std::ostream& datei) {
-            kgra_kopf(e, datei);
-            kgraph(platz, datei);
-        },
-        meldungen);
+        "Graphendatei", dateiname, [&](std::ostream& datei) { graph_schreiben(e, platz, faeden, datei); }, meldungen);
 }
 
 } // namespace kanongraph

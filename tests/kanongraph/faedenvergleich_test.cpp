@@ -74,7 +74,7 @@ gebaut bauen(const einstellungen& e, int knoten, int faeden, const temp_ordner& 
     opt.knoten = knoten;
     const std::string datei = ordner.datei("graphendatei.txt");
     if (suchen_und_auflisten(e, platz, &fenster_suchen_parallel, opt, meldungen) == stufenende::aufgelistet) {
-        g.graphendatei = speichern(e, platz, datei, meldungen) ? datei_lesen(datei) : "<nicht gespeichert>";
+        g.graphendatei = speichern(e, platz, datei, meldungen, faeden) ? datei_lesen(datei) : "<nicht gespeichert>";
         // The text formatted once in pieces is that of the listing written as it goes.
         std::ostringstream zeilen;
         kgra_kopf(e, zeilen);
