@@ -108,13 +108,38 @@ static void graphkopf(stueckweise& aus, const bauplatz& platz)
                                            : "#Nummer\tIntervall\tWohin\tWoher\n");
 }
 
-// The line for human readers of each graph node among the pool records von to bis-1.
-static void menschenlesbare_zeilen(stueckweise& aus, const bauplatz& platz, int von, int bis)
+// The pool indices of the graph nodes in pool order, gathered piece by piece on up to `faeden` threads.
+static std::vector<int> graphknoten_liste(const bauplatz& platz, int faeden)
 {
-    for (int i = von; i < bis && aus.offen(); ++i) {
-        if (ist_graphknoten(platz.knoten_bei(i))) {
-            menschenlesbar(aus, platz.art(), platz.knoten_bei(i));
+    const long long n = platz.knoten_vergeben();
+    const int stuecke = static_cast<int>(std::min<long long>(n / 65536 + 1, 8LL * faeden));
+    std::vector<std::vector<int>> teile(static_cast<std::size_t>(stuecke));
+    parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+        for (long long i = n * stueck / stuecke; i < n * (stueck + 1) / stuecke; ++i) {
+            if (ist_graphknoten(platz.knoten_bei(static_cast<int>(i)))) {
+                teile[static_cast<std::size_t>(stueck)].push_back(static_cast<int>(i));
+            }
         }
+    });
+    std::vector<int> liste;
+    liste.reserve(static_cast<std::size_t>(platz.graphknoten()));
+    for (const std::vector<int>& teil : teile) {
+        liste.insert(liste.end(), teil.begin(), teil.end());
+    }
+    return liste;
+}
+
+// The graph nodes of one piece of the listing: pool indices erster to ende-1 of graphknoten_liste.
+struct knotenstueck {
+    const int* erster;
+    const int* ende;
+};
+
+// The line for human readers of each graph node of the piece.
+static void menschenlesbare_zeilen(stueckweise& aus, const bauplatz& platz, knotenstueck stueck)
+{
+    for (const int* i = stueck.erster; i != stueck.ende && aus.offen(); ++i) {
+        menschenlesbar(aus, platz.art(), platz.knoten_bei(*i));
     }
 }
 
@@ -126,14 +151,12 @@ static void rechenkopf(stueckweise& aus, const bauplatz& platz)
     knotenzahl_schreiben(aus, platz.graphknoten());
 }
 
-// The record of each graph node among the pool records von to bis-1.
-static void knotensaetze(stueckweise& aus, const bauplatz& platz, int von, int bis)
+// The record of each graph node of the piece.
+static void knotensaetze(stueckweise& aus, const bauplatz& platz, knotenstueck stueck)
 {
     std::vector<int> nachfolger;
-    for (int i = von; i < bis && aus.offen(); ++i) {
-        if (ist_graphknoten(platz.knoten_bei(i))) {
-            maschinenlesbar(aus, platz.knoten_bei(i), nachfolger);
-        }
+    for (const int* i = stueck.erster; i != stueck.ende && aus.offen(); ++i) {
+        maschinenlesbar(aus, platz.knoten_bei(*i), nachfolger);
     }
 }
 
@@ -147,29 +170,28 @@ static void angabenkopf(stueckweise& aus, const bauplatz& platz)
     knotenangaben_kopf_schreiben(aus, platz.art().tonal, platz.art().schlussmarken);
 }
 
-// The node details of each graph node among the pool records von to bis-1.
-static void knotenangaben(stueckweise& aus, const bauplatz& platz, int von, int bis)
+// The node details of each graph node of the piece.
+static void knotenangaben(stueckweise& aus, const bauplatz& platz, knotenstueck stueck)
 {
     const graphart& art = platz.art();
-    for (int i = von; i < bis && aus.offen(); ++i) {
-        const knoten& k = platz.knoten_bei(i);
-        if (ist_graphknoten(k)) {
-            knotenangabe_schreiben(aus, k.nummer - 1, art.tonal ? k.tonklasse : -1, k.schluss != 0);
-        }
+    for (const int* i = stueck.erster; i != stueck.ende && aus.offen(); ++i) {
+        const knoten& k = platz.knoten_bei(*i);
+        knotenangabe_schreiben(aus, k.nummer - 1, art.tonal ? k.tonklasse : -1, k.schluss != 0);
     }
 }
 
 void kgraph(const bauplatz& platz, std::ostream& strom)
 {
     stueckweise aus(strom);
-    const int n = platz.knoten_vergeben();
+    const std::vector<int> liste = graphknoten_liste(platz, 1);
+    const knotenstueck alle{liste.data(), liste.data() + liste.size()};
     graphkopf(aus, platz);
-    menschenlesbare_zeilen(aus, platz, 0, n);
+    menschenlesbare_zeilen(aus, platz, alle);
     rechenkopf(aus, platz);
-    knotensaetze(aus, platz, 0, n);
+    knotensaetze(aus, platz, alle);
     if (mit_angaben(platz)) {
         angabenkopf(aus, platz);
-        knotenangaben(aus, platz, 0, n);
+        knotenangaben(aus, platz, alle);
     }
     aus.leeren();
 }
@@ -226,15 +248,16 @@ static std::string als_text(F schreiben)
 // Takes the pieces of a text in their order; may move from them.
 using stueckziel = std::function<void(std::string&)>;
 
-// The lines that `zeilen` writes for the pool records, handed to `ziel` in pool order in pieces of
-// consecutive records, formatted side by side a few pieces per thread at a time, so that only
+// The lines that `zeilen` writes for the graph nodes of `liste`, handed to `ziel` in pool order in
+// pieces of consecutive nodes, formatted side by side a few pieces per thread at a time, so that only
 // those few are held at once. Each thread formats into room it reuses and keeps a copy of just
 // the piece's size.
 template <typename F>
-static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, int faeden, F zeilen)
+static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, const std::vector<int>& liste, int faeden,
+                        F zeilen)
 {
-    const long long n = platz.knoten_vergeben();
-    const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 65536 + 1));
+    const long long n = static_cast<long long>(liste.size());
+    const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 8192 + 1));
     const int runde = 4 * faeden;
     std::vector<std::string> raum(static_cast<std::size_t>(faeden));
     std::vector<std::string> stuecke(static_cast<std::size_t>(runde));
@@ -245,7 +268,7 @@ static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, int faede
             std::string& puffer = raum[static_cast<std::size_t>(faden)];
             puffer.clear();
             anhaengen(puffer, [&](stueckweise& aus) {
-                zeilen(aus, platz, static_cast<int>(n * job / jobs), static_cast<int>(n * (job + 1) / jobs));
+                zeilen(aus, platz, knotenstueck{liste.data() + n * job / jobs, liste.data() + n * (job + 1) / jobs});
             });
             stuecke[static_cast<std::size_t>(stueck)] = puffer;
         });
@@ -265,17 +288,18 @@ static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int fae
         kgra_kopf(e, strom);
     }
     ziel(kopf);
+    const std::vector<int> liste = graphknoten_liste(platz, faeden);
     auto einzeln = [&](auto schreiben) {
         std::string text = als_text(schreiben);
         ziel(text);
     };
     einzeln([&](stueckweise& aus) { graphkopf(aus, platz); });
-    in_stuecken(ziel, platz, faeden, menschenlesbare_zeilen);
+    in_stuecken(ziel, platz, liste, faeden, menschenlesbare_zeilen);
     einzeln([&](stueckweise& aus) { rechenkopf(aus, platz); });
-    in_stuecken(ziel, platz, faeden, knotensaetze);
+    in_stuecken(ziel, platz, liste, faeden, knotensaetze);
     if (mit_angaben(platz)) {
         einzeln([&](stueckweise& aus) { angabenkopf(aus, platz); });
-        in_stuecken(ziel, platz, faeden, knotenangaben);
+        in_stuecken(ziel, platz, liste, faeden, knotenangaben);
     }
 }
 
