@@ -148,7 +148,8 @@ void fenster_suchen_mit_fortschritt(const einstellungen& e, bauplatz& platz, for
 // then filled side by side into their places in the pool, so that the pools hold exactly what the
 // search on one thread leaves, for every number of threads. When the tree does not fit the pool,
 // or is too small to share out, it is searched on one thread. Shows the nodes filled so far on
-// `meldung`.
+// `meldung`. Its figures add up those of the parts, which search subtrees that a search on one
+// thread would have copied from another part.
 void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& meldung);
 
 // The slot tests, on the notes placed in the matrix.
