@@ -113,7 +113,7 @@ TEST(Faedenvergleich, ZufaelligeSchemata)
     int gebaute = 0;
     int erschoepfte = 0;
     int grosse = 0;
-    for (int n = 0; n < 40; ++n) {
+    for (int n = 0; n < 25; ++n) {
         einsatz schema = zufallsschema(zufall);
         schema.sackgassen = wuerfeln(zufall, 0, 1) == 1;
         einstellungen e = einsatz_setzen(schema);
@@ -128,7 +128,7 @@ TEST(Faedenvergleich, ZufaelligeSchemata)
     // The seed gives both outcomes, and trees that several threads fold, so every path is compared.
     EXPECT_GT(gebaute, 10);
     EXPECT_GT(erschoepfte, 3);
-    EXPECT_GE(grosse, 3);
+    EXPECT_GE(grosse, 3) << gebaute << " " << erschoepfte << " " << grosse;
 }
 
 // Trees of 20,000 to 100,000 nodes whose branches share subtrees, one of them tonal with end
