@@ -443,10 +443,11 @@ private:
 };
 
 // The classes of one level as klassentafel::klassen_bilden gives them, on up to `faeden` threads:
-// the signature hashes side by side, then one share of the hashes for each thread.
-int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet)
+// the signature hashes side by side into `streu` (one entry per distinct node), then one share of
+// the hashes for each thread.
+int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet,
+                   std::vector<std::uint32_t>& streu)
 {
-    std::vector<std::uint32_t> streu(static_cast<std::size_t>(v.anzahl()));
     bereich_aufteilen(faeden, v.anzahl(), [&](int von, int bis) {
         for (int x = von; x < bis; ++x) {
             streu[static_cast<std::size_t>(x)] = v.signatur_hash(x, unten);
@@ -540,13 +541,14 @@ void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung,
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
+    std::vector<std::uint32_t> streu(faeden > 1 ? static_cast<std::size_t>(v.anzahl()) : 0);
     int klassen = 0; // of the level below, which the next one refines
     auto stufe_bilden = [&](const int* darunter, std::vector<int>& klasse, long fertig) {
         if (faeden <= 1) {
             return tafel.klassen_bilden(darunter, klasse, meldung, fertig);
         }
         meldung.melden(fertig);
-        return klassen_bilden(v, darunter, klasse, faeden, klassen);
+        return klassen_bilden(v, darunter, klasse, faeden, klassen, streu);
     };
     klassen = stufe_bilden(nullptr, unten, 0);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
