@@ -1,5 +1,5 @@
 // Times every stage of one canon (search, linking, merging, rewriting, dead ends, counting,
-// predecessor lists, numbering, listing to a stream that drops the text and into /dev/null) on
+// predecessor lists, numbering, the listing formatted once and that text written into /dev/null) on
 // trees from about 2,000 to 20,000,000 nodes, with the peak memory of each, the line-by-line
 // listing into /dev/null beside the listing in pieces, and the pairwise merging against the
 // signature merging where the pairwise one can be expected to finish within a minute. Each schema runs in a child process
@@ -11,10 +11,12 @@
 //                                   (QUARTE 2 dissonant, 1 consonant)
 //   stufen_bench --tonal ...        the same with the tonal rules and checked closing bars,
 //                                   the end marks timed in the column "Schluss"
+//   stufen_bench --threads N ...    the stages that run on several threads on N of them (default 1)
 #include "ausgabe.h"
 #include "bauplatz.h"
 #include "einstellungen.h"
 #include "faltung.h"
+#include "fortschritt.h"
 #include "paarweise_faltung.h"
 #include "schlichte_suche.h"
 #include "schluss.h"
@@ -47,6 +49,7 @@ struct schema {
     long knoten; // node pool, a little above the tree's size
     einsatz e;   // dead ends are removed
     bool tonal;  // the tonal rules, closing bars checked
+    int faeden;  // threads of the stages that use several
 };
 
 // Figures that a child hands back to the parent, which decides on the pairwise merging of the
@@ -110,7 +113,8 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
     einstellungen e = einsatz_setzen(s.e);
     e.tonal = s.tonal;
 
-    const double suche = messen([&] { fenster_suchen(e, platz); });
+    fortschritt ohne_zeile(nullptr, "", "");
+    const double suche = messen([&] { fenster_suchen_parallel(e, platz, s.faeden, ohne_zeile); });
     r.knoten = platz.knoten_vergeben();
     if (!platz.pools_intakt()) {
         std::printf("%-24s Pool von %ld Knoten zu klein\n", beschreibung(s.e).c_str(), s.knoten);
@@ -121,7 +125,7 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
             schlussmarken_setzen(e, platz);
         }
     });
-    const double verknuepfen = messen([&] { fenster_verknuepfen(e, platz); });
+    const double verknuepfen = messen([&] { fenster_verknuepfen(e, platz, s.faeden); });
     bool gleich = true;
     if (paarweise) {
         r.paarweise = messen([&] { paarweise_verschmelzen(e, platz); });
@@ -136,24 +140,22 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
             platz.knoten_bei(i).vertreter = nullptr;
         }
     }
-    const double verschmelzen_s = messen([&] { verschmelzen(e, platz); });
-    const double umschreiben = messen([&] { alle_umschreiben(platz); });
+    const double verschmelzen_s = messen([&] { verschmelzen(e, platz, ohne_zeile, s.faeden); });
+    const double umschreiben = messen([&] { alle_umschreiben(platz, s.faeden); });
     const double sackgassen = messen([&] { sackgassen_loeschen(platz); });
     const double zaehlen_s = messen([&] { graphknoten_zaehlen(platz); });
     int genug = 1;
-    const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(platz); });
+    const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(platz, s.faeden); });
     const double nummern = messen([&] { umnummerieren(platz); });
     nullpuffer puffer;
     std::ostream nirgends(&puffer);
-    const double liste = messen([&] {
-        kgra_kopf(e, nirgends);
-        kgraph(platz, nirgends);
-    });
+    graphtext text;
+    const double liste = messen([&] { text = graph_formatieren(e, platz, s.faeden); });
     const double datei = messen([&] {
         std::ofstream dev_null("/dev/null");
-        kgra_kopf(e, dev_null);
-        kgraph(platz, dev_null);
+        text_schreiben(text, dev_null);
     });
+    text_schreiben(text, nirgends);
     const double zeilenweise = messen([&] {
         std::ofstream dev_null("/dev/null");
         zeilenweise_kgra_kopf(e, dev_null);
@@ -200,12 +202,12 @@ rueckmeldung im_kindprozess(const schema& s, bool paarweise)
 
 // Schemas whose opening trees have about 2,000 / 20,000 / 200,000 / 2,000,000 / 20,000,000 nodes.
 const schema tabelle[] = {
-    {3000, {{{4, 8}}, 1, 2, true}, false},      {30000, {{{4, -4}}, 2, 4, true}, false},
-    {300000, {{{5, -12}}, 2, 4, true}, false},  {2500000, {{{8, -7}, {1, -12}}, 2, 5, true}, false},
-    {25000000, {{{6, 10}}, 2, 6, true}, false},
+    {3000, {{{4, 8}}, 1, 2, true}, false, 1},      {30000, {{{4, -4}}, 2, 4, true}, false, 1},
+    {300000, {{{5, -12}}, 2, 4, true}, false, 1},  {2500000, {{{8, -7}, {1, -12}}, 2, 5, true}, false, 1},
+    {25000000, {{{6, 10}}, 2, 6, true}, false, 1},
 };
 
-int alle(long bis, bool tonal)
+int alle(long bis, bool tonal, int faeden)
 {
     kopf();
     double paarweise = -1; // seconds of the last pairwise merging
@@ -219,7 +221,7 @@ int alle(long bis, bool tonal)
         const double erwartet =
             paarweise < 0 ? 0 : paarweise * (double(s.knoten) / knoten) * (double(s.knoten) / knoten);
         const bool mit_paarweise = !tonal && (knoten == 0 || (paarweise >= 0 && erwartet < 60));
-        const rueckmeldung r = im_kindprozess({s.knoten, s.e, tonal}, mit_paarweise);
+        const rueckmeldung r = im_kindprozess({s.knoten, s.e, tonal, faeden}, mit_paarweise);
         if (r.paarweise >= 0) {
             paarweise = r.paarweise;
             knoten = r.knoten;
@@ -230,9 +232,9 @@ int alle(long bis, bool tonal)
     return 0;
 }
 
-int eins(int argc, char** argv, bool tonal)
+int eins(int argc, char** argv, bool tonal, int faeden)
 {
-    schema s{std::atol(argv[2]), {{}, std::atoi(argv[4]), std::atoi(argv[3]), true}, tonal};
+    schema s{std::atol(argv[2]), {{}, std::atoi(argv[4]), std::atoi(argv[3]), true}, tonal, faeden};
     for (int k = 5; k < argc; ++k) {
         int r = 0;
         int i = 0;
@@ -251,16 +253,26 @@ int eins(int argc, char** argv, bool tonal)
 
 int main(int argc, char** argv)
 {
-    const bool tonal = argc >= 2 && std::strcmp(argv[1], "--tonal") == 0;
-    if (tonal) {
-        --argc;
-        ++argv;
+    bool tonal = false;
+    int faeden = 1;
+    while (argc >= 2 && (std::strcmp(argv[1], "--tonal") == 0 || std::strcmp(argv[1], "--threads") == 0)) {
+        if (std::strcmp(argv[1], "--tonal") == 0) {
+            tonal = true;
+            --argc;
+            ++argv;
+        } else if (argc >= 3) {
+            faeden = std::atoi(argv[2]);
+            argc -= 2;
+            argv += 2;
+        } else {
+            break;
+        }
     }
     if (argc >= 6 && std::strcmp(argv[1], "eins") == 0) {
-        return eins(argc, argv, tonal);
+        return eins(argc, argv, tonal, faeden);
     }
     if (argc >= 3 && std::strcmp(argv[1], "bis") == 0) {
-        return alle(std::atol(argv[2]), tonal);
+        return alle(std::atol(argv[2]), tonal, faeden);
     }
-    return alle(1L << 40, tonal);
+    return alle(1L << 40, tonal, faeden);
 }

@@ -6,6 +6,7 @@
 #include "bauplatz.h"
 #include "bild.h"
 #include "einstellungen.h"
+#include "faeden.h"
 #include "faltung.h"
 #include "optionen.h"
 #include "schluss.h"
@@ -32,14 +33,14 @@ static void melden(std::ostream& meldungen, const std::string& text)
 
 // Folds the opening tree; counts the canons on the merged graph before any dead end goes,
 // since a melody counts whether or not it can be continued.
-static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, kanonzahlen& zahlen)
+static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, int faeden, kanonzahlen& zahlen)
 {
-    fenster_verknuepfen(e, platz);
+    fenster_verknuepfen(e, platz, faeden);
     {
         fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
-        verschmelzen(e, platz, stufen);
+        verschmelzen(e, platz, stufen, faeden);
     }
-    alle_umschreiben(platz);
+    alle_umschreiben(platz, faeden);
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
         zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, noten);
@@ -64,9 +65,10 @@ static void mehr_speicher_empfehlen(const bauplatz& platz, std::ostream& meldung
                           "\" steht mehr Speicher zur Verfuegung.");
 }
 
-// The stages with a search that is handed the progress line of its stage.
+// The stages with a search that is handed the progress line of its stage; the listing's text
+// goes into `text` unless it is null, so that the graph file need not be formatted again.
 static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<void(fortschritt&)>& suche,
-                         const optionen& opt, std::ostream& meldungen)
+                         const optionen& opt, std::ostream& meldungen, graphtext* text)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
     {
@@ -80,19 +82,22 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     if (e.schluss_geprueft()) {
         schlussmarken_setzen(e, platz);
     }
+    const int faeden = faeden_fuer(opt.faeden, platz.knoten_vergeben());
     kanonzahlen zahlen;
-    falten(e, platz, opt, zahlen);
+    falten(e, platz, opt, faeden, zahlen);
     platz.zeile("Inzidenzlisten erstellen");
-    if (inzidenzlisten_erstellen(platz) == 0) {
+    if (inzidenzlisten_erstellen(platz, faeden) == 0) {
         melden(meldungen, "Zu wenig Speicherplatz fuer neues Listenelement");
         mehr_speicher_empfehlen(platz, meldungen);
         return stufenende::listenpool_voll;
     }
     platz.zeile("Umnummerieren");
     umnummerieren(platz);
-    if (!opt.ohne_liste) {
-        kgra_kopf(e, platz.mitschrift());
-        kgraph(platz, platz.mitschrift());
+    if (!opt.ohne_liste && text != nullptr) {
+        *text = graph_formatieren(e, platz, faeden);
+        text_schreiben(*text, platz.mitschrift());
+    } else if (!opt.ohne_liste) {
+        graph_schreiben(e, platz, faeden, platz.mitschrift());
     }
     if (opt.zaehlen > 0) {
         kanonzahlen_ausgeben(zahlen, platz.mitschrift());
@@ -100,18 +105,39 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     return stufenende::aufgelistet;
 }
 
+// The stages with the search on opt.faeden threads, the listing's text kept in `text` unless it
+// is null.
+static stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt,
+                                       std::ostream& meldungen, graphtext* text)
+{
+    return stufen(
+        e, platz, [&](fortschritt& knoten) { fenster_suchen_parallel(e, platz, opt.faeden, knoten); }, opt, meldungen,
+        text);
+}
+
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt,
                                 std::ostream& meldungen)
 {
     return stufen(
-        e, platz, [&](fortschritt& knoten) { suche(e, platz, knoten); }, opt, meldungen);
+        e, platz, [&](fortschritt& knoten) { suche(e, platz, opt.faeden, knoten); }, opt, meldungen, nullptr);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
                                 const optionen& opt, std::ostream& meldungen)
 {
     return stufen(
-        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen);
+        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen, nullptr);
+}
+
+// Saves the graph in platz to opt.datei from the listing's text, or formatted as it is written
+// when there was no listing.
+static bool graph_sichern(const einstellungen& e, const bauplatz& platz, const optionen& opt, const graphtext& text,
+                          std::ostream& meldungen)
+{
+    if (text.empty()) {
+        return speichern(e, platz, opt.datei, meldungen, faeden_fuer(opt.faeden, platz.knoten_vergeben()));
+    }
+    return speichern(text, opt.datei, meldungen);
 }
 
 // ---------------------------------------------------------------- one canon
@@ -126,7 +152,8 @@ laufende kanon_bauen(const einstellungen& e, bauplatz& platz, const optionen& op
                      std::ostream& meldungen)
 {
     platz.zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(e, platz, &fenster_suchen_mit_fortschritt, opt, meldungen);
+    graphtext text; // the dialogue asks whether to save only after the listing
+    const stufenende ende = suchen_und_auflisten(e, platz, opt, meldungen, &text);
     if (ende == stufenende::listenpool_voll) {
         return laufende::speicher_voll;
     }
@@ -138,7 +165,7 @@ laufende kanon_bauen(const einstellungen& e, bauplatz& platz, const optionen& op
     if (!abspeichern(&sichern)) {
         return laufende::eingabe_zu_ende;
     }
-    const bool graph_da = !sichern || speichern(e, platz, opt.datei, meldungen);
+    const bool graph_da = !sichern || graph_sichern(e, platz, opt, text, meldungen);
     return bild_da && graph_da ? laufende::fertig : laufende::nicht_geschrieben;
 }
 
@@ -169,7 +196,9 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
         return 1;
     }
     platz.zuruecksetzen();
-    const stufenende ende = suchen_und_auflisten(opt.schema, platz, &fenster_suchen_mit_fortschritt, opt, meldungen);
+    graphtext text;
+    const stufenende ende =
+        suchen_und_auflisten(opt.schema, platz, opt, meldungen, opt.nicht_speichern ? nullptr : &text);
     if (ende != stufenende::aufgelistet) {
         return 1;
     }
@@ -177,7 +206,7 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
     if (opt.nicht_speichern) {
         return bild_da ? 0 : 1;
     }
-    const bool graph_da = speichern(opt.schema, platz, opt.datei, meldungen);
+    const bool graph_da = graph_sichern(opt.schema, platz, opt, text, meldungen);
     if (graph_da) {
         gespeichert_melden(platz, opt.datei, meldungen);
     }

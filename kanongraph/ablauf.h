@@ -22,9 +22,9 @@ enum class stufenende {
     listenpool_voll   // the list pool ran out while the predecessor lists were built
 };
 
-// A search that fills the opening tree of a bauplatz from the first note on, showing its
-// progress on the line it is handed.
-using suchverfahren = void (*)(const einstellungen&, bauplatz&, fortschritt&);
+// A search that fills the opening tree of a bauplatz from the first note on with up to the
+// given number of threads, showing its progress on the line it is handed.
+using suchverfahren = void (*)(const einstellungen&, bauplatz&, int, fortschritt&);
 
 // The stages of one canon after its settings, in platz: `suche` fills the opening tree from the
 // first note on, then folding, predecessor lists, numbering, the listing unless opt.ohne_liste,

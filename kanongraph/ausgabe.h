@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kanongraph {
 
@@ -19,11 +20,27 @@ void kgra_kopf(const einstellungen& e, std::ostream& aus);
 // predecessors. REQUIRES: the graph is counted, has its predecessor lists and is numbered.
 void kgraph(const bauplatz& platz, std::ostream& aus);
 
-// Replaces the graph file `dateiname` by the schema and graph sections of the graph in platz.
-// The text goes to a temporary file of a unique name beside it first, so that a failed save
-// leaves the old file untouched and parallel runs never share a temporary file. Returns false
-// after reporting the failure in one line on `meldungen`.
-bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen);
+// The schema and graph sections of the graph in platz as text, in pieces in their order: the
+// bytes kgra_kopf and kgraph write, formatted once on up to `faeden` threads for the listing and
+// the graph file. REQUIRES: as kgraph.
+using graphtext = std::vector<std::string>;
+graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int faeden);
+
+// Writes the pieces in order while the stream takes them, then flushes it.
+void text_schreiben(const graphtext& text, std::ostream& aus);
+
+// The same bytes formatted as they are written, a few pieces at a time, for a text needed once.
+void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& aus);
+
+// Replaces the graph file `dateiname` by the text, as speichern below.
+bool speichern(const graphtext& text, const std::string& dateiname, std::ostream& meldungen);
+
+// Replaces the graph file `dateiname` by the schema and graph sections of the graph in platz,
+// formatted on up to `faeden` threads. The text goes to a temporary file of a unique name beside
+// it first, so that a failed save leaves the old file untouched and parallel runs never share a
+// temporary file. Returns false after reporting the failure in one line on `meldungen`.
+bool speichern(const einstellungen& e, const bauplatz& platz, const std::string& dateiname, std::ostream& meldungen,
+               int faeden = 1);
 
 // Replaces the file `dateiname` by what `schreiben` writes, through a temporary file beside it.
 // On failure one line on `meldungen` names the file as `art` (e.g. "Graphendatei") and false comes back.

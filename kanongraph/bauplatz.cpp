@@ -7,12 +7,27 @@
 
 namespace kanongraph {
 
+// The records are left as they are (new without initialiser): pages are touched only when a
+// record is handed out and set up, by whichever thread does so first.
 bauplatz::bauplatz(int knoten_kapazitaet, std::ostream& mitschrift)
-    : m_knoten_kapazitaet(knoten_kapazitaet), m_listen_kapazitaet(2 * knoten_kapazitaet), m_mitschrift(mitschrift)
+    : m_knoten_kapazitaet(knoten_kapazitaet), m_listen_kapazitaet(2 * knoten_kapazitaet),
+      m_eigene_knoten(new knoten[static_cast<std::size_t>(knoten_kapazitaet)]),
+      m_eigene_listen(new listenelement[2 * static_cast<std::size_t>(knoten_kapazitaet)]),
+      m_knoten(m_eigene_knoten.get()), m_listen(m_eigene_listen.get()), m_mitschrift(mitschrift)
 {
-    m_listenpool.reserve(static_cast<std::size_t>(m_listen_kapazitaet));
-    m_knotenpool.reserve(static_cast<std::size_t>(m_knoten_kapazitaet));
     satz_leeren(m_satz);
+}
+
+bauplatz::bauplatz(bauplatz& ganz, int anfang, int ende)
+    : m_knoten_kapazitaet(ende), m_listen_kapazitaet(ende), m_knoten(ganz.m_knoten), m_listen(ganz.m_listen),
+      m_knoten_vergeben(anfang), m_listen_vergeben(anfang), m_mitschrift(ganz.m_mitschrift)
+{
+    satz_leeren(m_satz);
+}
+
+std::unique_ptr<bauplatz> bauplatz::abschnitt(bauplatz& ganz, int anfang, int ende)
+{
+    return std::unique_ptr<bauplatz>(new bauplatz(ganz, anfang, ende));
 }
 
 std::unique_ptr<bauplatz> bauplatz::anlegen(int knoten_kapazitaet, std::ostream& mitschrift)
@@ -26,8 +41,8 @@ std::unique_ptr<bauplatz> bauplatz::anlegen(int knoten_kapazitaet, std::ostream&
 
 void bauplatz::zuruecksetzen()
 {
-    m_listenpool.clear();
-    m_knotenpool.clear();
+    m_listen_vergeben = 0;
+    m_knoten_vergeben = 0;
     m_listenpool_erschoepft = false;
     m_knotenpool_erschoepft = false;
     m_wurzel.wohin = nullptr;

@@ -6,13 +6,13 @@
 
 #include "regeln.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kanongraph {
 
@@ -54,11 +54,13 @@ struct suchstatistik {
     long long gepruefte_kandidaten = 0; // candidate notes tried (subtrees copied count none)
 };
 
-// Owns the pools: vectors reserved once and never grown, so every pointer into them stays valid
+// Owns the pools: arrays allocated once and never grown, so every pointer into them stays valid
 // for the life of the bauplatz. Records are handed out in array order, which later stages rely on
 // (merging, numbering and listing go by pool order); none is freed singly, and zuruecksetzen starts
 // both pools afresh. A record is set up when it is handed out, so a large pool costs memory only
-// for the records a canon uses. Not copyable or movable: records point at each other and at the root.
+// for the records a canon uses. A section (abschnitt) of a bauplatz hands out a range of the
+// records of another one, so that threads can fill parts of one pool side by side. Not copyable
+// or movable: records point at each other and at the root.
 class bauplatz
 {
 public:
@@ -72,6 +74,12 @@ public:
     // A bauplatz as above, or null when the memory for its pools is not there.
     static std::unique_ptr<bauplatz> anlegen(int knoten_kapazitaet, std::ostream& mitschrift);
 
+    // A section of `ganz`: hands out its nodes and list elements `anfang` to `ende`-1, paired by
+    // index, with a root of its own; pool indices are those of `ganz`. Its transcript is that of
+    // `ganz`. REQUIRES: ganz has handed out those records without setting them up, and outlives
+    // the section; no two sections overlap. A section is never reset.
+    static std::unique_ptr<bauplatz> abschnitt(bauplatz& ganz, int anfang, int ende);
+
     // Starts both pools, the opening tree, the matrix, the figures and the node count afresh for a new canon.
     void zuruecksetzen();
 
@@ -79,23 +87,31 @@ public:
     // reicht nicht!", marking the pool exhausted) when the pool is used up.
     knoten* neuer_knoten()
     {
-        return m_knotenpool.size() < static_cast<std::size_t>(m_knoten_kapazitaet)
-                   ? &m_knotenpool.emplace_back()
-                   : erschoepft(m_knotenpool_erschoepft);
+        return m_knoten_vergeben < m_knoten_kapazitaet ? &(m_knoten[m_knoten_vergeben++] = knoten{})
+                                                       : erschoepft(m_knotenpool_erschoepft);
     }
     listenelement* neues_listenelement()
     {
-        return m_listenpool.size() < static_cast<std::size_t>(m_listen_kapazitaet)
-                   ? &m_listenpool.emplace_back()
-                   : erschoepft(m_listenpool_erschoepft);
+        return m_listen_vergeben < m_listen_kapazitaet ? &(m_listen[m_listen_vergeben++] = listenelement{})
+                                                       : erschoepft(m_listenpool_erschoepft);
     }
     // The next `anzahl` records of each pool at once, emptied, in pool order: a node and a list
     // element for each. REQUIRES: both pools have room for them.
     void paare_vergeben(int anzahl)
     {
-        m_knotenpool.resize(m_knotenpool.size() + static_cast<std::size_t>(anzahl));
-        m_listenpool.resize(m_listenpool.size() + static_cast<std::size_t>(anzahl));
+        std::fill(m_knoten + m_knoten_vergeben, m_knoten + m_knoten_vergeben + anzahl, knoten{});
+        std::fill(m_listen + m_listen_vergeben, m_listen + m_listen_vergeben + anzahl, listenelement{});
+        paare_ungefuellt_vergeben(anzahl);
     }
+    // The same without setting the records up, for a caller that writes every field of each.
+    void paare_ungefuellt_vergeben(int anzahl)
+    {
+        m_knoten_vergeben += anzahl;
+        m_listen_vergeben += anzahl;
+    }
+    // The next `anzahl` list elements at once, not set up, for a caller that writes both fields
+    // of each. REQUIRES: the list pool has room for them.
+    void elemente_ungefuellt_vergeben(int anzahl) { m_listen_vergeben += anzahl; }
 
     bool knotenpool_erschoepft() const { return m_knotenpool_erschoepft; }
     bool listenpool_erschoepft() const { return m_listenpool_erschoepft; }
@@ -104,16 +120,16 @@ public:
 
     int knoten_kapazitaet() const { return m_knoten_kapazitaet; }
     int listen_kapazitaet() const { return m_listen_kapazitaet; }
-    int knoten_vergeben() const { return static_cast<int>(m_knotenpool.size()); }         // in this canon
-    int listenelemente_vergeben() const { return static_cast<int>(m_listenpool.size()); } // in this canon
+    int knoten_vergeben() const { return m_knoten_vergeben; }         // in this canon
+    int listenelemente_vergeben() const { return m_listen_vergeben; } // in this canon
 
     // Handed-out records by pool index, and the pool index of a handed-out record.
-    knoten& knoten_bei(int i) { return m_knotenpool[static_cast<std::size_t>(i)]; }
-    const knoten& knoten_bei(int i) const { return m_knotenpool[static_cast<std::size_t>(i)]; }
-    listenelement& element_bei(int i) { return m_listenpool[static_cast<std::size_t>(i)]; }
-    const listenelement& element_bei(int i) const { return m_listenpool[static_cast<std::size_t>(i)]; }
-    int index_von(const knoten* k) const { return static_cast<int>(k - m_knotenpool.data()); }
-    int index_von(const listenelement* e) const { return static_cast<int>(e - m_listenpool.data()); }
+    knoten& knoten_bei(int i) { return m_knoten[i]; }
+    const knoten& knoten_bei(int i) const { return m_knoten[i]; }
+    listenelement& element_bei(int i) { return m_listen[i]; }
+    const listenelement& element_bei(int i) const { return m_listen[i]; }
+    int index_von(const knoten* k) const { return static_cast<int>(k - m_knoten); }
+    int index_von(const listenelement* e) const { return static_cast<int>(e - m_listen); }
 
     // Root of the opening tree, outside the pool; only its successor list is used.
     knoten& wurzel() { return m_wurzel; }
@@ -142,12 +158,19 @@ private:
     // Marks a pool exhausted and reports it in the transcript; null.
     std::nullptr_t erschoepft(bool& flag);
 
-    int m_knoten_kapazitaet;
+    // A section of `ganz`, empty up to `anfang`.
+    bauplatz(bauplatz& ganz, int anfang, int ende);
+
+    int m_knoten_kapazitaet; // records up to this pool index may be handed out
     int m_listen_kapazitaet;
-    std::vector<knoten> m_knotenpool;        // the nodes handed out in this canon, in pool order
-    std::vector<listenelement> m_listenpool; // the list elements likewise
-    bool m_knotenpool_erschoepft = false;    // a node request was refused in this canon
-    bool m_listenpool_erschoepft = false;    // a list element request was refused
+    std::unique_ptr<knoten[]> m_eigene_knoten; // the pools a bauplatz owns; empty in a section
+    std::unique_ptr<listenelement[]> m_eigene_listen;
+    knoten* m_knoten;                     // the node pool, owned or of the whole
+    listenelement* m_listen;              // the list pool likewise
+    int m_knoten_vergeben = 0;            // nodes handed out in this canon: pool indices below it
+    int m_listen_vergeben = 0;            // list elements likewise
+    bool m_knotenpool_erschoepft = false; // a node request was refused in this canon
+    bool m_listenpool_erschoepft = false; // a list element request was refused
     knoten m_wurzel = {0, 0, 0, 0, nullptr, nullptr, nullptr};
     graphart m_art;
     satzmatrix m_satz;

@@ -7,11 +7,14 @@
 
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "faeden.h"
 #include "fortschritt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kanongraph {
@@ -74,8 +77,21 @@ private:
 // A one-step window (every rhythmic distance 0) thereby continues with wurzel's list, every
 // admissible step: each slot is then judged on its own. On a tonal tree the continuation also
 // has the node's pitch class, which is that of the first note of the window without the first step.
-static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k, int d, const knoten* ohne_ersten)
+// One node whose subtree is linked as a job of its own, with what verknuepfen is handed for it.
+struct verknuepfung {
+    knoten* k;
+    int d;
+    const knoten* ohne_ersten;
+};
+
+// When `aufteilen` is given, the nodes at depth `bei` are not linked but kept there as jobs.
+static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k, int d, const knoten* ohne_ersten,
+                        std::vector<verknuepfung>* aufteilen = nullptr, int bei = 0)
 {
+    if (aufteilen != nullptr && d == bei) {
+        aufteilen->push_back({k, d, ohne_ersten});
+        return;
+    }
     kindersuche weiter(d == 0 ? nullptr : ohne_ersten);
     for (listenelement* el = k->wohin; el != nullptr; el = el->naechstes) {
         knoten* t = el->kn;
@@ -84,16 +100,28 @@ static void verknuepfen(const einstellungen& e, const knoten& wurzel, knoten* k,
             continue; // every full window below t stays a dead end
         }
         if (d < e.kanon_tiefe - 1) {
-            verknuepfen(e, wurzel, t, d + 1, fortsetzung);
+            verknuepfen(e, wurzel, t, d + 1, fortsetzung, aufteilen, bei);
         } else {
             t->wohin = fortsetzung->wohin;
         }
     }
 }
 
-void fenster_verknuepfen(const einstellungen& e, bauplatz& platz)
+// Linking writes only the lists of nodes at full window depth and reads only those of shallower
+// nodes, so the subtrees of the nodes a few levels down are linked side by side.
+void fenster_verknuepfen(const einstellungen& e, bauplatz& platz, int faeden)
 {
-    verknuepfen(e, platz.wurzel(), &platz.wurzel(), 0, nullptr);
+    const int bei = e.kanon_tiefe > 4 ? 3 : e.kanon_tiefe - 1;
+    if (faeden <= 1 || bei < 1) {
+        verknuepfen(e, platz.wurzel(), &platz.wurzel(), 0, nullptr);
+        return;
+    }
+    std::vector<verknuepfung> jobs;
+    verknuepfen(e, platz.wurzel(), &platz.wurzel(), 0, nullptr, &jobs, bei);
+    parallel_abarbeiten(faeden, static_cast<int>(jobs.size()), [&](int job, int) {
+        const verknuepfung& v = jobs[static_cast<std::size_t>(job)];
+        verknuepfen(e, platz.wurzel(), v.k, v.d, v.ohne_ersten);
+    });
 }
 
 // ---------------------------------------------------------------- merging and rewriting
@@ -132,7 +160,17 @@ struct verdichtet {
     std::vector<int> anfang;     // number -> first of its successors in `ziel`; one more at the end
     std::vector<int> ziel;       // successors' numbers in list order, -1 for an entry without target
 
-    explicit verdichtet(const bauplatz& platz) : nummer_von(static_cast<std::size_t>(platz.knoten_vergeben()))
+    verdichtet(const bauplatz& platz, int faeden) : nummer_von(static_cast<std::size_t>(platz.knoten_vergeben()))
+    {
+        if (faeden <= 1) {
+            einzeln_verdichten(platz);
+        } else {
+            parallel_verdichten(platz, faeden);
+        }
+    }
+
+private:
+    void einzeln_verdichten(const bauplatz& platz)
     {
         const int n = platz.knoten_vergeben();
         // chain head -> pool index
@@ -164,6 +202,109 @@ struct verdichtet {
         anfang.push_back(static_cast<int>(ziel.size()));
     }
 
+    // The same on several threads: the first node of each chain as the smallest pool index that
+    // any thread finds for it, the distinct nodes numbered piece by piece after counting them, and
+    // the successors placed after counting each list.
+    void parallel_verdichten(const bauplatz& platz, int faeden)
+    {
+        const int n = platz.knoten_vergeben();
+        const int m = platz.listenelemente_vergeben();
+        const std::unique_ptr<std::atomic<int>[]> speicher(new std::atomic<int>[static_cast<std::size_t>(m)]);
+        std::atomic<int>* const erster_mit_kette = speicher.get(); // chain head -> pool index
+        bereich_aufteilen(faeden, m, [&](int von, int bis) {
+            for (int c = von; c < bis; ++c) {
+                erster_mit_kette[c].store(n, std::memory_order_relaxed);
+            }
+        });
+        bereich_aufteilen(faeden, n, [&](int von, int bis) {
+            for (int i = von; i < bis; ++i) {
+                const knoten& k = platz.knoten_bei(i);
+                if (k.wohin != nullptr) {
+                    std::atomic<int>& erster = erster_mit_kette[platz.index_von(k.wohin)];
+                    int bisher = erster.load(std::memory_order_relaxed);
+                    while (i < bisher && !erster.compare_exchange_weak(bisher, i, std::memory_order_relaxed)) {
+                    }
+                }
+            }
+        });
+        // nummer_von first holds -1 for a distinct node and -2-e for one that stands for node e.
+        const int stuecke = std::min(n / 4096 + 1, 8 * faeden);
+        auto grenze = [&](int stueck) { return static_cast<int>(static_cast<long long>(n) * stueck / stuecke); };
+        std::vector<int> basis(static_cast<std::size_t>(stuecke) + 1, 0);
+        parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+            int eigene = 0;
+            for (int i = grenze(stueck); i < grenze(stueck + 1); ++i) {
+                const knoten& k = platz.knoten_bei(i);
+                int& nummer = nummer_von[static_cast<std::size_t>(i)];
+                nummer = -1;
+                if (k.wohin != nullptr) {
+                    const int erster = erster_mit_kette[platz.index_von(k.wohin)].load(std::memory_order_relaxed);
+                    if (erster != i && merkmal(platz.knoten_bei(erster)) == merkmal(k)) {
+                        nummer = -2 - erster;
+                    }
+                }
+                eigene += nummer == -1 ? 1 : 0;
+            }
+            basis[static_cast<std::size_t>(stueck) + 1] = eigene;
+        });
+        for (int stueck = 0; stueck < stuecke; ++stueck) {
+            basis[static_cast<std::size_t>(stueck) + 1] += basis[static_cast<std::size_t>(stueck)];
+        }
+        pool_index.resize(static_cast<std::size_t>(basis.back()));
+        parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+            int naechste = basis[static_cast<std::size_t>(stueck)];
+            for (int i = grenze(stueck); i < grenze(stueck + 1); ++i) {
+                if (nummer_von[static_cast<std::size_t>(i)] == -1) {
+                    nummer_von[static_cast<std::size_t>(i)] = naechste;
+                    pool_index[static_cast<std::size_t>(naechste++)] = i;
+                }
+            }
+        });
+        bereich_aufteilen(faeden, n, [&](int von, int bis) {
+            for (int i = von; i < bis; ++i) {
+                int& nummer = nummer_von[static_cast<std::size_t>(i)];
+                if (nummer <= -2) { // only those: the numbers of distinct nodes are read meanwhile
+                    nummer = nummer_von[static_cast<std::size_t>(-2 - nummer)];
+                }
+            }
+        });
+        nachfolger_sammeln(platz, faeden);
+    }
+
+    // schritt, anfang and ziel of the distinct nodes, on several threads.
+    void nachfolger_sammeln(const bauplatz& platz, int faeden)
+    {
+        const int d = anzahl();
+        schritt.resize(static_cast<std::size_t>(d));
+        anfang.assign(static_cast<std::size_t>(d) + 1, 0);
+        bereich_aufteilen(faeden, d, [&](int von, int bis) {
+            for (int x = von; x < bis; ++x) {
+                const knoten& k = platz.knoten_bei(pool_index[static_cast<std::size_t>(x)]);
+                schritt[static_cast<std::size_t>(x)] = merkmal(k);
+                int laenge = 0;
+                for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+                    ++laenge;
+                }
+                anfang[static_cast<std::size_t>(x) + 1] = laenge;
+            }
+        });
+        for (std::size_t x = 0; x < static_cast<std::size_t>(d); ++x) {
+            anfang[x + 1] += anfang[x];
+        }
+        ziel.resize(static_cast<std::size_t>(anfang.back()));
+        bereich_aufteilen(faeden, d, [&](int von, int bis) {
+            for (int x = von; x < bis; ++x) {
+                int p = anfang[static_cast<std::size_t>(x)];
+                const knoten& k = platz.knoten_bei(pool_index[static_cast<std::size_t>(x)]);
+                for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+                    ziel[static_cast<std::size_t>(p++)] =
+                        el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(platz.index_von(el->kn))];
+                }
+            }
+        });
+    }
+
+public:
     int anzahl() const { return static_cast<int>(pool_index.size()); }
 
     // Class of a successor one level deeper; -1 for an entry without target.
@@ -212,7 +353,11 @@ struct verdichtet {
 class klassentafel
 {
 public:
-    explicit klassentafel(const verdichtet& v) : m_knoten(v), m_plaetze(1024, 0) {}
+    // Room for about `erwartet` classes before the table grows.
+    explicit klassentafel(const verdichtet& v, int erwartet = 0)
+        : m_knoten(v), m_plaetze(std::max<std::size_t>(1024, std::size_t{1} << hoechstes_bit(2 * erwartet)), 0)
+    {
+    }
 
     // Gives every distinct node x the number of the first node with its signature in
     // klasse[x]; returns the number of classes. Shows `stufen_fertig` on `meldung` node by node.
@@ -227,10 +372,28 @@ public:
         return m_belegt;
     }
 
+    // The same for the nodes x whose signature hash streu[x] falls into share `teil` of `teile`:
+    // nodes of one signature share their hash, so the shares' classes are those of the whole.
+    int klassen_bilden(const int* unten, std::vector<int>& klasse, const std::vector<std::uint32_t>& streu, int teil,
+                       int teile)
+    {
+        for (int x = 0; x < m_knoten.anzahl(); ++x) {
+            const std::uint32_t h = streu[static_cast<std::size_t>(x)];
+            if (static_cast<int>((static_cast<std::uint64_t>(h) * static_cast<std::uint64_t>(teile)) >> 32) == teil) {
+                klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, h, unten);
+            }
+        }
+        return m_belegt;
+    }
+
 private:
     int finden_oder_eintragen(int x, const int* unten)
     {
-        const std::uint32_t h = m_knoten.signatur_hash(x, unten);
+        return finden_oder_eintragen(x, m_knoten.signatur_hash(x, unten), unten);
+    }
+
+    int finden_oder_eintragen(int x, std::uint32_t h, const int* unten)
+    {
         const std::size_t maske = m_plaetze.size() - 1;
         for (std::size_t p = h & maske;; p = (p + 1) & maske) {
             const std::uint64_t platz = m_plaetze[p];
@@ -264,12 +427,96 @@ private:
         }
     }
 
+    // The position of the highest bit set in x, plus one; 0 for x <= 0.
+    static int hoechstes_bit(int x)
+    {
+        int bits = 0;
+        for (; x > 0; x >>= 1) {
+            ++bits;
+        }
+        return bits;
+    }
+
     const verdichtet& m_knoten;
     std::vector<std::uint64_t> m_plaetze; // size a power of two, at most half full
     int m_belegt = 0;
 };
 
+// The classes of one level as klassentafel::klassen_bilden gives them, on up to `faeden` threads:
+// the signature hashes side by side into `streu` (one entry per distinct node), then one share of
+// the hashes for each thread.
+int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet,
+                   std::vector<std::uint32_t>& streu)
+{
+    bereich_aufteilen(faeden, v.anzahl(), [&](int von, int bis) {
+        for (int x = von; x < bis; ++x) {
+            streu[static_cast<std::size_t>(x)] = v.signatur_hash(x, unten);
+        }
+    });
+    std::vector<int> klassen(static_cast<std::size_t>(faeden), 0);
+    parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
+        klassentafel tafel(v, erwartet / faeden);
+        klassen[static_cast<std::size_t>(teil)] = tafel.klassen_bilden(unten, klasse, streu, teil, faeden);
+    });
+    int summe = 0;
+    for (const int k : klassen) {
+        summe += k;
+    }
+    return summe;
+}
+
 } // namespace
+
+// A node that already has a representative keeps it; of the others, the first of each class in
+// pool order represents it, as when each unassigned node claims the later ones. On several
+// threads the first of a class is the smallest pool index that any thread finds for it.
+// `erster` is room of one entry per class.
+static void vertreter_waehlen(bauplatz& platz, const verdichtet& v, const std::vector<int>& klasse,
+                              std::vector<int>& erster, int faeden)
+{
+    auto klasse_von = [&](int i) {
+        return klasse[static_cast<std::size_t>(v.nummer_von[static_cast<std::size_t>(i)])];
+    };
+    if (faeden <= 1) {
+        std::fill(erster.begin(), erster.end(), -1);
+        for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+            if (platz.knoten_bei(i).vertreter == nullptr) {
+                int& vertreter = erster[static_cast<std::size_t>(klasse_von(i))];
+                if (vertreter < 0) {
+                    vertreter = i;
+                }
+                platz.knoten_bei(i).vertreter = &platz.knoten_bei(vertreter);
+            }
+        }
+        return;
+    }
+    const int n = platz.knoten_vergeben();
+    const std::unique_ptr<std::atomic<int>[]> speicher(new std::atomic<int>[erster.size()]);
+    std::atomic<int>* const kleinster = speicher.get();
+    bereich_aufteilen(faeden, static_cast<int>(erster.size()), [&](int von, int bis) {
+        for (int k = von; k < bis; ++k) {
+            kleinster[k].store(n, std::memory_order_relaxed);
+        }
+    });
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            if (platz.knoten_bei(i).vertreter == nullptr) {
+                std::atomic<int>& bisher = kleinster[klasse_von(i)];
+                int wert = bisher.load(std::memory_order_relaxed);
+                while (i < wert && !bisher.compare_exchange_weak(wert, i, std::memory_order_relaxed)) {
+                }
+            }
+        }
+    });
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            if (platz.knoten_bei(i).vertreter == nullptr) {
+                platz.knoten_bei(i).vertreter =
+                    &platz.knoten_bei(kleinster[klasse_von(i)].load(std::memory_order_relaxed));
+            }
+        }
+    });
+}
 
 // Two nodes are equal at comparison level d when they carry the same step and, below level
 // kanon_tiefe-2, their successor lists are equally long and pairwise equal at level d+1. So the
@@ -288,35 +535,31 @@ void verschmelzen(const einstellungen& e, bauplatz& platz)
     verschmelzen(e, platz, still);
 }
 
-void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung)
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung, int faeden)
 {
-    const verdichtet v(platz);
+    const verdichtet v(platz, faeden);
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
-    int klassen = tafel.klassen_bilden(nullptr, unten, meldung, 0);
+    std::vector<std::uint32_t> streu(faeden > 1 ? static_cast<std::size_t>(v.anzahl()) : 0);
+    int klassen = 0; // of the level below, which the next one refines
+    auto stufe_bilden = [&](const int* darunter, std::vector<int>& klasse, long fertig) {
+        if (faeden <= 1) {
+            return tafel.klassen_bilden(darunter, klasse, meldung, fertig);
+        }
+        meldung.melden(fertig);
+        return klassen_bilden(v, darunter, klasse, faeden, klassen, streu);
+    };
+    klassen = stufe_bilden(nullptr, unten, 0);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
-        const int feiner = tafel.klassen_bilden(unten.data(), oben, meldung, e.kanon_tiefe - 2 - stufe);
+        const int feiner = stufe_bilden(unten.data(), oben, e.kanon_tiefe - 2 - stufe);
         unten.swap(oben);
         if (feiner == klassen) {
             break;
         }
         klassen = feiner;
     }
-    // A node that already has a representative keeps it; of the others, the first of each
-    // class in pool order represents it, as when each unassigned node claims the later ones.
-    std::vector<int>& erster = oben;
-    std::fill(erster.begin(), erster.end(), -1);
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (platz.knoten_bei(i).vertreter == nullptr) {
-            const int klasse = unten[static_cast<std::size_t>(v.nummer_von[static_cast<std::size_t>(i)])];
-            int& vertreter = erster[static_cast<std::size_t>(klasse)];
-            if (vertreter < 0) {
-                vertreter = i;
-            }
-            platz.knoten_bei(i).vertreter = &platz.knoten_bei(vertreter);
-        }
-    }
+    vertreter_waehlen(platz, v, unten, oben, faeden);
 }
 
 void umschreiben(knoten* k)
@@ -326,13 +569,18 @@ void umschreiben(knoten* k)
     }
 }
 
-void alle_umschreiben(bauplatz& platz)
+// Linking hands a chain only to nodes of the step and pitch class of its owner, and merging puts
+// nodes of one chain and one end mark into one class, so two representatives share a chain only
+// on a graph with end marks. Without them each chain is rewritten by one thread alone.
+void alle_umschreiben(bauplatz& platz, int faeden)
 {
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            umschreiben(&platz.knoten_bei(i));
+    bereich_aufteilen(platz.art().schlussmarken ? 1 : faeden, platz.knoten_vergeben(), [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            if (ist_vertreter(platz.knoten_bei(i))) {
+                umschreiben(&platz.knoten_bei(i));
+            }
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- dead ends
@@ -463,8 +711,73 @@ int inzidenzen(bauplatz& platz, knoten* g)
     return 1;
 }
 
-int inzidenzlisten_erstellen(bauplatz& platz)
+// The predecessor entries on several threads, as inzidenzen in pool order makes them: the entries
+// of each representative get the next places of the list pool in list order, so the entries for
+// one target are chained from its highest place down. First each representative's entries are
+// counted and the target of every place written down; then each thread chains the places of its
+// share of the targets. False (nothing done) when an entry has no target or the pool lacks room,
+// which inzidenzen reports as it goes.
+static bool inzidenzen_parallel(bauplatz& platz, int faeden)
 {
+    std::vector<int> vertreter;
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        if (ist_vertreter(platz.knoten_bei(i))) {
+            vertreter.push_back(i);
+        }
+    }
+    const int r = static_cast<int>(vertreter.size());
+    std::vector<long long> anfang(static_cast<std::size_t>(r) + 1, 0); // first place of each one's entries
+    std::atomic<bool> ohne_ziel{false};
+    bereich_aufteilen(faeden, r, [&](int von, int bis) {
+        for (int v = von; v < bis; ++v) {
+            long long anzahl = 0;
+            for (const listenelement* e = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]).wohin; e != nullptr;
+                 e = e->naechstes) {
+                ++anzahl;
+                if (e->kn == nullptr) {
+                    ohne_ziel = true;
+                }
+            }
+            anfang[static_cast<std::size_t>(v) + 1] = anzahl;
+        }
+    });
+    for (std::size_t v = 0; v < static_cast<std::size_t>(r); ++v) {
+        anfang[v + 1] += anfang[v];
+    }
+    const int erster_platz = platz.listenelemente_vergeben();
+    if (ohne_ziel || erster_platz + anfang.back() > platz.listen_kapazitaet()) {
+        return false;
+    }
+    platz.elemente_ungefuellt_vergeben(static_cast<int>(anfang.back()));
+    std::vector<int> ziel(static_cast<std::size_t>(anfang.back())); // place -> pool index of its target
+    bereich_aufteilen(faeden, r, [&](int von, int bis) {
+        for (int v = von; v < bis; ++v) {
+            knoten& g = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]);
+            long long p = anfang[static_cast<std::size_t>(v)];
+            for (const listenelement* e = g.wohin; e != nullptr; e = e->naechstes, ++p) {
+                platz.element_bei(erster_platz + static_cast<int>(p)).kn = &g;
+                ziel[static_cast<std::size_t>(p)] = platz.index_von(e->kn);
+            }
+        }
+    });
+    parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
+        for (std::size_t p = 0; p < ziel.size(); ++p) {
+            if (ziel[p] % faeden == teil) {
+                listenelement& eintrag = platz.element_bei(erster_platz + static_cast<int>(p));
+                knoten& t = platz.knoten_bei(ziel[p]);
+                eintrag.naechstes = t.woher;
+                t.woher = &eintrag;
+            }
+        }
+    });
+    return true;
+}
+
+int inzidenzlisten_erstellen(bauplatz& platz, int faeden)
+{
+    if (faeden > 1 && inzidenzen_parallel(platz, faeden)) {
+        return 1;
+    }
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         if (ist_vertreter(platz.knoten_bei(i)) && inzidenzen(platz, &platz.knoten_bei(i)) == 0) {
             return 0;

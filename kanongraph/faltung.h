@@ -16,8 +16,8 @@ class bauplatz;
 // Window linking: every full window shares the child chain of the node that stands for its
 // last kanon_tiefe-1 steps, or keeps its empty list when there is none. The continuations of
 // all children of one node are found in about one walk of one child list, so the whole stage
-// walks the tree about twice. REQUIRES: the tree as the search left it.
-void fenster_verknuepfen(const einstellungen& e, bauplatz& platz);
+// walks the tree about twice, on up to `faeden` threads. REQUIRES: the tree as the search left it.
+void fenster_verknuepfen(const einstellungen& e, bauplatz& platz, int faeden = 1);
 
 // Groups the handed-out nodes into classes: two nodes fall into one class when they carry the
 // same step and their successor lists, in order and of equal length, lead to nodes of one class
@@ -25,15 +25,16 @@ void fenster_verknuepfen(const einstellungen& e, bauplatz& platz);
 // node of each class in pool order becomes its representative. Nodes that already have a
 // representative keep it and are left out of the classes' choice of representative.
 void verschmelzen(const einstellungen& e, bauplatz& platz);
-// The same, showing the comparison levels done of verschmelzungsstufen(e) on `meldung`.
-void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
+// The same on up to `faeden` threads, showing the comparison levels done of
+// verschmelzungsstufen(e) on `meldung`.
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung, int faeden = 1);
 // The comparison levels merging goes through at most: kanon_tiefe-1, at least 1.
 int verschmelzungsstufen(const einstellungen& e);
 
 // Redirects the successor entries of representative k to representatives.
 void umschreiben(knoten* k);
-// umschreiben for every representative in pool order.
-void alle_umschreiben(bauplatz& platz);
+// umschreiben for every representative in pool order, on up to `faeden` threads.
+void alle_umschreiben(bauplatz& platz, int faeden = 1);
 
 // Removes every representative whose successors are all removed (or that has none), until no
 // such one is left, and takes the entries of removed nodes out of the remaining successor
@@ -50,8 +51,9 @@ void graphknoten_zaehlen(bauplatz& platz);
 // platz. Returns 0 when the list pool is used up, else 1; an entry without target is reported in
 // the transcript and skipped.
 int inzidenzen(bauplatz& platz, knoten* g);
-// inzidenzen for every representative in pool order; 0 when the list pool ran out.
-int inzidenzlisten_erstellen(bauplatz& platz);
+// inzidenzen for every representative in pool order, on up to `faeden` threads; 0 when the list
+// pool ran out.
+int inzidenzlisten_erstellen(bauplatz& platz, int faeden = 1);
 
 // Numbers the representatives 1, 2, ... in pool order.
 void umnummerieren(bauplatz& platz);

@@ -4,6 +4,7 @@
 #include "optionen.h"
 
 #include "dateiziel.h"
+#include "faeden.h"
 #include "zahl.h"
 
 #include <getopt.h>
@@ -51,8 +52,11 @@ static const char* const hilfe_text =
     "                      enden darf, werden markiert, und --zaehlen zaehlt nur solche Melodien\n"
     "  --grundton X        nur mit --stimme und --tonal: --zaehlen zaehlt die Kanons, deren erste\n"
     "                      Stimme mit X beginnt (c, d, e, f, g, a, h; Standard c)\n"
-    "  --knoten N          Platz fuer N Knoten (1 bis 100000000, Standard 2000), etwa 64 Byte\n"
-    "                      Arbeitsspeicher je Knoten\n"
+    "  --knoten N          Platz fuer N Knoten (1 bis 1000000000, Standard 2000), etwa 64 Byte\n"
+    "                      Arbeitsspeicher je Knoten; was der Rechner nicht hat, meldet\n"
+    "                      \"Arbeitsspeicher reicht nicht!\"\n"
+    "  --threads N         Suche, Faltung und Auflistung auf N Threads (1 bis 256, Standard: die\n"
+    "                      Kerne des Rechners); der Graph ist fuer jedes N derselbe\n"
     "  -h, --help          diese Hilfe\n"
     "      --version       Name und Version\n"
     "\n"
@@ -80,7 +84,8 @@ enum option_kennung {
     opt_version,
     opt_tonal,
     opt_schluss,
-    opt_grundton
+    opt_grundton,
+    opt_threads
 };
 
 static const struct option lange_optionen[] = {
@@ -99,6 +104,7 @@ static const struct option lange_optionen[] = {
     {"tonal", no_argument, nullptr, opt_tonal},
     {"schluss-pruefen", no_argument, nullptr, opt_schluss},
     {"grundton", required_argument, nullptr, opt_grundton},
+    {"threads", required_argument, nullptr, opt_threads},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -249,6 +255,11 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
         case opt_knoten:
             if (!ganze_zahl(wert, 1, groesste_knotenzahl, opt.knoten)) {
                 return fehlerhaft(fehler, ungueltig("knoten", wert, "1 bis " + std::to_string(groesste_knotenzahl)));
+            }
+            break;
+        case opt_threads:
+            if (!ganze_zahl(wert, 1, groesste_fadenzahl, opt.faeden)) {
+                return fehlerhaft(fehler, ungueltig("threads", wert, "1 bis " + std::to_string(groesste_fadenzahl)));
             }
             break;
         case opt_zaehlen:

@@ -4,14 +4,16 @@
 
 #include "einstellungen.h"
 #include "bauplatz.h"
+#include "faeden.h"
 
 #include <iosfwd>
 #include <string>
 
 namespace kanongraph {
 
-constexpr int groesste_knotenzahl = 100000000; // largest node pool that --knoten accepts
-constexpr int groesste_notenzahl = 1000;       // longest melodies that --zaehlen counts
+constexpr int groesste_knotenzahl = 1000000000; // largest node pool that --knoten accepts; 2x fits an int
+constexpr int groesste_notenzahl = 1000;        // longest melodies that --zaehlen counts
+constexpr int groesste_fadenzahl = 256;         // most threads that --threads accepts
 
 // Everything the command line can set.
 struct optionen {
@@ -22,6 +24,7 @@ struct optionen {
     int grundton = 0;                       // pitch class 0 (c) to 6 (h) a tonal count starts from
     std::string bild;                       // DOT picture of each listed graph; empty: none
     bool nicht_speichern = false;           // with --stimme: no graph file is written or checked
+    int faeden = standard_faeden();         // threads of the search, the folding and the listing
     // With at least one --stimme the builder asks nothing and builds `schema` once.
     bool schema_gegeben = false;
     einstellungen schema; // voices, leap, fourth rule and dead ends of the command line

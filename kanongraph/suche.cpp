@@ -9,9 +9,12 @@
 
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "faeden.h"
 #include "fortschritt.h"
 #include "regeln.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -150,7 +153,8 @@ inline bool fenstersuche::block_kopieren(int vorlage, int ende, knoten* ziel)
 inline void fenstersuche::teilbaeume_vorbereiten()
 {
     std::size_t groesse = std::size_t{1} << 16;
-    while (groesse < (std::size_t{1} << 20) && groesse < 4 * static_cast<std::size_t>(m_platz->knoten_kapazitaet())) {
+    const auto raum = static_cast<std::size_t>(m_platz->knoten_kapazitaet() - m_platz->knoten_vergeben());
+    while (groesse < (std::size_t{1} << 20) && groesse < 4 * raum) {
         groesse *= 2;
     }
     if (m_tafelgroesse != groesse || ++m_laufnummer == 0) {
@@ -159,6 +163,12 @@ inline void fenstersuche::teilbaeume_vorbereiten()
         m_laufnummer = 1;
     }
     m_belegt = 0;
+    merkstellen_bestimmen();
+}
+
+// The depths whose branches can share their subtrees, with the notes that decide them.
+inline void fenstersuche::merkstellen_bestimmen()
+{
     for (int d = 0; d < m_e->kanon_tiefe; ++d) {
         const int noten = m_vorausschau.entscheidende_noten(d) | tonal_entscheidend(d);
         m_merken[d] = d > 0 && noten != (2 << d) - 1 ? noten : 0;
@@ -190,6 +200,12 @@ static std::size_t streuwert(const std::uint64_t* schluessel)
     std::uint64_t h = schluessel[0] * 0x9E3779B97F4A7C15u ^ schluessel[1] * 0xC2B2AE3D27D4EB4Fu;
     h ^= h >> 29;
     return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9u >> 20);
+}
+
+std::size_t fenstersuche::schluesselstreuung::operator()(const std::pair<std::uint64_t, std::uint64_t>& s) const
+{
+    const std::uint64_t schluessel[2] = {s.first, s.second};
+    return streuwert(schluessel);
 }
 
 // The entry of the key, or the free place for it; null when the table is full there.
@@ -418,6 +434,251 @@ void fenstersuche::versuche(int index)
         }
         m_pfad[index] = nullptr;
     });
+}
+
+// ---------------------------------------------------------------- the search in parts
+
+// The branches below leader note index-1 down to depth `tiefe`, as the search comes to them.
+void fenstersuche::teile_sammeln(int index, int tiefe, std::vector<teilsuche>& teile)
+{
+    const tonmenge& moeglich = m_bereiche[index - 1].note[index];
+    fuer_jeden_ton(moeglich, *m_platz, [&](int x) {
+        ++m_platz->statistik().gepruefte_kandidaten;
+        if (!tonal_zulaessig(index, x)) {
+            return;
+        }
+        m_melodie[index] = x;
+        m_bereiche[index] = m_bereiche[index - 1];
+        if (!m_vorausschau.eingrenzen(index, m_melodie, m_bereiche[index])) {
+            return;
+        }
+        if (index < tiefe) {
+            teile_sammeln(index + 1, tiefe, teile);
+            return;
+        }
+        teilsuche t;
+        t.tiefe = tiefe;
+        t.grundklasse = m_grundklasse;
+        std::copy(m_melodie, m_melodie + tiefe + 1, t.melodie);
+        t.bereiche = m_bereiche[tiefe];
+        teile.push_back(t);
+    });
+}
+
+// The tree nodes that the search makes below the branch of leader notes 0 to index-1: a node
+// for each note that some window goes through. Branches with the same key have as many. Once
+// more than m_zaehlgrenze are counted the count is given up: it only says that there are more.
+long long fenstersuche::zaehlen(int index)
+{
+    const tonmenge& moeglich = m_bereiche[index - 1].note[index];
+    const bool letzte = index == m_e->kanon_tiefe;
+    auto darunter = [&] {
+        m_bereiche[index] = m_bereiche[index - 1];
+        return m_vorausschau.eingrenzen(index, m_melodie, m_bereiche[index]) ? zaehlen(index + 1) : 0;
+    };
+    long long knoten = 0;
+    fuer_jeden_ton(moeglich, *m_platz, [&](int x) {
+        if (knoten > m_zaehlgrenze || !tonal_zulaessig(index, x)) {
+            return;
+        }
+        if (letzte) {
+            ++knoten;
+            return;
+        }
+        m_melodie[index] = x;
+        long long unten = 0;
+        if (m_merken[index] != 0) {
+            std::uint64_t schluessel[2];
+            schluessel_bilden(index, schluessel);
+            const auto gefunden = m_gezaehlt.find({schluessel[0], schluessel[1]});
+            unten = gefunden != m_gezaehlt.end() ? gefunden->second : darunter();
+            if (unten <= m_zaehlgrenze) {
+                m_gezaehlt.emplace(std::make_pair(schluessel[0], schluessel[1]), unten);
+            }
+        } else {
+            unten = darunter();
+        }
+        knoten += unten > 0 ? unten + 1 : 0;
+    });
+    return knoten;
+}
+
+std::vector<fenstersuche::teilsuche> fenstersuche::teile_zaehlen(const einstellungen& e, bauplatz& platz, int tiefe,
+                                                                 long long grenze)
+{
+    m_e = &e;
+    m_platz = &platz;
+    platz.statistik() = suchstatistik{};
+    m_vorausschau.vorbereiten(e);
+    tonal_vorbereiten();
+    merkstellen_bestimmen();
+    m_gezaehlt.clear();
+    m_melodie[0] = 0;
+    setze(e, platz.satz(), 0, 0);
+    std::vector<teilsuche> teile;
+    for (int klasse = 0; klasse < (e.tonal ? 7 : 1); ++klasse) {
+        m_grundklasse = klasse;
+        if (eroeffnung_besteht(e, platz.satz()) == 0 || (e.tonal && prf_tritonus(e, platz.satz(), 0, klasse) == 0)) {
+            continue;
+        }
+        m_bereiche[0] = alle_bereiche();
+        if (m_vorausschau.eingrenzen(0, m_melodie, m_bereiche[0])) {
+            teile_sammeln(1, tiefe, teile);
+        }
+    }
+    m_zaehlgrenze = grenze;
+    for (teilsuche& t : teile) {
+        if (m_zaehlgrenze < 0) {
+            break;
+        }
+        m_grundklasse = t.grundklasse;
+        std::copy(t.melodie, t.melodie + tiefe + 1, m_melodie);
+        m_bereiche[tiefe] = t.bereiche;
+        t.knotenzahl = zaehlen(tiefe + 1);
+        m_zaehlgrenze -= t.knotenzahl;
+    }
+    m_gezaehlt.clear();
+    m_e = nullptr;
+    m_platz = nullptr;
+    return teile;
+}
+
+void fenstersuche::teil_fuellen(const einstellungen& e, const teilsuche& t, bauplatz& abschnitt)
+{
+    fortschritt still(nullptr, "", "");
+    m_e = &e;
+    m_platz = &abschnitt;
+    m_meldung = &still;
+    m_vorausschau.vorbereiten(e);
+    tonal_vorbereiten();
+    teilbaeume_vorbereiten();
+    m_grundklasse = t.grundklasse;
+    std::copy(t.melodie, t.melodie + t.tiefe + 1, m_melodie);
+    m_bereiche[t.tiefe] = t.bereiche;
+    std::fill(std::begin(m_pfad), std::end(m_pfad), nullptr);
+    m_pfad[t.tiefe] = &abschnitt.wurzel();
+    versuche(t.tiefe + 1);
+    m_e = nullptr;
+    m_platz = nullptr;
+    m_meldung = nullptr;
+}
+
+namespace {
+
+using teilsuche = fenstersuche::teilsuche;
+
+// The leader notes after note 0 that part b shares with part a (null: none) from the front.
+int gemeinsame_noten(const teilsuche* a, const teilsuche& b)
+{
+    if (a == nullptr || a->grundklasse != b.grundklasse) {
+        return 0;
+    }
+    int k = 1;
+    while (k <= b.tiefe && a->melodie[k] == b.melodie[k]) {
+        ++k;
+    }
+    return k - 1;
+}
+
+// Gives each part that holds a window its place in the pool, behind the nodes of its branch that
+// the part before it did not make, as the search on one thread makes them; returns the nodes
+// of the whole tree.
+long long plaetze_verteilen(std::vector<teilsuche>& teile)
+{
+    long long naechster = 0;
+    const teilsuche* voriger = nullptr;
+    for (teilsuche& t : teile) {
+        if (t.knotenzahl > 0) {
+            naechster += t.tiefe - gemeinsame_noten(voriger, t);
+            t.anfang = static_cast<int>(naechster);
+            naechster += t.knotenzahl;
+            voriger = &t;
+        }
+    }
+    return naechster;
+}
+
+// Sets up the nodes of the parts' branches in their places, each with its list element at the
+// head of its parent's list, and hands each part its branch's node.
+void pfade_anlegen(const einstellungen& e, bauplatz& platz, std::vector<teilsuche>& teile)
+{
+    knoten* pfad[fenstersuche::notenplaetze];
+    pfad[0] = &platz.wurzel();
+    const teilsuche* voriger = nullptr;
+    for (teilsuche& t : teile) {
+        if (t.knotenzahl == 0) {
+            continue;
+        }
+        const int gemeinsam = gemeinsame_noten(voriger, t);
+        int i = t.anfang - (t.tiefe - gemeinsam);
+        for (int k = gemeinsam + 1; k <= t.tiefe; ++k, ++i) {
+            knoten& kind = platz.knoten_bei(i);
+            listenelement& element = platz.element_bei(i);
+            kind = knoten{};
+            kind.intervall = static_cast<std::int8_t>(t.melodie[k] - t.melodie[k - 1]);
+            kind.tonklasse = static_cast<std::int8_t>(e.tonal ? pitch_class(t.grundklasse + t.melodie[k - 1]) : 0);
+            element.kn = &kind;
+            element.naechstes = pfad[k - 1]->wohin;
+            pfad[k - 1]->wohin = &element;
+            pfad[k] = &kind;
+        }
+        t.pfad = pfad[t.tiefe];
+        voriger = &t;
+    }
+}
+
+} // namespace
+
+void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& meldung)
+{
+    // Three notes deep give up to 3,375 parts; a tree of fewer levels is small.
+    const int tiefe = e.kanon_tiefe > 4 ? 3 : e.kanon_tiefe - 1;
+    faeden = faeden_fuer(faeden, platz.knoten_kapazitaet());
+    if (faeden <= 1 || tiefe < 1) {
+        fenster_suchen_mit_fortschritt(e, platz, meldung);
+        return;
+    }
+    std::vector<teilsuche> teile = fenstersuche().teile_zaehlen(e, platz, tiefe, platz.knoten_kapazitaet());
+    const long long gesamt = plaetze_verteilen(teile);
+    if (gesamt > platz.knoten_kapazitaet()) {
+        fenster_suchen_mit_fortschritt(e, platz, meldung);
+        return;
+    }
+    platz.paare_ungefuellt_vergeben(static_cast<int>(gesamt));
+    pfade_anlegen(e, platz, teile);
+    // The largest parts first, so that the threads end about together.
+    std::vector<int> reihenfolge(teile.size());
+    for (std::size_t i = 0; i < teile.size(); ++i) {
+        reihenfolge[i] = static_cast<int>(i);
+    }
+    std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) {
+        return teile[static_cast<std::size_t>(a)].knotenzahl > teile[static_cast<std::size_t>(b)].knotenzahl;
+    });
+    std::vector<std::unique_ptr<fenstersuche>> suchen(static_cast<std::size_t>(faeden));
+    std::vector<long long> kandidaten(static_cast<std::size_t>(faeden), 0);
+    std::atomic<long> gefuellt{0};
+    parallel_abarbeiten(faeden, static_cast<int>(teile.size()), [&](int job, int faden) {
+        const teilsuche& t = teile[static_cast<std::size_t>(reihenfolge[static_cast<std::size_t>(job)])];
+        if (t.knotenzahl == 0) {
+            return;
+        }
+        std::unique_ptr<fenstersuche>& suche = suchen[static_cast<std::size_t>(faden)];
+        if (!suche) {
+            suche = std::make_unique<fenstersuche>();
+        }
+        const std::unique_ptr<bauplatz> abschnitt =
+            bauplatz::abschnitt(platz, t.anfang, t.anfang + static_cast<int>(t.knotenzahl));
+        suche->teil_fuellen(e, t, *abschnitt);
+        t.pfad->wohin = abschnitt->wurzel().wohin;
+        kandidaten[static_cast<std::size_t>(faden)] += abschnitt->statistik().gepruefte_kandidaten;
+        gefuellt += static_cast<long>(t.knotenzahl);
+        if (faden == 0) {
+            meldung.melden(gefuellt);
+        }
+    });
+    for (const long long k : kandidaten) {
+        platz.statistik().gepruefte_kandidaten += k;
+    }
 }
 
 void schrittfolge(const einstellungen& e, const satzmatrix& satz, int* schritte)

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class fortschritt;
 
@@ -42,6 +45,28 @@ public:
     // every subtree copied.
     void suchen(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
 
+    static constexpr int notenplaetze = groesster_rhythmischer_abstand + 2; // leader notes 0 to kanon_tiefe
+
+    // One part of a parallel search: a branch of leader notes 0 to `tiefe`, what the look-ahead
+    // left after it, the tree nodes below its own node and where they go in the pool.
+    struct teilsuche {
+        int tiefe;
+        int grundklasse;
+        int melodie[notenplaetze];
+        notenbereiche bereiche;
+        long long knotenzahl = 0; // nodes at depths tiefe+1 and beyond; 0 when no window goes through it
+        int anfang = 0;           // pool index of the first of them
+        knoten* pfad = nullptr;   // the branch's own node, made before the parts are filled
+    };
+    // The branches at depth `tiefe` (below kanon_tiefe) that the look-ahead leaves, in the order
+    // in which the search comes to them, each with the nodes its subtree holds; once the tree is
+    // known to hold more than `grenze` nodes counting stops, the parts after that counted as 0.
+    // Sets leader note 0 in the matrix of platz and the figures of platz, leaves the pools untouched.
+    std::vector<teilsuche> teile_zaehlen(const einstellungen& e, bauplatz& platz, int tiefe, long long grenze);
+    // Fills the subtree of part t below the root of `abschnitt`, node for node as the whole
+    // search makes it below the part's node, and adds its candidates to the figures of `abschnitt`.
+    void teil_fuellen(const einstellungen& e, const teilsuche& t, bauplatz& abschnitt);
+
 private:
     // One searched branch: its depth and decisive notes, the pool index of its tree node (-1 when
     // no window continues it) and the end of its subtree in the pool. lauf tells the searches
@@ -56,8 +81,6 @@ private:
     struct freigeben_mit_free {
         void operator()(teilbaum* t) const { std::free(t); }
     };
-    static constexpr int notenplaetze = groesster_rhythmischer_abstand + 2; // leader notes 0 to kanon_tiefe
-
     // Steps of the search; inline, defined and used in suche.cpp only (versuche recurses).
     inline void erster_ton();
     void versuche(int index);
@@ -74,6 +97,9 @@ private:
     inline void teilbaeume_vorbereiten();
     inline void schluessel_bilden(int d, std::uint64_t* schluessel) const;
     inline teilbaum* platz_suchen(const std::uint64_t* schluessel);
+    inline void merkstellen_bestimmen();
+    void teile_sammeln(int index, int tiefe, std::vector<teilsuche>& teile);
+    long long zaehlen(int index);
 
     // The search under way: its settings and its bauplatz, set by suchen for its duration.
     const einstellungen* m_e = nullptr;
@@ -105,6 +131,12 @@ private:
     std::size_t m_tafelgroesse = 0; // entries of m_teilbaeume, a power of two
     unsigned m_laufnummer = 0;
     std::size_t m_belegt = 0;
+    // Counting: the nodes below each branch already counted, by the key of its decisive notes.
+    struct schluesselstreuung {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& s) const;
+    };
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, long long, schluesselstreuung> m_gezaehlt;
+    long long m_zaehlgrenze = 0; // nodes that may still be counted before counting gives up
 };
 
 // The whole search of e into platz with a search object of its own (see fenstersuche::suchen).
@@ -112,6 +144,13 @@ void fenster_suchen(const einstellungen& e, bauplatz& platz);
 // The same, showing the tree nodes made so far on `meldung` once for every window and every
 // subtree copied.
 void fenster_suchen_mit_fortschritt(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
+// The same search on up to `faeden` threads: the branches a few notes deep are counted first,
+// then filled side by side into their places in the pool, so that the pools hold exactly what the
+// search on one thread leaves, for every number of threads. When the tree does not fit the pool,
+// or is too small to share out, it is searched on one thread. Shows the nodes filled so far on
+// `meldung`. Its figures add up those of the parts, which search subtrees that a search on one
+// thread would have copied from another part.
+void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& meldung);
 
 // The slot tests, on the notes placed in the matrix.
 // 1 when slot d, complete once leader note d is placed, passes every rule that applies

@@ -147,7 +147,7 @@ TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
     EXPECT_EQ(hilfe.ausgabe.substr(0, aufruf.size()), aufruf);
     for (const char* option :
          {"--stimme R:I", "--sprung N", "--quarte-dissonant", "--mit-sackgassen", "--datei DATEI", "--ohne-liste",
-          "--zaehlen N", "--bild DATEI", "--knoten N", "--nicht-speichern", "-h, --help", "--version"}) {
+          "--zaehlen N", "--bild DATEI", "--knoten N", "--threads N", "--nicht-speichern", "-h, --help", "--version"}) {
         EXPECT_NE(hilfe.ausgabe.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_EQ(programm_aufrufen({"-h"}).ausgabe, hilfe.ausgabe);
@@ -163,13 +163,17 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         std::vector<std::string> argumente;
         const char* meldung;
     } faelle[] = {
-        {{"--knoten", "0"}, "Ungueltiger Wert \"0\" fuer --knoten (erlaubt: 1 bis 100000000)."},
-        {{"--knoten", "100000001"}, "Ungueltiger Wert \"100000001\" fuer --knoten (erlaubt: 1 bis 100000000)."},
-        {{"--knoten", "12abc"}, "Ungueltiger Wert \"12abc\" fuer --knoten (erlaubt: 1 bis 100000000)."},
-        {{"--knoten="}, "Ungueltiger Wert \"\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+        {{"--knoten", "0"}, "Ungueltiger Wert \"0\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+        {{"--knoten", "1000000001"}, "Ungueltiger Wert \"1000000001\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+        {{"--knoten", "12abc"}, "Ungueltiger Wert \"12abc\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+        {{"--knoten="}, "Ungueltiger Wert \"\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
         {{"--knoten", "99999999999999999999"},
-         "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 100000000)."},
+         "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
         {{"--knoten"}, "Die Option \"--knoten\" verlangt einen Wert."},
+        {{"--threads", "0"}, "Ungueltiger Wert \"0\" fuer --threads (erlaubt: 1 bis 256)."},
+        {{"--threads", "257"}, "Ungueltiger Wert \"257\" fuer --threads (erlaubt: 1 bis 256)."},
+        {{"--threads", "2x"}, "Ungueltiger Wert \"2x\" fuer --threads (erlaubt: 1 bis 256)."},
+        {{"--threads"}, "Die Option \"--threads\" verlangt einen Wert."},
         {{"--zaehlen", "0"}, "Ungueltiger Wert \"0\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
         {{"--zaehlen", "1001"}, "Ungueltiger Wert \"1001\" fuer --zaehlen (erlaubt: 1 bis 1000)."},
         {{"--bild", ""}, "Ungueltiger Wert \"\" fuer --bild (erlaubt: ein Dateiname)."},

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs the builder on random schemas drawn from a seed: 2 to 5 voices, rhythmic distances 0 to 9,
+# intervals -14 to 14, leaps 1 to 7, either fourth rule, dead ends removed, listing to /dev/null
+# and the graph file written, each run under a time limit. Prints how many got their graph, how
+# many ran out of nodes or time, the time and peak memory of the slowest and the largest, and the
+# schemas that ran out of nodes.
+# Usage: bash bench/schemata_bench.sh [build folder] [schemas, default 200] [seconds each, default 20]
+#        [--knoten, default 25000000] [--threads, default 8] [seed, default 1]
+set -euo pipefail
+wurzel=$(cd "$(dirname "$0")/.." && pwd)
+bau=$(cd "${1:-$wurzel/build}" && pwd)
+anzahl=${2:-200}
+grenze=${3:-20}
+knoten=${4:-25000000}
+faeden=${5:-8}
+RANDOM=${6:-1}
+ordner=$(mktemp -d)
+trap 'rm -rf "$ordner"' EXIT
+cd "$ordner"
+
+# A whole number from $1 to $2 drawn from RANDOM into $wurf; no subshell, which would draw from a
+# fresh seed.
+wuerfeln() { wurf=$(($1 + RANDOM % ($2 - $1 + 1))); }
+
+gebaut=0 voll=0 zeit=0 ohne_platz=()
+langsamste=0 langsam_schema="" langsam_mib=0
+groesste=0 gross_schema="" gross_s=0
+echo "Last vorher: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) Kerne"
+for ((n = 0; n < anzahl; ++n)); do
+  schema=()
+  wuerfeln 2 5
+  stimmen=$wurf
+  for ((v = 1; v < stimmen; ++v)); do
+    wuerfeln 0 9
+    rhythmisch=$wurf
+    wuerfeln -14 14
+    schema+=(--stimme "$rhythmisch:$wurf")
+  done
+  wuerfeln 1 7
+  schema+=(--sprung "$wurf")
+  wuerfeln 1 2
+  if [ "$wurf" = 2 ]; then
+    schema+=(--quarte-dissonant)
+  fi
+  status=0
+  timeout "$grenze" /usr/bin/time -f '%e %M' -o zeit.txt "$bau/kanongraph/kanongraph" "${schema[@]}" \
+    --knoten "$knoten" --threads "$faeden" > /dev/null 2> meldungen.txt || status=$?
+  if [ "$status" = 124 ]; then
+    zeit=$((zeit + 1))
+    continue
+  fi
+  read -r sekunden kib < <(tail -n 1 zeit.txt)
+  if [ "$status" != 0 ]; then
+    voll=$((voll + 1))
+    ohne_platz+=("${schema[*]}")
+    continue
+  fi
+  gebaut=$((gebaut + 1))
+  graph=$(sed -n 's/^#Insgesamt \([0-9]*\) Knoten$/\1/p' graphendatei.txt)
+  if (($(echo "$sekunden > $langsamste" | bc -l))); then
+    langsamste=$sekunden langsam_schema="${schema[*]}" langsam_mib=$((kib / 1024))
+  fi
+  if ((graph > groesste)); then
+    groesste=$graph gross_schema="${schema[*]}" gross_s=$sekunden
+  fi
+done
+echo "$anzahl Schemata (Startwert ${6:-1}), --knoten $knoten, --threads $faeden, je hoechstens $grenze s"
+echo "Graph gebaut: $gebaut, Knoten reichen nicht: $voll, Zeit reicht nicht: $zeit"
+echo "Langsamster gebauter: $langsamste s, $langsam_mib MiB ($langsam_schema)"
+echo "Groesster Graph: $groesste Knoten in $gross_s s ($gross_schema)"
+echo "Last danach: $(cut -d' ' -f1-3 /proc/loadavg)"
+if ((voll > 0)); then
+  echo "Ohne Platz:"
+  printf '  %s\n' "${ohne_platz[@]}"
+fi
