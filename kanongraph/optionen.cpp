@@ -16,8 +16,8 @@ namespace kanongraph {
 
 static const char* const aufruf_zeile =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--nicht-speichern] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] "
-    "[--version]";
+    "[--tonal] [--schluss-pruefen] [--grundton X] [--datei DATEI] [--nicht-speichern] [--ohne-liste] "
+    "[--zaehlen N] [--bild DATEI] [--knoten N] [--threads N] [--help] [--version]";
 
 static const char* const hilfe_text =
     "Baut den Kanongraphen zu einem Einsatzschema und speichert ihn in der Graphendatei.\n"

@@ -13,8 +13,8 @@ namespace {
 
 const std::string aufruf =
     "Aufruf: kanongraph [--stimme R:I]... [--sprung N] [--quarte-dissonant] [--mit-sackgassen] "
-    "[--datei DATEI] [--nicht-speichern] [--ohne-liste] [--zaehlen N] [--bild DATEI] [--knoten N] [--help] "
-    "[--version]\n";
+    "[--tonal] [--schluss-pruefen] [--grundton X] [--datei DATEI] [--nicht-speichern] [--ohne-liste] "
+    "[--zaehlen N] [--bild DATEI] [--knoten N] [--threads N] [--help] [--version]\n";
 
 const std::string stufen =
     "Untersuchung der Moeglichkeiten\nSackgassen werden entfernt\nInzidenzlisten erstellen\nUmnummerieren\n";
