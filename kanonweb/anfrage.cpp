@@ -17,12 +17,13 @@ const std::vector<std::string> graph_zusatz = {"--datei", "graphendatei.txt", "-
 const std::vector<std::string> satz_zusatz = {"--graph",    "graphendatei.txt", "--ausgabe",      "kanon.ly",
                                               "--musicxml", "kanon.musicxml",   "--ohne-lilypond"};
 
-// Joins the words with a separator that no parameter holds.
+// The words as one key, each after its length, so that no two lists of words give the same key
+// whatever characters their values hold.
 std::string verbinden(const std::vector<std::string>& woerter)
 {
     std::string text;
     for (const std::string& wort : woerter)
-        text += wort + '\n';
+        text += std::to_string(wort.size()) + ':' + wort;
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anfrage.h"
@@ -170,6 +171,30 @@ TEST(Anfrage, SchluesselUndArgumente)
     EXPECT_EQ(anderer_startwert.startwert, 3u);
     EXPECT_EQ(anderer_startwert.schluessel_ohne_startwert, satz.schluessel_ohne_startwert);
     EXPECT_NE(anderer_startwert.schluessel, satz.schluessel);
+}
+
+// Requests that ask for different canons have different keys, whatever their values hold: a
+// title with line breaks is not taken for the options its lines spell.
+TEST(Anfrage, VerschiedeneKanonsVerschiedeneSchluessel)
+{
+    const std::vector<std::pair<parameterliste, parameterliste>> paare = {
+        {schema({{"titel", "x\n--tempo\n100"}}), schema({{"titel", "x"}, {"tempo", "100"}})},
+        {schema({{"titel", "x\n--kadenz"}}), schema({{"titel", "x"}, {"kadenz", "1"}})},
+        {schema({{"titel", "x\n"}}), schema({{"titel", "x"}})},
+    };
+    for (const auto& paar : paare) {
+        SCOPED_TRACE(paar.first[2].wert);
+        graphauftrag graph;
+        satzauftrag erster;
+        satzauftrag zweiter;
+        anfragefehler fehler;
+        ASSERT_TRUE(graphauftrag_lesen(paar.first, graph, fehler));
+        ASSERT_TRUE(satzauftrag_lesen(paar.first, graph, 5, erster, fehler)) << fehler.fehler;
+        ASSERT_TRUE(satzauftrag_lesen(paar.second, graph, 5, zweiter, fehler)) << fehler.fehler;
+        EXPECT_NE(erster.argumente, zweiter.argumente);
+        EXPECT_NE(erster.schluessel_ohne_startwert, zweiter.schluessel_ohne_startwert);
+        EXPECT_NE(erster.schluessel, zweiter.schluessel);
+    }
 }
 
 } // namespace
