@@ -29,6 +29,9 @@ const std::map<std::string, std::string> dateiarten = {
     {"graphbild", "image/svg+xml"},
 };
 
+// The longest body a request may carry; the interface reads none.
+const std::size_t hoechste_koerperlaenge = 4096;
+
 const std::map<std::string, std::string> seitenarten = {
     {"index.html", "text/html; charset=utf-8"},
     {"kanon.css", "text/css; charset=utf-8"},
@@ -284,6 +287,18 @@ void wege_einrichten(httplib::Server& server, werkstatt& werk)
                [&werk, abfrage_von](const httplib::Request& anfrage, httplib::Response& antwort) {
                    api_beantworten(werk, anfrage.matches[1], abfrage_von(anfrage), antwort);
                });
+    // The interface reads nothing from a body: a long one is refused before it fills the memory,
+    // and every method but GET and HEAD is answered as one the server does not take.
+    server.set_payload_max_length(hoechste_koerperlaenge);
+    const auto nur_lesen = [](const httplib::Request&, httplib::Response& antwort) {
+        antwort.set_header("Allow", "GET, HEAD");
+        json_antworten(antwort, 405, {{"fehler", statustext(405)}});
+    };
+    server.Post(".*", nur_lesen);
+    server.Put(".*", nur_lesen);
+    server.Patch(".*", nur_lesen);
+    server.Delete(".*", nur_lesen);
+    server.Options(".*", nur_lesen);
     server.set_error_handler([](const httplib::Request&, httplib::Response& antwort) {
         if (antwort.body.empty())
             json_antworten(antwort, antwort.status, {{"fehler", statustext(antwort.status)}});

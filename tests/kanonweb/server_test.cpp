@@ -59,6 +59,7 @@ public:
         return namen;
     }
     const std::string& tmp() const { return m_tmp.pfad(); }
+    int port() const { return m_port; }
 
 private:
     temp_ordner m_tmp{"kanonweb_test"};
@@ -287,6 +288,38 @@ TEST(Server, AusgelastetMitFuenfhundertdrei)
               (json{{"fehler", "Der Server ist ausgelastet; bitte in einer Minute noch einmal versuchen."}}));
     // A busy answer is not kept: the same canon is drawn once a place is free.
     EXPECT_EQ(server.holen("/api/kanon?stimme=2:4&startwert=2")->status, 200);
+}
+
+// Methods other than GET and HEAD are refused as such, and a body is not read into memory
+// beyond a few kilobytes, whatever its length.
+TEST(Server, NurGetUndKeinGrosserKoerper)
+{
+    testserver server(vorgaben());
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string pfad = "/api/graph?stimme=2:4";
+    const std::string nur_get = json{{"fehler", "Der Server beantwortet nur GET-Anfragen."}}.dump();
+    const std::string zu_gross = json{{"fehler", "Die Anfrage ist zu gross."}}.dump();
+    const std::string koerper(std::size_t(8) * 1024 * 1024, 'a');
+    struct fall {
+        const char* name;
+        httplib::Result antwort;
+        int status;
+        const std::string& fehler;
+    };
+    const fall faelle[] = {
+        {"POST", client.Post(pfad.c_str(), "a=1", "text/plain"), 405, nur_get},
+        {"PUT", client.Put("/", "", "text/plain"), 405, nur_get},
+        {"DELETE", client.Delete(pfad.c_str()), 405, nur_get},
+        {"OPTIONS", client.Options("/api/kanon"), 405, nur_get},
+        {"PATCH", client.Patch("/kanon.js", "x", "text/plain"), 405, nur_get},
+        {"POST 8 MB", client.Post(pfad.c_str(), koerper, "text/plain"), 413, zu_gross},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(f.antwort);
+        EXPECT_EQ(f.antwort->status, f.status);
+        EXPECT_EQ(f.antwort->body, f.fehler);
+    }
 }
 
 } // namespace
