@@ -92,6 +92,13 @@ anfragefehler programmfehler(const programmende& ende, const std::string& progra
     return {500, "", programm + " ist fehlgeschlagen: " + ende.grund()};
 }
 
+// The notes of all voices in the score of the request: lilypond's time and memory grow with them.
+long noten_der_partitur(const graphauftrag& graph, const satzauftrag& satz)
+{
+    const kanonsatz::satz_einstellungen& e = satz.einstellungen;
+    return long(graph.optionen.schema.anz_stim) * e.laenge * (e.rund ? e.durchlaeufe : 1);
+}
+
 } // namespace
 
 std::size_t kanonergebnis::groesse() const
@@ -290,6 +297,12 @@ kanonergebnis werkstatt::kanon_setzen(const graphergebnis& graph, const satzauft
 
 std::shared_ptr<const kanonergebnis> werkstatt::kanon(const graphauftrag& graph_auftrag, const satzauftrag& satz)
 {
+    const long noten = noten_der_partitur(graph_auftrag, satz);
+    if (noten > m_vorgaben.hoechstens_noten)
+        return fehlschlag<kanonergebnis>(413, "laenge",
+                                         "Die Partitur haette " + std::to_string(noten) +
+                                             " Noten, mehr als dieser Server setzt (hoechstens " +
+                                             std::to_string(m_vorgaben.hoechstens_noten) + ").");
     const std::shared_ptr<const graphergebnis> graph = this->graph(graph_auftrag);
     if (!graph->gelungen)
         return fehlschlag<kanonergebnis>(graph->fehler.status, graph->fehler.feld, graph->fehler.fehler);

@@ -322,4 +322,31 @@ TEST(Server, NurGetUndKeinGrosserKoerper)
     }
 }
 
+// A score of more notes in all its voices than the server gives lilypond is refused before any
+// work; one at the limit goes on to the composer (whose refusal of the limits shows it did).
+TEST(Server, PartiturenBisZurGrenzeDerNoten)
+{
+    kanonweb::werkstatt_vorgaben v = vorgaben();
+    v.hoechstens_noten = 48;
+    testserver server(v);
+    const std::string schema = "/api/kanon?stimme=2:4&stimme=4:-7&startwert=1&";
+    const std::vector<fehlerzeile> tabelle = {
+        {"laenge=17", 413, {{"fehler", "Die Partitur haette 51 Noten, mehr als dieser Server setzt (hoechstens 48)."}}},
+        {"rund=1&laenge=8&durchlaeufe=3",
+         413,
+         {{"fehler", "Die Partitur haette 72 Noten, mehr als dieser Server setzt (hoechstens 48)."}}},
+        {"laenge=16&umfang=0&wiederholungen=1", 400, nullptr},
+        {"rund=1&laenge=8&durchlaeufe=2&umfang=0&wiederholungen=1", 400, nullptr},
+    };
+    for (const fehlerzeile& zeile : tabelle) {
+        SCOPED_TRACE(zeile.pfad);
+        const httplib::Result antwort = server.holen(schema + zeile.pfad);
+        ASSERT_TRUE(antwort);
+        EXPECT_EQ(antwort->status, zeile.status) << antwort->body;
+        if (zeile.status == 413) {
+            EXPECT_EQ(json::parse(antwort->body), zeile.antwort);
+        }
+    }
+}
+
 } // namespace
