@@ -13,6 +13,8 @@
 #include "main.h"
 #include "melodiewahl.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -32,6 +34,15 @@ std::shared_ptr<const T> fehlschlag(int status, const std::string& feld, const s
     return ergebnis;
 }
 
+// Gives the memory freed by a job back to the system when it ends: counts and graphs take up to
+// gigabytes, which glibc's arenas of the request threads would otherwise keep.
+struct speicherrueckgabe {
+    speicherrueckgabe() = default;
+    speicherrueckgabe(const speicherrueckgabe&) = delete;
+    speicherrueckgabe& operator=(const speicherrueckgabe&) = delete;
+    ~speicherrueckgabe() { ::malloc_trim(0); }
+};
+
 // `machen` with a place among the jobs; "busy" when none became free, and the failures of memory
 // and of the temporary folder as what they are.
 template <class T>
@@ -41,6 +52,7 @@ std::shared_ptr<const T> mit_platz(auftragsgrenze& grenze, std::chrono::millisec
     const auftragsplatz platz(grenze, wartezeit);
     if (!platz.erhalten())
         return fehlschlag<T>(503, "", ausgelastet);
+    const speicherrueckgabe rueckgabe;
     try {
         return machen();
     } catch (const std::bad_alloc&) {
@@ -227,6 +239,9 @@ std::shared_ptr<const zahlergebnis> werkstatt::anzahl(const graphauftrag& graph_
         return fehlschlag<zahlergebnis>(graph->fehler.status, graph->fehler.feld, graph->fehler.fehler);
     return m_zahlen.holen(satz.schluessel_ohne_startwert, [&]() {
         return mit_platz<zahlergebnis>(m_grenze, m_vorgaben.wartezeit, [&] {
+            const auftragsplatz rechnen(m_rechnen, m_vorgaben.wartezeit);
+            if (!rechnen.erhalten())
+                return fehlschlag<zahlergebnis>(503, "", ausgelastet);
             auto ergebnis = std::make_shared<zahlergebnis>();
             ergebnis->gelungen = true;
             std::istringstream eingabe(graph->graphendatei);
@@ -258,7 +273,11 @@ kanonergebnis werkstatt::kanon_setzen(const graphergebnis& graph, const satzauft
     std::ostringstream meldungen;
     int status = 0;
     {
-        const std::lock_guard<std::mutex> sperre(m_sperre_satz);
+        const auftragsplatz rechnen(m_rechnen, m_vorgaben.wartezeit);
+        if (!rechnen.erhalten()) {
+            ergebnis.fehler = {503, "", ausgelastet};
+            return ergebnis;
+        }
         status = kanonsatz::kanonsatz_ausfuehren(e, aus, meldungen);
     }
     if (status != 0) {

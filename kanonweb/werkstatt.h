@@ -106,8 +106,9 @@ private:
     ergebnisspeicher<kanonergebnis> m_kanons;
     mutable std::mutex m_sperre_fortschritt;
     std::map<std::string, std::shared_ptr<fortschrittszeile>> m_fortschritte; // graphs being built
-    // The composer draws from the process-wide generator of srand/rand: one draw at a time.
-    mutable std::mutex m_sperre_satz;
+    // The composer counts and draws in this process, from the process-wide generator of srand/rand
+    // and with tables of up to gigabytes: one count or draw at a time.
+    mutable auftragsgrenze m_rechnen{1};
 };
 
 } // namespace kanonweb

@@ -349,4 +349,24 @@ TEST(Server, PartiturenBisZurGrenzeDerNoten)
     }
 }
 
+// The composer counts in the server's process with tables of hundreds of megabytes: with places
+// for several jobs, a second count while one runs is still told the server is busy.
+TEST(Server, EineZaehlungZurZeit)
+{
+    testserver server(vorgaben(25000000, 4, std::chrono::milliseconds(50)));
+    const std::string schema = "/api/anzahl?stimme=2:4&stimme=4:-7&sprung=3&laenge=";
+    ASSERT_EQ(server.holen("/api/graph?stimme=2:4&stimme=4:-7&sprung=3")->status, 200);
+    int erste = 0;
+    std::thread erster([&] { erste = server.holen(schema + "14081")->status; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const httplib::Result zweite = server.holen(schema + "14080");
+    erster.join();
+    ASSERT_TRUE(zweite);
+    EXPECT_EQ(erste, 200);
+    EXPECT_EQ(zweite->status, 503);
+    EXPECT_EQ(json::parse(zweite->body),
+              (json{{"fehler", "Der Server ist ausgelastet; bitte in einer Minute noch einmal versuchen."}}));
+    EXPECT_EQ(server.holen(schema + "14080")->status, 200);
+}
+
 } // namespace
