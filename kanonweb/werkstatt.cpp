@@ -111,6 +111,21 @@ long noten_der_partitur(const graphauftrag& graph, const satzauftrag& satz)
     return long(graph.optionen.schema.anz_stim) * e.laenge * (e.rund ? e.durchlaeufe : 1);
 }
 
+// Why a run of the composer failed: the first line of its messages that is neither the count
+// line of --gleichverteilt nor a warning, without the program's name.
+std::string grund_des_satzes(const std::string& meldungen)
+{
+    std::istringstream zeilen(meldungen);
+    std::string zeile;
+    while (std::getline(zeilen, zeile)) {
+        const bool anzahl =
+            zeile.rfind("Der Graph erlaubt ", 0) == 0 && zeile.find(" verschiedene Melodien mit ") != std::string::npos;
+        if (!anzahl && zeile.rfind("Warnung: ", 0) != 0)
+            break;
+    }
+    return zeile.rfind("kanonsatz: ", 0) == 0 ? zeile.substr(11) : zeile;
+}
+
 } // namespace
 
 std::size_t kanonergebnis::groesse() const
@@ -281,10 +296,7 @@ kanonergebnis werkstatt::kanon_setzen(const graphergebnis& graph, const satzauft
         status = kanonsatz::kanonsatz_ausfuehren(e, aus, meldungen);
     }
     if (status != 0) {
-        std::string zeile = ordner.ohne_pfad(meldungen.str().substr(0, meldungen.str().find('\n')));
-        if (zeile.rfind("kanonsatz: ", 0) == 0)
-            zeile.erase(0, 11);
-        ergebnis.fehler = {400, "", zeile};
+        ergebnis.fehler = {400, "", ordner.ohne_pfad(grund_des_satzes(meldungen.str()))};
         return ergebnis;
     }
     const std::vector<std::vector<std::string>> laeufe = {

@@ -214,6 +214,11 @@ TEST(Server, FehlerAlsDeutschesJson)
          400,
          {{"feld", "umfang"},
           {"fehler", "Keine Melodie mit 16 Noten erfuellt die Vorgaben (--umfang 0 --wiederholungen 1)."}}},
+        {"/api/kanon?stimme=2:4&stimme=4:-7&gleichverteilt=1&laenge=1000&startwert=1",
+         400,
+         {{"feld", "laenge"},
+          {"fehler", "Stimme 2 reicht mit dem Ton a'''''''' (MIDI 153) mehr als zwei Oktaven ueber den MIDI-Bereich 0 "
+                     "bis 127 (erlaubt: MIDI -24 bis 151); mit --umfang bleibt die Melodie enger."}}},
         {"/api/graph?stimme=3:7&sprung=7",
          413,
          {{"fehler", "Das Einsatzschema braucht mehr als 2000 Knoten, mehr als dieser Server baut."}}},
