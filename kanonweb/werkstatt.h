@@ -27,7 +27,7 @@ struct werkstatt_vorgaben {
     std::chrono::milliseconds bildzeit{20000};             // for dot
     std::size_t speicher = std::size_t(256) * 1024 * 1024; // bytes of results kept
     int bildgrenze = 300;                                  // largest graph whose picture is drawn
-    long hoechstens_noten = 3000;                          // notes of all voices in a score that lilypond is given
+    long hoechstens_noten = 2000;                          // notes of all voices in a score that lilypond is given
 };
 
 // A built graph, or why it could not be built.
