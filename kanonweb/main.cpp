@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         sigwait(&signale, &signal);
         server.stop();
     });
-    std::cout << "Kanon im Browser: http://" << opt.adresse << ":" << port << "/" << std::endl;
+    std::cout << "Kanon im Browser: " << kanonweb::seitenadresse(opt.adresse, port) << std::endl;
     const bool gelaufen = server.listen_after_bind();
     if (!gelaufen) {
         pthread_kill(waechter.native_handle(), SIGTERM);

@@ -104,4 +104,10 @@ aufrufende optionen_lesen(int argc, char* const* argv, web_optionen& opt, std::o
     return aufrufende::laufen;
 }
 
+std::string seitenadresse(const std::string& adresse, int port)
+{
+    const bool ipv6 = adresse.find(':') != std::string::npos;
+    return "http://" + (ipv6 ? "[" + adresse + "]" : adresse) + ":" + std::to_string(port) + "/";
+}
+
 } // namespace kanonweb

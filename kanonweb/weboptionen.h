@@ -28,4 +28,7 @@ enum class aufrufende {
 // it and the usage line to fehler.
 aufrufende optionen_lesen(int argc, char* const* argv, web_optionen& opt, std::ostream& aus, std::ostream& fehler);
 
+// The address of the page for a browser: "http://ADRESSE:PORT/", an IPv6 address in brackets.
+std::string seitenadresse(const std::string& adresse, int port);
+
 } // namespace kanonweb
