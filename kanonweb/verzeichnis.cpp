@@ -14,9 +14,10 @@ namespace kanonweb {
 
 namespace {
 
-// The options whose values the server chooses: the files, the listing, the counts, the pool.
-const std::set<std::string> graph_vom_server = {"datei",  "bild", "nicht-speichern", "ohne-liste", "zaehlen",
-                                                "knoten", "help", "version"};
+// The options whose values the server chooses: the files, the listing, the counts, the pool and
+// the threads (the graph is the same on any number; the server bounds its jobs by its cores).
+const std::set<std::string> graph_vom_server = {"datei",   "bild", "nicht-speichern", "ohne-liste", "zaehlen", "knoten",
+                                                "threads", "help", "version"};
 const std::set<std::string> kanon_vom_server = {"graph", "ausgabe",     "musicxml", "ohne-lilypond",
                                                 "audio", "nur-zaehlen", "help",     "version"};
 

@@ -76,7 +76,7 @@ TEST(Verzeichnis, JedeOptionKenntIhrProgramm)
         EXPECT_EQ(meldung.find("Unbekannte Option"), std::string::npos) << angabe.name;
         EXPECT_EQ(meldung.find("Fehlender Wert") != std::string::npos, angabe.mit_wert) << angabe.name;
     }
-    for (const char* name : {"datei", "bild", "zaehlen", "knoten", "help"})
+    for (const char* name : {"datei", "bild", "zaehlen", "knoten", "threads", "help"})
         EXPECT_TRUE(option_finden(beide.graph, name)->vom_server) << name;
     for (const char* name : {"graph", "ausgabe", "musicxml", "ohne-lilypond", "audio", "nur-zaehlen"})
         EXPECT_TRUE(option_finden(beide.kanon, name)->vom_server) << name;
@@ -117,6 +117,7 @@ TEST(Anfrage, FehlerNennenIhrFeldMitDerMeldungDerProgramme)
         {schema({{"foo", "1"}}), "foo", "Unbekannter Parameter \"foo\"."},
         {schema({{"datei", "/etc/passwd"}}), "datei", "Den Parameter \"datei\" setzt der Server selbst."},
         {schema({{"audio", "x.wav"}}), "audio", "Den Parameter \"audio\" setzt der Server selbst."},
+        {schema({{"threads", "256"}}), "threads", "Den Parameter \"threads\" setzt der Server selbst."},
         {schema({{"sprung", std::string("3\0", 2)}}), "sprung",
          "Ungueltiger Wert fuer --sprung (er enthaelt ein Nullzeichen)."},
         {schema({{"laenge", "0"}}), "laenge", "Ungueltiger Wert \"0\" fuer --laenge (erlaubt: 1 bis 100000)."},
