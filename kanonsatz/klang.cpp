@@ -119,11 +119,11 @@ std::string klang_rendern(const std::string& midi, const std::string& ziel, cons
     return "Die Audiodatei \"" + ziel + "\" kann nicht ersetzt werden (" + fehlergrund(fehlernummer) + ").";
 }
 
-bool klang_anfertigen(const satz_einstellungen& einstellungen, std::ostream& meldungen)
+bool klang_anfertigen(const satz_einstellungen& einstellungen, bool gesetzt, std::ostream& meldungen)
 {
     if (einstellungen.audio.empty())
         return true;
-    const std::string midi = midi_der_partitur(einstellungen.ausgabe);
+    const std::string midi = gesetzt ? midi_der_partitur(einstellungen.ausgabe) : "";
     const std::string fehler =
         midi.empty()
             ? "Keine MIDI-Datei von lilypond; die Audiodatei \"" + einstellungen.audio + "\" wurde nicht erzeugt."

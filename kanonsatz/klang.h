@@ -30,9 +30,9 @@ std::vector<std::string> fluidsynth_aufruf(const std::string& midi, const std::s
 std::string klang_rendern(const std::string& midi, const std::string& ziel, const std::string& ordner,
                           std::chrono::milliseconds zeitgrenze);
 
-// With --audio, renders the MIDI file lilypond wrote beside the score into einstellungen.audio;
-// true when nothing was asked or the file was written, else false after one German line on
-// meldungen.
-bool klang_anfertigen(const satz_einstellungen& einstellungen, std::ostream& meldungen);
+// With --audio, renders the MIDI file lilypond wrote beside the score into einstellungen.audio,
+// only when lilypond engraved it (gesetzt): a failed run may leave a MIDI file of its own; true
+// when nothing was asked or the file was written, else false after one German line on meldungen.
+bool klang_anfertigen(const satz_einstellungen& einstellungen, bool gesetzt, std::ostream& meldungen);
 
 } // namespace kanonsatz

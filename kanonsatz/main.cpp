@@ -81,8 +81,8 @@ int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen, std::ostream& 
         if (!schreibe_musicxml_datei(satz, einstellungen.musicxml, meldungen))
             return 2;
     }
-    notensatz_anfertigen(einstellungen, aus, meldungen);
-    return klang_anfertigen(einstellungen, meldungen) ? 0 : 2;
+    const bool gesetzt = notensatz_anfertigen(einstellungen, aus, meldungen);
+    return klang_anfertigen(einstellungen, gesetzt, meldungen) ? 0 : 2;
 }
 
 int kanonsatz_ausfuehren(const satz_einstellungen& einstellungen)

@@ -135,8 +135,8 @@ void alte_notensatzdateien_entfernen(const std::string& partitur)
 // engraving failed, removes the PDF and MIDI files older than the score (an earlier score's)
 // and says so on meldungen. The status of system and waitpid is a wait status: an exit status
 // or the ending signal. The command interpreter starts with the default actions of SIGPIPE and
-// SIGXFSZ, as lilypond does.
-void notensatz_starten(const satz_einstellungen& einstellungen, std::ostream& meldungen)
+// SIGXFSZ, as lilypond does. True when lilypond succeeded.
+bool notensatz_starten(const satz_einstellungen& einstellungen, std::ostream& meldungen)
 {
     int fehlernummer = 0;
     int status = 0;
@@ -155,10 +155,11 @@ void notensatz_starten(const satz_einstellungen& einstellungen, std::ostream& me
     else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
         grund = "Exit-Status " + std::to_string(WEXITSTATUS(status)) + ".";
     if (grund.empty())
-        return;
+        return true;
     alte_notensatzdateien_entfernen(einstellungen.ausgabe);
     meldungen << "Notensatz durch Lilypond fehlgeschlagen: " << grund << " Es wurden keine PDF- und MIDI-Datei erzeugt."
               << std::endl;
+    return false;
 }
 
 // Engraving thousands of bars takes lilypond minutes; the user hears why before it starts.
@@ -172,18 +173,18 @@ void langen_notensatz_ankuendigen(const satz_einstellungen& einstellungen, std::
 
 } // namespace
 
-void notensatz_anfertigen(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen)
+bool notensatz_anfertigen(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen)
 {
     if (einstellungen.ohne_lilypond)
-        return;
+        return false;
     if (!mit_notensatz(einstellungen)) {
         meldungen << "Die Notensatzdatei \"" << einstellungen.ausgabe
                   << "\" ist keine gewoehnliche Datei; lilypond wird nicht gestartet." << std::endl;
-        return;
+        return false;
     }
     langen_notensatz_ankuendigen(einstellungen, meldungen);
     aus << "Konvertierung durch Lilypond" << std::endl;
-    notensatz_starten(einstellungen, meldungen);
+    return notensatz_starten(einstellungen, meldungen);
 }
 
 } // namespace kanonsatz

@@ -14,7 +14,7 @@ namespace kanonsatz {
 // with an argument list in the score's folder. "Konvertierung durch Lilypond" goes to
 // aus first, a note on long engravings above 2000 notes to meldungen. When engraving
 // fails, the PDF and MIDI files older than the score (an earlier score's) are removed and the
-// failure is named on meldungen; the run goes on either way.
-void notensatz_anfertigen(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen);
+// failure is named on meldungen; the run goes on either way. True when lilypond engraved the score.
+bool notensatz_anfertigen(const satz_einstellungen& einstellungen, std::ostream& aus, std::ostream& meldungen);
 
 } // namespace kanonsatz

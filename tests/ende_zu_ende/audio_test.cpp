@@ -91,4 +91,24 @@ TEST_F(Audio, FehlendesFluidsynthNenntDasPaket)
     EXPECT_FALSE(ort.gibt_es("kanon.wav"));
 }
 
+// A lilypond that fails after writing its MIDI file (as when the disk fills while it writes the
+// PDF): the run says no MIDI file was made, so no audio is rendered from the one left, and the
+// status is that of a failed output.
+TEST_F(Audio, MisslungenerNotensatzGibtKeinenKlang)
+{
+    const std::string bin = ort.pfad() + "/bin";
+    std::filesystem::create_directory(bin);
+    ort.schreibe("bin/lilypond", "#!/bin/sh\n/usr/bin/lilypond \"$@\" >/dev/null 2>&1\nexit 1\n");
+    std::filesystem::permissions(bin + "/lilypond", std::filesystem::perms::owner_all);
+    const ergebnis lauf =
+        ort.fuehre_aus({KANONSATZ, "--startwert", "7", "--audio", "kanon.wav"}, "", {{"PATH", bin + ":/usr/bin:/bin"}});
+    EXPECT_EQ(lauf.status, 2);
+    EXPECT_NE(lauf.ausgabe.find("Notensatz durch Lilypond fehlgeschlagen: Exit-Status 1. Es wurden keine PDF- und "
+                                "MIDI-Datei erzeugt.\nkanonsatz: Keine MIDI-Datei von lilypond; die Audiodatei "
+                                "\"kanon.wav\" wurde nicht erzeugt.\n"),
+              std::string::npos)
+        << lauf.ausgabe;
+    EXPECT_FALSE(ort.gibt_es("kanon.wav"));
+}
+
 } // namespace
