@@ -214,7 +214,7 @@ TEST(Server, FehlerAlsDeutschesJson)
          400,
          {{"feld", "umfang"},
           {"fehler", "Keine Melodie mit 16 Noten erfuellt die Vorgaben (--umfang 0 --wiederholungen 1)."}}},
-        {"/api/kanon?stimme=2:4&stimme=4:-7&gleichverteilt=1&laenge=1000&startwert=1",
+        {"/api/kanon?stimme=2:4&stimme=4:-7&gleichverteilt=1&laenge=660&startwert=2",
          400,
          {{"feld", "laenge"},
           {"fehler", "Stimme 2 reicht mit dem Ton a'''''''' (MIDI 153) mehr als zwei Oktaven ueber den MIDI-Bereich 0 "
