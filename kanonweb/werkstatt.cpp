@@ -58,7 +58,7 @@ std::shared_ptr<const T> mit_platz(auftragsgrenze& grenze, std::chrono::millisec
     } catch (const std::bad_alloc&) {
         return fehlschlag<T>(503, "", "Arbeitsspeicher reicht nicht.");
     } catch (const std::runtime_error&) {
-        return fehlschlag<T>(503, "", "Auf dem Server laesst sich kein temporaerer Ordner anlegen.");
+        return fehlschlag<T>(503, "", "Auf dem Server laesst sich kein temporaerer Ordner anlegen oder beschreiben.");
     }
 }
 
