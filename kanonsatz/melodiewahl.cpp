@@ -10,6 +10,7 @@
 #include "fortschritt.h"
 #include "melodiezaehlung.h"
 #include "melodievorgaben.h"
+#include "rundweg.h"
 
 namespace kanonsatz {
 
@@ -162,10 +163,22 @@ bool stufenweise_ziehen(const graph& kanongraph, const wegvorgaben& weg, int lae
     return false;
 }
 
-// A round or a cadence: only the level-by-level walk knows the first node and the last steps.
+// A round or a cadence: the tables per first node, or where they do not serve (short melodies
+// with a cadence, tables too large) the level-by-level walk, which draws alike.
 bool mit_schluss_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
                         std::ostream* terminal, std::ostream& meldungen)
 {
+    {
+        const rundweg tabellen(kanongraph, weg.vorgaben, laenge, weg.rand);
+        if (tabellen.vollstaendig()) {
+            if (!tabellen.moeglich()) {
+                keine_melodie(weg, laenge, meldungen);
+                return false;
+            }
+            melodie = tabellen.ziehen(quelle);
+            return true;
+        }
+    }
     const melodiezaehlung stufen(kanongraph, weg.vorgaben, laenge, melodiezaehlung::art::wege, zaehlgrenzen(), terminal,
                                  weg.rand);
     if (stufen.vollstaendig())
