@@ -11,6 +11,7 @@
 #include "melodiezaehlung.h"
 #include "melodievorgaben.h"
 #include "rundweg.h"
+#include "rundzaehlung.h"
 
 namespace kanonsatz {
 
@@ -71,20 +72,37 @@ void keine_melodie(const wegvorgaben& weg, int laenge, std::ostream& meldungen)
                   << "Sackgasse." << std::endl;
 }
 
+// The exact counts of a run: per first node for rounds where counting walks counts melodies,
+// else level by level; both draw alike.
+struct melodienauswahl {
+    std::unique_ptr<rundzaehlung> runden;
+    std::unique_ptr<melodiezaehlung> stufen;
+
+    const mpz_class& anzahl() const { return runden ? runden->anzahl() : stufen->anzahl(); }
+    folge ziehen(zufall& quelle) const { return runden ? runden->ziehen(quelle) : stufen->ziehen(quelle); }
+};
+
 // The exact counts of the distinct melodies, or nullptr after the message why they do not fit
 // (naming the longest length that does). terminal: where a progress line may go.
-std::unique_ptr<melodiezaehlung> melodien_erfassen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
+std::unique_ptr<melodienauswahl> melodien_erfassen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
                                                    std::ostream* terminal, std::ostream& meldungen)
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
-    auto auswahl = std::make_unique<melodiezaehlung>(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien,
-                                                     zaehlgrenzen(), terminal, weg.rand);
-    if (auswahl->vollstaendig())
+    auto auswahl = std::make_unique<melodienauswahl>();
+    if (vorgaben.rund()) {
+        auswahl->runden = std::make_unique<rundzaehlung>(kanongraph, vorgaben, laenge, weg.rand);
+        if (auswahl->runden->vollstaendig())
+            return auswahl;
+        auswahl->runden.reset();
+    }
+    auswahl->stufen = std::make_unique<melodiezaehlung>(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien,
+                                                        zaehlgrenzen(), terminal, weg.rand);
+    const melodiezaehlung& stufen = *auswahl->stufen;
+    if (stufen.vollstaendig())
         return auswahl;
-    const int hoechstens = auswahl->hoechste_laenge(kanongraph, vorgaben);
+    const int hoechstens = stufen.hoechste_laenge(kanongraph, vorgaben);
     if (hoechstens < 2)
-        meldungen << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl->grund() << ")."
-                  << std::endl;
+        meldungen << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << stufen.grund() << ")." << std::endl;
     else
         meldungen << "Die Laenge " << laenge << " ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross "
                   << "(hoechstens " << hoechstens << " Noten)." << std::endl;
@@ -92,10 +110,10 @@ std::unique_ptr<melodiezaehlung> melodien_erfassen(const graph& kanongraph, cons
 }
 
 // The same, or nullptr after the message why there are none either.
-std::unique_ptr<melodiezaehlung> melodien_abzaehlen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
+std::unique_ptr<melodienauswahl> melodien_abzaehlen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
                                                     std::ostream& meldungen)
 {
-    std::unique_ptr<melodiezaehlung> auswahl =
+    std::unique_ptr<melodienauswahl> auswahl =
         melodien_erfassen(kanongraph, weg, laenge, fortschritt_terminal(), meldungen);
     if (!auswahl || sgn(auswahl->anzahl()) != 0)
         return auswahl;
@@ -107,7 +125,7 @@ std::unique_ptr<melodiezaehlung> melodien_abzaehlen(const graph& kanongraph, con
 }
 
 // The count line: "Der Graph erlaubt N verschiedene Melodien mit L Noten ...".
-void anzahl_nennen(const melodiezaehlung& auswahl, const melodievorgaben& vorgaben, int laenge, std::ostream& aus)
+void anzahl_nennen(const melodienauswahl& auswahl, const melodievorgaben& vorgaben, int laenge, std::ostream& aus)
 {
     aus << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << laenge << " Noten"
         << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
@@ -117,7 +135,7 @@ void anzahl_nennen(const melodiezaehlung& auswahl, const melodievorgaben& vorgab
 bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
                            std::ostream& meldungen)
 {
-    const std::unique_ptr<melodiezaehlung> auswahl = melodien_abzaehlen(kanongraph, weg, laenge, meldungen);
+    const std::unique_ptr<melodienauswahl> auswahl = melodien_abzaehlen(kanongraph, weg, laenge, meldungen);
     if (!auswahl)
         return false;
     anzahl_nennen(*auswahl, weg.vorgaben, laenge, meldungen);
@@ -246,7 +264,7 @@ bool melodien_zaehlen(const satz_einstellungen& einstellungen, const kanondaten&
     if (!schluss_beurteilbar(einstellungen, daten, meldungen))
         return false;
     const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
-    const std::unique_ptr<melodiezaehlung> auswahl =
+    const std::unique_ptr<melodienauswahl> auswahl =
         melodien_abzaehlen(*daten.kanongraph, weg, einstellungen.laenge, meldungen);
     if (!auswahl)
         return false;
@@ -260,7 +278,7 @@ bool melodienanzahl(const satz_einstellungen& einstellungen, const kanondaten& d
     if (!schluss_beurteilbar(einstellungen, daten, meldungen))
         return false;
     const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
-    const std::unique_ptr<melodiezaehlung> auswahl =
+    const std::unique_ptr<melodienauswahl> auswahl =
         melodien_erfassen(*daten.kanongraph, weg, einstellungen.laenge, nullptr, meldungen);
     if (!auswahl)
         return false;

@@ -6,6 +6,7 @@
 
 #include "testhilfe.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -15,12 +16,14 @@
 #include "kanondaten.h"
 #include "melodiezaehlung.h"
 #include "rundweg.h"
+#include "rundzaehlung.h"
 
 using namespace kanonsatz;
 
 namespace {
 
-// Small graphs with shared steps, repeated successors, loops, and rims on some of them.
+// Small graphs with shared steps, loops, and rims on some of them; in half of them the
+// successors of a node carry different steps, else successors may repeat or share a step.
 struct zufallsfall {
     std::unique_ptr<graph> kanongraph;
     randknoten rand;
@@ -32,11 +35,24 @@ zufallsfall zufallsgraph(std::mt19937& erzeuger)
     zufallsfall fall;
     const int n = wuerfel(1, 9);
     fall.kanongraph = std::make_unique<graph>(n);
+    std::vector<int> schritte;
+    std::vector<std::vector<int>> nachfolger;
     for (int k = 0; k < n; ++k) {
-        std::vector<int> nachfolger;
+        schritte.push_back(wuerfel(-3, 3));
+        nachfolger.emplace_back();
         for (int i = wuerfel(0, 4); i > 0; --i)
-            nachfolger.push_back(wuerfel(0, n - 1));
-        fall.kanongraph->einfuegen(k, knoten(wuerfel(-3, 3), static_cast<int>(nachfolger.size()), nachfolger.data()));
+            nachfolger.back().push_back(wuerfel(0, n - 1));
+    }
+    const bool verschieden = wuerfel(0, 1) == 0;
+    for (int k = 0; k < n; ++k) {
+        std::vector<int> eigene;
+        for (int j : nachfolger[static_cast<std::size_t>(k)])
+            if (!verschieden || std::none_of(eigene.begin(), eigene.end(), [&](int i) {
+                    return schritte[static_cast<std::size_t>(i)] == schritte[static_cast<std::size_t>(j)];
+                }))
+                eigene.push_back(j);
+        fall.kanongraph->einfuegen(
+            k, knoten(schritte[static_cast<std::size_t>(k)], static_cast<int>(eigene.size()), eigene.data()));
     }
     if (wuerfel(0, 2) == 0)
         for (int k = 0; k < n; ++k) {
@@ -88,10 +104,35 @@ void vergleichen(const graph& kanongraph, const melodievorgaben& vorgaben, int l
     }
 }
 
+// The counts per first node and the level-by-level counts agree for a round of laenge notes,
+// wherever the former serve: the number, and for each seed the fair draw and the next number of
+// the source after it. True when they served.
+bool zaehlungen_vergleichen(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge,
+                            const randknoten& rand, int startwert, const std::string& fall)
+{
+    const rundzaehlung schnell(kanongraph, vorgaben, laenge, rand);
+    if (!schnell.vollstaendig())
+        return false;
+    const melodiezaehlung stufen(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien, zaehlgrenzen(), nullptr,
+                                 rand);
+    EXPECT_TRUE(stufen.vollstaendig()) << fall;
+    EXPECT_EQ(schnell.anzahl(), stufen.anzahl()) << fall;
+    for (int zug = 0; zug < 3 && sgn(stufen.anzahl()) != 0; ++zug) {
+        zufall alt(static_cast<std::uint32_t>(startwert + zug));
+        const std::vector<int> erwartet = werte(stufen.ziehen(alt));
+        const int danach_alt = alt.zufallszahl();
+        zufall neu(static_cast<std::uint32_t>(startwert + zug));
+        EXPECT_EQ(werte(schnell.ziehen(neu)), erwartet) << fall << ", Startwert " << startwert + zug;
+        EXPECT_EQ(neu.zufallszahl(), danach_alt) << fall;
+    }
+    return true;
+}
+
 TEST(Rundweg, WieDerStufenweiseWegAufZufallsgraphen)
 {
     std::mt19937 erzeuger(20261224);
     int moegliche = 0;
+    int gezaehlt = 0;
     for (int fall = 0; fall < 3000; ++fall) {
         const zufallsfall g = zufallsgraph(erzeuger);
         const melodievorgaben vorgaben = zufallsvorgaben(erzeuger);
@@ -101,10 +142,16 @@ TEST(Rundweg, WieDerStufenweiseWegAufZufallsgraphen)
         vergleichen(*g.kanongraph, vorgaben, laenge, g.rand, fall,
                     "Fall " + std::to_string(fall) + " (" + vorgaben.beschreibung() + ", " + std::to_string(laenge) +
                         " Noten)");
+        if (vorgaben.rund())
+            gezaehlt += zaehlungen_vergleichen(*g.kanongraph, vorgaben, laenge, g.rand, fall,
+                                               "Fall " + std::to_string(fall) + " gezaehlt")
+                            ? 1
+                            : 0;
         if (testing::Test::HasFailure())
             return;
     }
-    EXPECT_GT(moegliche, 300); // the cases are not all without a melody
+    EXPECT_GT(moegliche, 200); // the cases are not all without a melody
+    EXPECT_GT(gezaehlt, 300);  // nor all where counting walks would not count melodies
 }
 
 kanondaten laden(const std::string& name)
@@ -131,10 +178,16 @@ TEST(Rundweg, WieDerStufenweiseWegAufGraphenDesBaumeisters)
     for (const char* name : {"graph_strasse.txt", "graph_tonal.txt", "graph_schlussmarken.txt"}) {
         const kanondaten daten = laden(name);
         for (const melodievorgaben& vorgaben : vorgabensaetze)
-            for (int laenge : {9, 16, 30})
-                vergleichen(*daten.kanongraph, vorgaben, laenge, randknoten_von(daten, 0, laenge), laenge,
-                            std::string(name) + " (" + vorgaben.beschreibung() + ", " + std::to_string(laenge) +
-                                " Noten)");
+            for (int laenge : {9, 16, 30}) {
+                const std::string fall =
+                    std::string(name) + " (" + vorgaben.beschreibung() + ", " + std::to_string(laenge) + " Noten)";
+                vergleichen(*daten.kanongraph, vorgaben, laenge, randknoten_von(daten, 0, laenge), laenge, fall);
+                if (vorgaben.rund() && laenge < 30) {
+                    EXPECT_TRUE(zaehlungen_vergleichen(*daten.kanongraph, vorgaben, laenge,
+                                                       randknoten_von(daten, 0, laenge), laenge, fall))
+                        << fall;
+                }
+            }
     }
 }
 
