@@ -40,25 +40,26 @@ bool rundweg::moeglich() const
 
 // The first nodes of the block from place `erster` to which an ending on `letzter` at `ton`
 // closes; without a round the block's one bit, which stands for every first node.
-std::uint64_t rundweg::schlussbits(int erster, int letzter, int ton) const
+rundweg::wort rundweg::schlussbits(int erster, int letzter, int ton) const
 {
     if (!m_raum.rund())
         return 1;
-    std::uint64_t bits = 0;
+    wort bits = 0;
     for (int j : m_raum.nachfolger(letzter)) {
         if (m_raum.schritt(j) != -ton)
             continue;
         for (int a : m_raum.nachfolger(j)) {
             const int platz = m_raum.platz(a) - erster;
             if (platz >= 0 && platz < blockgroesse)
-                bits |= std::uint64_t{1} << platz;
+                bits |= wort{1} << platz;
         }
     }
     return bits;
 }
 
 // Computes the levels of the block of first nodes from place `erster`, from the cadence's steps
-// up to laenge - 2 remaining nodes; je_ebene(rest, tabelle) sees each.
+// up to laenge - 2 remaining nodes or the first that equals the one below it; je_ebene(rest,
+// tabelle, letzte) sees each, letzte true for the one that stands for all above.
 template <class F>
 void rundweg::ebenen_rechnen(int erster, F&& je_ebene) const
 {
@@ -70,15 +71,22 @@ void rundweg::ebenen_rechnen(int erster, F&& je_ebene) const
             for (const schlussstueck* p = m_raum.stuecke_anfang(static_cast<int>(k), static_cast<int>(q));
                  p != m_raum.stuecke_ende(static_cast<int>(k), static_cast<int>(q)); ++p)
                 jetzt[k * w + q] |= schlussbits(erster, p->letzter, p->ton);
-    je_ebene(m_raum.gedaechtnis(), jetzt);
+    je_ebene(m_raum.gedaechtnis(), jetzt, m_raum.gedaechtnis() == m_raum.laenge() - 2);
     tabelle naechste(n * w, 0);
+    std::vector<char> belegt(n); // per node: whether its row of the level below holds a bit
+    std::size_t vorher = static_cast<std::size_t>(m_raum.aktive_schluessel(m_raum.gedaechtnis()));
     for (int rest = m_raum.gedaechtnis() + 1; rest <= m_raum.laenge() - 2; ++rest) {
         const auto aktiv = static_cast<std::size_t>(m_raum.aktive_schluessel(rest));
         std::fill(naechste.begin(), naechste.end(), 0);
         for (std::size_t k = 0; k < n; ++k)
+            belegt[k] = std::any_of(jetzt.begin() + static_cast<long>(k * w),
+                                    jetzt.begin() + static_cast<long>(k * w + vorher), [](wort x) { return x != 0; });
+        for (std::size_t k = 0; k < n; ++k)
             for (int j : m_raum.nachfolger(static_cast<int>(k))) {
-                const std::uint64_t* von = jetzt.data() + static_cast<std::size_t>(j) * w;
-                std::uint64_t* hin = naechste.data() + k * w;
+                if (!belegt[static_cast<std::size_t>(j)])
+                    continue;
+                const wort* von = jetzt.data() + static_cast<std::size_t>(j) * w;
+                wort* hin = naechste.data() + k * w;
                 const int schritt = m_raum.schritt(j);
                 for (std::size_t q = 0; q < aktiv; ++q) {
                     const int z = m_raum.weiter(static_cast<int>(q), schritt);
@@ -86,8 +94,12 @@ void rundweg::ebenen_rechnen(int erster, F&& je_ebene) const
                         hin[q] |= von[z];
                 }
             }
+        const bool fest = aktiv == w && vorher == w && jetzt == naechste;
         jetzt.swap(naechste);
-        je_ebene(rest, jetzt);
+        vorher = aktiv;
+        je_ebene(rest, jetzt, fest || rest == m_raum.laenge() - 2);
+        if (fest)
+            return;
     }
 }
 
@@ -100,8 +112,8 @@ void rundweg::anfaenge_pruefen()
     const int bloecke = m_raum.rund() ? static_cast<int>(anfaenge.size() + blockgroesse - 1) / blockgroesse : 1;
     for (int b = 0; b < bloecke; ++b) {
         const int erster = b * blockgroesse;
-        ebenen_rechnen(erster, [&](int rest, const tabelle& t) {
-            if (rest != m_raum.laenge() - 2)
+        ebenen_rechnen(erster, [&](int, const tabelle& t, bool letzte) {
+            if (!letzte)
                 return;
             for (std::size_t i = 0; i < anfaenge.size(); ++i) {
                 const int a = anfaenge[i];
@@ -121,7 +133,7 @@ bool rundweg::fortsetzbar(int anfang, const std::vector<std::vector<std::uint64_
                           const melodievorgaben::stand& s, int q, int rest) const
 {
     if (rest >= m_raum.gedaechtnis())
-        return q >= 0 && bit(ebenen[static_cast<std::size_t>(rest)],
+        return q >= 0 && bit(ebenen[std::min(static_cast<std::size_t>(rest), ebenen.size() - 1)],
                              static_cast<std::size_t>(k) * m_raum.schluesselzahl() + static_cast<std::size_t>(q));
     bool ja = false;
     m_raum.enden_suchen(k, s, rest, [&](int letzter, int ton) { ja = ja || m_raum.schliesst(anfang, letzter, ton); });
@@ -139,12 +151,13 @@ folge rundweg::ziehen(zufall& quelle) const
     // The levels of the first node drawn, one bit per (node, key).
     const int platz = m_raum.rund() ? m_raum.platz(anfang) : 0;
     const int erster = platz - platz % blockgroesse;
-    std::vector<std::vector<std::uint64_t>> ebenen(static_cast<std::size_t>(m_raum.laenge() - 1));
-    ebenen_rechnen(erster, [&](int rest, const tabelle& t) {
-        std::vector<std::uint64_t>& bits = ebenen[static_cast<std::size_t>(rest)];
+    std::vector<std::vector<std::uint64_t>> ebenen;
+    ebenen_rechnen(erster, [&](int rest, const tabelle& t, bool) {
+        ebenen.resize(static_cast<std::size_t>(rest) + 1);
+        std::vector<std::uint64_t>& bits = ebenen.back();
         bits.assign((t.size() + 63) / 64, 0);
         for (std::size_t i = 0; i < t.size(); ++i)
-            bits[i / 64] |= (t[i] >> (platz - erster) & 1) << (i % 64);
+            bits[i / 64] |= static_cast<std::uint64_t>(t[i] >> (platz - erster) & 1) << (i % 64);
     });
     std::vector<int> werte{0, m_raum.schritt(anfang)};
     melodievorgaben::stand s = melodievorgaben::anfang();

@@ -20,7 +20,8 @@ namespace kanonsatz {
 // r equal to the cadence's steps. A word of level r at (node, key) holds a bit per first node of
 // its block: set when a melody begun on that node, standing on the node in the key, can still be
 // finished and, for a round, closed back to it. Without a round one bit stands for every first
-// node.
+// node. Once a level equals the one below it over every key, every higher level equals it too
+// on the states a melody can reach, and the levels stop there.
 class rundweg
 {
 public:
@@ -46,9 +47,10 @@ public:
     folge ziehen(zufall& quelle) const;
 
 private:
-    using tabelle = std::vector<std::uint64_t>; // one word per node and key
+    using wort = std::uint64_t;        // a bit per first node of a block
+    using tabelle = std::vector<wort>; // one word per node and key
 
-    std::uint64_t schlussbits(int erster, int letzter, int ton) const;
+    wort schlussbits(int erster, int letzter, int ton) const;
     template <class F>
     void ebenen_rechnen(int erster, F&& je_ebene) const;
     void anfaenge_pruefen();
