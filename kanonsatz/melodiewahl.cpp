@@ -83,15 +83,16 @@ struct melodienauswahl {
 };
 
 // The exact counts of the distinct melodies, or nullptr after the message why they do not fit
-// (naming the longest length that does). terminal: where a progress line may go.
+// (naming the longest length that does). terminal: where a progress line may go. ziehen: a
+// draw follows.
 std::unique_ptr<melodienauswahl> melodien_erfassen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
-                                                   std::ostream* terminal, std::ostream& meldungen)
+                                                   bool ziehen, std::ostream* terminal, std::ostream& meldungen)
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
     auto auswahl = std::make_unique<melodienauswahl>();
     if (vorgaben.rund()) {
         auswahl->runden = std::make_unique<rundzaehlung>(kanongraph, vorgaben, laenge, weg.rand);
-        if (auswahl->runden->vollstaendig())
+        if (auswahl->runden->vollstaendig() && (!ziehen || auswahl->runden->ziehbar()))
             return auswahl;
         auswahl->runden.reset();
     }
@@ -111,10 +112,10 @@ std::unique_ptr<melodienauswahl> melodien_erfassen(const graph& kanongraph, cons
 
 // The same, or nullptr after the message why there are none either.
 std::unique_ptr<melodienauswahl> melodien_abzaehlen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
-                                                    std::ostream& meldungen)
+                                                    bool ziehen, std::ostream& meldungen)
 {
     std::unique_ptr<melodienauswahl> auswahl =
-        melodien_erfassen(kanongraph, weg, laenge, fortschritt_terminal(), meldungen);
+        melodien_erfassen(kanongraph, weg, laenge, ziehen, fortschritt_terminal(), meldungen);
     if (!auswahl || sgn(auswahl->anzahl()) != 0)
         return auswahl;
     if (weg.vorgaben.keine() && weg.rand.beschreibung.empty())
@@ -135,7 +136,7 @@ void anzahl_nennen(const melodienauswahl& auswahl, const melodievorgaben& vorgab
 bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
                            std::ostream& meldungen)
 {
-    const std::unique_ptr<melodienauswahl> auswahl = melodien_abzaehlen(kanongraph, weg, laenge, meldungen);
+    const std::unique_ptr<melodienauswahl> auswahl = melodien_abzaehlen(kanongraph, weg, laenge, true, meldungen);
     if (!auswahl)
         return false;
     anzahl_nennen(*auswahl, weg.vorgaben, laenge, meldungen);
@@ -265,7 +266,7 @@ bool melodien_zaehlen(const satz_einstellungen& einstellungen, const kanondaten&
         return false;
     const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
     const std::unique_ptr<melodienauswahl> auswahl =
-        melodien_abzaehlen(*daten.kanongraph, weg, einstellungen.laenge, meldungen);
+        melodien_abzaehlen(*daten.kanongraph, weg, einstellungen.laenge, false, meldungen);
     if (!auswahl)
         return false;
     anzahl_nennen(*auswahl, weg.vorgaben, einstellungen.laenge, ausgabe);
@@ -279,7 +280,7 @@ bool melodienanzahl(const satz_einstellungen& einstellungen, const kanondaten& d
         return false;
     const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
     const std::unique_ptr<melodienauswahl> auswahl =
-        melodien_erfassen(*daten.kanongraph, weg, einstellungen.laenge, nullptr, meldungen);
+        melodien_erfassen(*daten.kanongraph, weg, einstellungen.laenge, false, nullptr, meldungen);
     if (!auswahl)
         return false;
     anzahl = auswahl->anzahl();

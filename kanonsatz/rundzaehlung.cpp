@@ -121,8 +121,9 @@ rundzaehlung::rundzaehlung(const graph& kanongraph, const melodievorgaben& vorga
     for (int a : m_raum.anfaenge())
         ++gleiche[static_cast<std::size_t>(m_raum.schritt(a) + 7)];
     const long meiste = *std::max_element(gleiche.begin(), gleiche.end());
-    if (block < 1 || meiste * je_anfang / 2 * (laenge - 1) > m_speicher)
+    if (block < 1)
         return;
+    m_ziehbar = meiste * je_anfang / 2 * (laenge - 1) <= m_speicher;
     m_je_anfang.assign(static_cast<std::size_t>(m_raum.knotenzahl()), 0);
     const std::vector<int>& anfaenge = m_raum.anfaenge();
     zahl summe = 0;

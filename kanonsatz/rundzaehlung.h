@@ -38,10 +38,13 @@ public:
     // the cadence's steps and two, or the counts would not fit; melodiezaehlung is then the one
     // to take.
     bool vollstaendig() const { return m_vollstaendig; }
+    // False when the counts that a draw keeps for every level would not fit (the number itself
+    // is there all the same).
+    bool ziehbar() const { return m_ziehbar; }
     // The number of distinct rounds. REQUIRES: vollstaendig().
     const mpz_class& anzahl() const { return m_anzahl; }
     // Every round equally likely, with the numbers melodiezaehlung draws from the same source.
-    // REQUIRES: vollstaendig() and anzahl() > 0.
+    // REQUIRES: ziehbar() and anzahl() > 0.
     folge ziehen(zufall& quelle) const;
 
 private:
@@ -57,6 +60,7 @@ private:
     std::vector<zahl> m_je_anfang; // per node: the rounds begun on it
     mpz_class m_anzahl;
     bool m_vollstaendig = false;
+    bool m_ziehbar = false;
 };
 
 } // namespace kanonsatz

@@ -113,11 +113,12 @@ bool zaehlungen_vergleichen(const graph& kanongraph, const melodievorgaben& vorg
     const rundzaehlung schnell(kanongraph, vorgaben, laenge, rand);
     if (!schnell.vollstaendig())
         return false;
+    EXPECT_TRUE(schnell.ziehbar()) << fall; // small enough to draw from
     const melodiezaehlung stufen(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien, zaehlgrenzen(), nullptr,
                                  rand);
     EXPECT_TRUE(stufen.vollstaendig()) << fall;
     EXPECT_EQ(schnell.anzahl(), stufen.anzahl()) << fall;
-    for (int zug = 0; zug < 3 && sgn(stufen.anzahl()) != 0; ++zug) {
+    for (int zug = 0; zug < 3 && sgn(stufen.anzahl()) != 0 && schnell.ziehbar(); ++zug) {
         zufall alt(static_cast<std::uint32_t>(startwert + zug));
         const std::vector<int> erwartet = werte(stufen.ziehen(alt));
         const int danach_alt = alt.zufallszahl();
