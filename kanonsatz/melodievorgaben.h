@@ -46,7 +46,7 @@ public:
     {
         return m_umfang < 0 && m_wiederholungen < 0 && !m_schluss_auf_anfang && !m_rund && m_kadenz.empty();
     }
-    // True when a round or a cadence is asked for, which only the level-by-level walk follows.
+    // True when a round or a cadence is asked for, which the walk follows over first nodes.
     bool mit_schluss() const { return m_rund || !m_kadenz.empty(); }
     bool rund() const { return m_rund; }
     // The steps a cadence remembers (the largest rhythmic distance, at least 1); 0 without one.

@@ -39,6 +39,8 @@ public:
     bool vollstaendig() const { return m_raum.vollstaendig(); }
     // Whether an allowed melody of the length exists. REQUIRES: vollstaendig().
     bool moeglich() const;
+    // Whether node k begins an allowed melody. REQUIRES: vollstaendig().
+    bool beginnt(int k) const { return m_startbar[static_cast<std::size_t>(k)] != 0; }
 
     // The melody melodiezaehlung (art::wege) draws for the same source: the first node
     // uniformly among those that begin an allowed melody, each further node uniformly among the

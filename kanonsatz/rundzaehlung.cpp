@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "melodiezaehlung.h"
+#include "rundweg.h"
 
 namespace kanonsatz {
 
@@ -114,18 +115,25 @@ rundzaehlung::rundzaehlung(const graph& kanongraph, const melodievorgaben& vorga
 {
     if (!m_raum.vollstaendig() || !schritte_verschieden(m_raum) || !zahlen_passen(m_raum) || paarkreis(m_raum))
         return;
+    // Only the first nodes that begin some round are counted, as rundweg finds them.
+    const rundweg weg(kanongraph, vorgaben, laenge, rand);
+    if (!weg.vollstaendig())
+        return;
+    for (int a : m_raum.anfaenge())
+        if (weg.beginnt(a))
+            m_anfaenge.push_back(a);
     // The first nodes counted at once, and the most of one step, which the draw holds at every level.
     const long je_anfang = 32L * m_raum.knotenzahl() * static_cast<long>(m_raum.schluesselzahl());
     const long block = m_speicher / std::max(je_anfang, 1L);
     std::vector<long> gleiche(15, 0);
-    for (int a : m_raum.anfaenge())
+    for (int a : m_anfaenge)
         ++gleiche[static_cast<std::size_t>(m_raum.schritt(a) + 7)];
     const long meiste = *std::max_element(gleiche.begin(), gleiche.end());
     if (block < 1)
         return;
     m_ziehbar = meiste * je_anfang / 2 * (laenge - 1) <= m_speicher;
     m_je_anfang.assign(static_cast<std::size_t>(m_raum.knotenzahl()), 0);
-    const std::vector<int>& anfaenge = m_raum.anfaenge();
+    const std::vector<int>& anfaenge = m_anfaenge;
     zahl summe = 0;
     for (std::size_t erster = 0; erster < anfaenge.size(); erster += static_cast<std::size_t>(block)) {
         const std::vector<int> teil(
@@ -176,12 +184,19 @@ void rundzaehlung::ebenen_rechnen(const std::vector<int>& block, F&& je_ebene) c
                 }
     je_ebene(m_raum.gedaechtnis(), jetzt, aktiv);
     tabelle naechste;
+    std::vector<char> belegt(n); // per node: whether its row of the level below holds a walk
     for (int rest = m_raum.gedaechtnis() + 1; rest <= m_raum.laenge() - 2; ++rest) {
         const auto vorher = aktiv;
         aktiv = static_cast<std::size_t>(m_raum.aktive_schluessel(rest));
         naechste.assign(n * aktiv * b_zahl, 0);
         for (std::size_t k = 0; k < n; ++k)
+            belegt[k] = std::any_of(jetzt.begin() + static_cast<long>(k * vorher * b_zahl),
+                                    jetzt.begin() + static_cast<long>((k + 1) * vorher * b_zahl),
+                                    [](zahl x) { return x != 0; });
+        for (std::size_t k = 0; k < n; ++k)
             for (int j : m_raum.nachfolger(static_cast<int>(k))) {
+                if (!belegt[static_cast<std::size_t>(j)])
+                    continue;
                 const zahl* von = jetzt.data() + static_cast<std::size_t>(j) * vorher * b_zahl;
                 zahl* hin = naechste.data() + k * aktiv * b_zahl;
                 const int schritt = m_raum.schritt(j);
@@ -220,7 +235,7 @@ folge rundzaehlung::ziehen(zufall& quelle) const
     // The first step: the rounds of all first nodes of each step together, steps in rising order.
     mpz_class nummer = gleichverteilt_unter(m_anzahl, quelle);
     std::vector<int> schritte;
-    for (int a : m_raum.anfaenge())
+    for (int a : m_anfaenge)
         schritte.push_back(m_raum.schritt(a));
     std::sort(schritte.begin(), schritte.end());
     schritte.erase(std::unique(schritte.begin(), schritte.end()), schritte.end());
@@ -229,7 +244,7 @@ folge rundzaehlung::ziehen(zufall& quelle) const
     for (int schritt : schritte) {
         block.clear();
         zahl dort = 0;
-        for (int a : m_raum.anfaenge())
+        for (int a : m_anfaenge)
             if (m_raum.schritt(a) == schritt) {
                 block.push_back(a);
                 dort += m_je_anfang[static_cast<std::size_t>(a)];

@@ -57,6 +57,7 @@ private:
 
     rundraum m_raum;
     long m_speicher;
+    std::vector<int> m_anfaenge;   // the first nodes of some round, in order
     std::vector<zahl> m_je_anfang; // per node: the rounds begun on it
     mpz_class m_anzahl;
     bool m_vollstaendig = false;
