@@ -131,7 +131,10 @@ rundzaehlung::rundzaehlung(const graph& kanongraph, const melodievorgaben& vorga
     const long meiste = *std::max_element(gleiche.begin(), gleiche.end());
     if (block < 1)
         return;
-    m_ziehbar = meiste * je_anfang / 2 * (laenge - 1) <= m_speicher;
+    long gehalten = 0; // the counts a draw keeps: every level, for the first nodes of one step
+    for (int rest = m_raum.gedaechtnis(); rest <= laenge - 2; ++rest)
+        gehalten += 16L * m_raum.knotenzahl() * m_raum.aktive_schluessel(rest) * meiste;
+    m_ziehbar = gehalten <= m_speicher;
     m_je_anfang.assign(static_cast<std::size_t>(m_raum.knotenzahl()), 0);
     const std::vector<int>& anfaenge = m_anfaenge;
     zahl summe = 0;
