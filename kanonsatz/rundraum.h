@@ -54,6 +54,8 @@ public:
     {
         return m_weiter[static_cast<std::size_t>(schritt + 7)][static_cast<std::size_t>(q)];
     }
+    // The keys after a step from every key, in the keys' order.
+    const std::vector<int>& weiter_nach(int schritt) const { return m_weiter[static_cast<std::size_t>(schritt + 7)]; }
     // The keys a level of `rest` remaining nodes can need come first: this many.
     int aktive_schluessel(int rest) const;
 

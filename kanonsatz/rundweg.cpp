@@ -29,8 +29,15 @@ rundweg::rundweg(const graph& kanongraph, const melodievorgaben& vorgaben, int l
                  long speicher)
     : m_raum(kanongraph, vorgaben, laenge, rand, hoechste_schluessel(speicher, kanongraph.get_anzahl_knoten(), laenge))
 {
-    if (m_raum.vollstaendig())
-        anfaenge_pruefen();
+    if (!m_raum.vollstaendig())
+        return;
+    // A step that breaks a limit leads to the word after the keys, which stays empty.
+    for (int schritt = -7; schritt <= 7; ++schritt) {
+        m_nach.emplace_back();
+        for (int ziel : m_raum.weiter_nach(schritt))
+            m_nach.back().push_back(ziel < 0 ? m_raum.schluesselzahl() : static_cast<std::size_t>(ziel));
+    }
+    anfaenge_pruefen();
 }
 
 bool rundweg::moeglich() const
@@ -65,34 +72,32 @@ void rundweg::ebenen_rechnen(int erster, F&& je_ebene) const
 {
     const auto n = static_cast<std::size_t>(m_raum.knotenzahl());
     const std::size_t w = m_raum.schluesselzahl();
-    tabelle jetzt(n * w, 0);
+    const std::size_t z = zeilenlaenge();
+    tabelle jetzt(n * z, 0);
     for (std::size_t k = 0; k < n; ++k)
         for (std::size_t q = 0; q < w; ++q)
             for (const schlussstueck* p = m_raum.stuecke_anfang(static_cast<int>(k), static_cast<int>(q));
                  p != m_raum.stuecke_ende(static_cast<int>(k), static_cast<int>(q)); ++p)
-                jetzt[k * w + q] |= schlussbits(erster, p->letzter, p->ton);
+                jetzt[k * z + q] |= schlussbits(erster, p->letzter, p->ton);
     je_ebene(m_raum.gedaechtnis(), jetzt, m_raum.gedaechtnis() == m_raum.laenge() - 2);
-    tabelle naechste(n * w, 0);
+    tabelle naechste(n * z, 0);
     std::vector<char> belegt(n); // per node: whether its row of the level below holds a bit
     std::size_t vorher = static_cast<std::size_t>(m_raum.aktive_schluessel(m_raum.gedaechtnis()));
     for (int rest = m_raum.gedaechtnis() + 1; rest <= m_raum.laenge() - 2; ++rest) {
         const auto aktiv = static_cast<std::size_t>(m_raum.aktive_schluessel(rest));
         std::fill(naechste.begin(), naechste.end(), 0);
         for (std::size_t k = 0; k < n; ++k)
-            belegt[k] = std::any_of(jetzt.begin() + static_cast<long>(k * w),
-                                    jetzt.begin() + static_cast<long>(k * w + vorher), [](wort x) { return x != 0; });
+            belegt[k] = std::any_of(jetzt.begin() + static_cast<long>(k * z),
+                                    jetzt.begin() + static_cast<long>(k * z + vorher), [](wort x) { return x != 0; });
         for (std::size_t k = 0; k < n; ++k)
             for (int j : m_raum.nachfolger(static_cast<int>(k))) {
                 if (!belegt[static_cast<std::size_t>(j)])
                     continue;
-                const wort* von = jetzt.data() + static_cast<std::size_t>(j) * w;
-                wort* hin = naechste.data() + k * w;
-                const int schritt = m_raum.schritt(j);
-                for (std::size_t q = 0; q < aktiv; ++q) {
-                    const int z = m_raum.weiter(static_cast<int>(q), schritt);
-                    if (z >= 0)
-                        hin[q] |= von[z];
-                }
+                const wort* von = jetzt.data() + static_cast<std::size_t>(j) * z;
+                wort* hin = naechste.data() + k * z;
+                const std::size_t* nach = m_nach[static_cast<std::size_t>(m_raum.schritt(j) + 7)].data();
+                for (std::size_t q = 0; q < aktiv; ++q)
+                    hin[q] |= von[nach[q]];
             }
         const bool fest = aktiv == w && vorher == w && jetzt == naechste;
         jetzt.swap(naechste);
@@ -107,7 +112,7 @@ void rundweg::ebenen_rechnen(int erster, F&& je_ebene) const
 void rundweg::anfaenge_pruefen()
 {
     const std::vector<int>& anfaenge = m_raum.anfaenge();
-    const std::size_t w = m_raum.schluesselzahl();
+    const std::size_t z = zeilenlaenge();
     m_startbar.assign(static_cast<std::size_t>(m_raum.knotenzahl()), 0);
     const int bloecke = m_raum.rund() ? static_cast<int>(anfaenge.size() + blockgroesse - 1) / blockgroesse : 1;
     for (int b = 0; b < bloecke; ++b) {
@@ -120,7 +125,7 @@ void rundweg::anfaenge_pruefen()
                 const int platz = m_raum.rund() ? static_cast<int>(i) - erster : 0;
                 const int q = m_raum.weiter(0, m_raum.schritt(a));
                 if (platz >= 0 && platz < blockgroesse && q >= 0 &&
-                    (t[static_cast<std::size_t>(a) * w + static_cast<std::size_t>(q)] >> platz & 1) != 0)
+                    (t[static_cast<std::size_t>(a) * z + static_cast<std::size_t>(q)] >> platz & 1) != 0)
                     m_startbar[static_cast<std::size_t>(a)] = 1;
             }
         });
@@ -134,7 +139,7 @@ bool rundweg::fortsetzbar(int anfang, const std::vector<std::vector<std::uint64_
 {
     if (rest >= m_raum.gedaechtnis())
         return q >= 0 && bit(ebenen[std::min(static_cast<std::size_t>(rest), ebenen.size() - 1)],
-                             static_cast<std::size_t>(k) * m_raum.schluesselzahl() + static_cast<std::size_t>(q));
+                             static_cast<std::size_t>(k) * zeilenlaenge() + static_cast<std::size_t>(q));
     bool ja = false;
     m_raum.enden_suchen(k, s, rest, [&](int letzter, int ton) { ja = ja || m_raum.schliesst(anfang, letzter, ton); });
     return ja;

@@ -50,7 +50,7 @@ public:
 
 private:
     using wort = std::uint64_t;        // a bit per first node of a block
-    using tabelle = std::vector<wort>; // one word per node and key
+    using tabelle = std::vector<wort>; // per node a row: a word per key and an empty one
 
     wort schlussbits(int erster, int letzter, int ton) const;
     template <class F>
@@ -59,8 +59,11 @@ private:
     bool fortsetzbar(int anfang, const std::vector<std::vector<std::uint64_t>>& ebenen, int k,
                      const melodievorgaben::stand& s, int q, int rest) const;
 
+    std::size_t zeilenlaenge() const { return m_raum.schluesselzahl() + 1; }
+
     rundraum m_raum;
-    std::vector<char> m_startbar; // per node: begins an allowed melody
+    std::vector<std::vector<std::size_t>> m_nach; // per step -7 to 7 and key: the word of the key after it
+    std::vector<char> m_startbar;                 // per node: begins an allowed melody
 };
 
 } // namespace kanonsatz
