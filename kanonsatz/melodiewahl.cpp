@@ -90,17 +90,28 @@ std::unique_ptr<melodienauswahl> melodien_erfassen(const graph& kanongraph, cons
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
     auto auswahl = std::make_unique<melodienauswahl>();
-    if (vorgaben.rund()) {
-        auswahl->runden = std::make_unique<rundzaehlung>(kanongraph, vorgaben, laenge, weg.rand);
-        if (auswahl->runden->vollstaendig() && (!ziehen || auswahl->runden->ziehbar()))
-            return auswahl;
-        auswahl->runden.reset();
-    }
+    const auto je_anfang = [&](double aufwand) {
+        auswahl->runden = std::make_unique<rundzaehlung>(kanongraph, vorgaben, laenge, weg.rand, aufwand);
+        const bool passt = auswahl->runden->vollstaendig() && (!ziehen || auswahl->runden->ziehbar());
+        const bool teuer = auswahl->runden->zu_teuer();
+        if (!passt)
+            auswahl->runden.reset();
+        return passt || !teuer;
+    };
+    // A count per first node that would take long goes after the level-by-level one, which is
+    // then often quicker.
+    const bool erledigt = vorgaben.rund() && je_anfang(4e9);
+    if (auswahl->runden)
+        return auswahl;
     auswahl->stufen = std::make_unique<melodiezaehlung>(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien,
                                                         zaehlgrenzen(), terminal, weg.rand);
     const melodiezaehlung& stufen = *auswahl->stufen;
     if (stufen.vollstaendig())
         return auswahl;
+    if (vorgaben.rund() && !erledigt && je_anfang(rundzaehlung::unbegrenzt) && auswahl->runden) {
+        auswahl->stufen.reset();
+        return auswahl;
+    }
     const int hoechstens = stufen.hoechste_laenge(kanongraph, vorgaben);
     if (hoechstens < 2)
         meldungen << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << stufen.grund() << ")." << std::endl;

@@ -109,7 +109,7 @@ mpz_class als_zahl(unsigned long hoch, unsigned long tief)
 } // namespace
 
 rundzaehlung::rundzaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, const randknoten& rand,
-                           long speicher)
+                           double aufwand, long speicher)
     : m_raum(kanongraph, vorgaben, laenge, rand, speicher / (32L * std::max(kanongraph.get_anzahl_knoten(), 1) + 128)),
       m_speicher(speicher)
 {
@@ -129,7 +129,13 @@ rundzaehlung::rundzaehlung(const graph& kanongraph, const melodievorgaben& vorga
     for (int a : m_anfaenge)
         ++gleiche[static_cast<std::size_t>(m_raum.schritt(a) + 7)];
     const long meiste = *std::max_element(gleiche.begin(), gleiche.end());
-    if (block < 1)
+    long kanten = 0;
+    for (int k = 0; k < m_raum.knotenzahl(); ++k)
+        kanten += static_cast<long>(m_raum.nachfolger(k).size());
+    m_zu_teuer = aufwand >= 0 && static_cast<double>(m_anfaenge.size()) * static_cast<double>(kanten) *
+                                         static_cast<double>(m_raum.schluesselzahl()) * laenge >
+                                     aufwand;
+    if (block < 1 || m_zu_teuer)
         return;
     long gehalten = 0; // the counts a draw keeps: every level, for the first nodes of one step
     for (int rest = m_raum.gedaechtnis(); rest <= laenge - 2; ++rest)

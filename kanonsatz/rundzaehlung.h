@@ -28,16 +28,23 @@ public:
     // The memory the counts may take by default.
     static const long standard_speicher = 256L << 20;
 
-    // REQUIRES: vorgaben.rund(). rand: the nodes a melody may begin and end with.
+    // The most sums of two counts a count may take by default: none.
+    static constexpr double unbegrenzt = -1;
+
+    // REQUIRES: vorgaben.rund(). rand: the nodes a melody may begin and end with. aufwand: the
+    // most sums of two counts the count may take (unbegrenzt: any); beyond it, it stops before
+    // counting and zu_teuer() says so.
     rundzaehlung(const graph& kanongraph, const melodievorgaben& vorgaben, int laenge, const randknoten& rand,
-                 long speicher = standard_speicher);
+                 double aufwand = unbegrenzt, long speicher = standard_speicher);
     rundzaehlung(const rundzaehlung&) = delete;
     rundzaehlung& operator=(const rundzaehlung&) = delete;
 
     // False when the graph lets one melody have two closed walks, the length is shorter than
-    // the cadence's steps and two, or the counts would not fit; melodiezaehlung is then the one
+    // the cadence's steps and two, the counts would not fit or take too long; melodiezaehlung is then the one
     // to take.
     bool vollstaendig() const { return m_vollstaendig; }
+    // True when the count would take more than the sums allowed.
+    bool zu_teuer() const { return m_zu_teuer; }
     // False when the counts that a draw keeps for every level would not fit (the number itself
     // is there all the same).
     bool ziehbar() const { return m_ziehbar; }
@@ -62,6 +69,7 @@ private:
     mpz_class m_anzahl;
     bool m_vollstaendig = false;
     bool m_ziehbar = false;
+    bool m_zu_teuer = false;
 };
 
 } // namespace kanonsatz
