@@ -46,9 +46,15 @@ public:
     {
         return m_umfang < 0 && m_wiederholungen < 0 && !m_schluss_auf_anfang && !m_rund && m_kadenz.empty();
     }
-    // True when a round or a cadence is asked for, which only the level-by-level walk follows.
+    // True when a round or a cadence is asked for, which the walk follows over first nodes.
     bool mit_schluss() const { return m_rund || !m_kadenz.empty(); }
     bool rund() const { return m_rund; }
+    // The steps a cadence remembers (the largest rhythmic distance, at least 1); 0 without one.
+    int kadenz_schritte() const { return m_kadenz.empty() ? 0 : m_gedaechtnis; }
+    // The same limits without the cadence.
+    melodievorgaben ohne_kadenz() const { return mit_schluss(m_rund, stimmen()); }
+    // True when the key holds the pitch: an ending on the first pitch or a round.
+    bool ton_im_schluessel() const { return m_schluss_auf_anfang || m_rund; }
 
     // True when the key holds the pitch and no range bounds it (--schluss-auf-anfang alone).
     bool ton_unbegrenzt() const { return m_schluss_auf_anfang && m_umfang < 0; }

@@ -10,6 +10,8 @@
 #include "fortschritt.h"
 #include "melodiezaehlung.h"
 #include "melodievorgaben.h"
+#include "rundweg.h"
+#include "rundzaehlung.h"
 
 namespace kanonsatz {
 
@@ -70,20 +72,49 @@ void keine_melodie(const wegvorgaben& weg, int laenge, std::ostream& meldungen)
                   << "Sackgasse." << std::endl;
 }
 
+// The exact counts of a run: per first node for rounds where counting walks counts melodies,
+// else level by level; both draw alike.
+struct melodienauswahl {
+    std::unique_ptr<rundzaehlung> runden;
+    std::unique_ptr<melodiezaehlung> stufen;
+
+    const mpz_class& anzahl() const { return runden ? runden->anzahl() : stufen->anzahl(); }
+    folge ziehen(zufall& quelle) const { return runden ? runden->ziehen(quelle) : stufen->ziehen(quelle); }
+};
+
 // The exact counts of the distinct melodies, or nullptr after the message why they do not fit
-// (naming the longest length that does). terminal: where a progress line may go.
-std::unique_ptr<melodiezaehlung> melodien_erfassen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
-                                                   std::ostream* terminal, std::ostream& meldungen)
+// (naming the longest length that does). terminal: where a progress line may go. ziehen: a
+// draw follows.
+std::unique_ptr<melodienauswahl> melodien_erfassen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
+                                                   bool ziehen, std::ostream* terminal, std::ostream& meldungen)
 {
     const melodievorgaben& vorgaben = weg.vorgaben;
-    auto auswahl = std::make_unique<melodiezaehlung>(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien,
-                                                     zaehlgrenzen(), terminal, weg.rand);
-    if (auswahl->vollstaendig())
+    auto auswahl = std::make_unique<melodienauswahl>();
+    const auto je_anfang = [&](double aufwand) {
+        auswahl->runden = std::make_unique<rundzaehlung>(kanongraph, vorgaben, laenge, weg.rand, aufwand);
+        const bool passt = auswahl->runden->vollstaendig() && (!ziehen || auswahl->runden->ziehbar());
+        const bool teuer = auswahl->runden->zu_teuer();
+        if (!passt)
+            auswahl->runden.reset();
+        return passt || !teuer;
+    };
+    // A count per first node that would take long goes after the level-by-level one, which is
+    // then often quicker.
+    const bool erledigt = vorgaben.rund() && je_anfang(4e9);
+    if (auswahl->runden)
         return auswahl;
-    const int hoechstens = auswahl->hoechste_laenge(kanongraph, vorgaben);
+    auswahl->stufen = std::make_unique<melodiezaehlung>(kanongraph, vorgaben, laenge, melodiezaehlung::art::melodien,
+                                                        zaehlgrenzen(), terminal, weg.rand);
+    const melodiezaehlung& stufen = *auswahl->stufen;
+    if (stufen.vollstaendig())
+        return auswahl;
+    if (vorgaben.rund() && !erledigt && je_anfang(rundzaehlung::unbegrenzt) && auswahl->runden) {
+        auswahl->stufen.reset();
+        return auswahl;
+    }
+    const int hoechstens = stufen.hoechste_laenge(kanongraph, vorgaben);
     if (hoechstens < 2)
-        meldungen << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << auswahl->grund() << ")."
-                  << std::endl;
+        meldungen << "Der Graph ist fuer die gleichverteilte Auswahl zu gross (" << stufen.grund() << ")." << std::endl;
     else
         meldungen << "Die Laenge " << laenge << " ist fuer die gleichverteilte Auswahl auf diesem Graphen zu gross "
                   << "(hoechstens " << hoechstens << " Noten)." << std::endl;
@@ -91,11 +122,11 @@ std::unique_ptr<melodiezaehlung> melodien_erfassen(const graph& kanongraph, cons
 }
 
 // The same, or nullptr after the message why there are none either.
-std::unique_ptr<melodiezaehlung> melodien_abzaehlen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
-                                                    std::ostream& meldungen)
+std::unique_ptr<melodienauswahl> melodien_abzaehlen(const graph& kanongraph, const wegvorgaben& weg, int laenge,
+                                                    bool ziehen, std::ostream& meldungen)
 {
-    std::unique_ptr<melodiezaehlung> auswahl =
-        melodien_erfassen(kanongraph, weg, laenge, fortschritt_terminal(), meldungen);
+    std::unique_ptr<melodienauswahl> auswahl =
+        melodien_erfassen(kanongraph, weg, laenge, ziehen, fortschritt_terminal(), meldungen);
     if (!auswahl || sgn(auswahl->anzahl()) != 0)
         return auswahl;
     if (weg.vorgaben.keine() && weg.rand.beschreibung.empty())
@@ -106,7 +137,7 @@ std::unique_ptr<melodiezaehlung> melodien_abzaehlen(const graph& kanongraph, con
 }
 
 // The count line: "Der Graph erlaubt N verschiedene Melodien mit L Noten ...".
-void anzahl_nennen(const melodiezaehlung& auswahl, const melodievorgaben& vorgaben, int laenge, std::ostream& aus)
+void anzahl_nennen(const melodienauswahl& auswahl, const melodievorgaben& vorgaben, int laenge, std::ostream& aus)
 {
     aus << "Der Graph erlaubt " << auswahl.anzahl() << " verschiedene Melodien mit " << laenge << " Noten"
         << (vorgaben.keine() ? "" : " unter den Vorgaben " + vorgaben.beschreibung()) << "." << std::endl;
@@ -116,7 +147,7 @@ void anzahl_nennen(const melodiezaehlung& auswahl, const melodievorgaben& vorgab
 bool gleichverteilt_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
                            std::ostream& meldungen)
 {
-    const std::unique_ptr<melodiezaehlung> auswahl = melodien_abzaehlen(kanongraph, weg, laenge, meldungen);
+    const std::unique_ptr<melodienauswahl> auswahl = melodien_abzaehlen(kanongraph, weg, laenge, true, meldungen);
     if (!auswahl)
         return false;
     anzahl_nennen(*auswahl, weg.vorgaben, laenge, meldungen);
@@ -162,10 +193,22 @@ bool stufenweise_ziehen(const graph& kanongraph, const wegvorgaben& weg, int lae
     return false;
 }
 
-// A round or a cadence: only the level-by-level walk knows the first node and the last steps.
+// A round or a cadence: the tables per first node, or where they do not serve (short melodies
+// with a cadence, tables too large) the level-by-level walk, which draws alike.
 bool mit_schluss_ziehen(const graph& kanongraph, const wegvorgaben& weg, int laenge, zufall& quelle, folge& melodie,
                         std::ostream* terminal, std::ostream& meldungen)
 {
+    {
+        const rundweg tabellen(kanongraph, weg.vorgaben, laenge, weg.rand);
+        if (tabellen.vollstaendig()) {
+            if (!tabellen.moeglich()) {
+                keine_melodie(weg, laenge, meldungen);
+                return false;
+            }
+            melodie = tabellen.ziehen(quelle);
+            return true;
+        }
+    }
     const melodiezaehlung stufen(kanongraph, weg.vorgaben, laenge, melodiezaehlung::art::wege, zaehlgrenzen(), terminal,
                                  weg.rand);
     if (stufen.vollstaendig())
@@ -233,8 +276,8 @@ bool melodien_zaehlen(const satz_einstellungen& einstellungen, const kanondaten&
     if (!schluss_beurteilbar(einstellungen, daten, meldungen))
         return false;
     const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
-    const std::unique_ptr<melodiezaehlung> auswahl =
-        melodien_abzaehlen(*daten.kanongraph, weg, einstellungen.laenge, meldungen);
+    const std::unique_ptr<melodienauswahl> auswahl =
+        melodien_abzaehlen(*daten.kanongraph, weg, einstellungen.laenge, false, meldungen);
     if (!auswahl)
         return false;
     anzahl_nennen(*auswahl, weg.vorgaben, einstellungen.laenge, ausgabe);
@@ -247,8 +290,8 @@ bool melodienanzahl(const satz_einstellungen& einstellungen, const kanondaten& d
     if (!schluss_beurteilbar(einstellungen, daten, meldungen))
         return false;
     const wegvorgaben weg = wegvorgaben_von(einstellungen, daten);
-    const std::unique_ptr<melodiezaehlung> auswahl =
-        melodien_erfassen(*daten.kanongraph, weg, einstellungen.laenge, nullptr, meldungen);
+    const std::unique_ptr<melodienauswahl> auswahl =
+        melodien_erfassen(*daten.kanongraph, weg, einstellungen.laenge, false, nullptr, meldungen);
     if (!auswahl)
         return false;
     anzahl = auswahl->anzahl();

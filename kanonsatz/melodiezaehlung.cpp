@@ -27,26 +27,6 @@ int bits_je_zufallszahl()
     return bits;
 }
 
-// A uniform number from 0 to n - 1, built from whole draws of the source and drawn again
-// until it falls below n. REQUIRES: n >= 1.
-mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle)
-{
-    static const int bits_je_zug = bits_je_zufallszahl();
-    const std::size_t bits = mpz_sizeinbase(n.get_mpz_t(), 2);
-    for (;;) {
-        mpz_class zahl = 0;
-        std::size_t gezogen = 0;
-        while (gezogen < bits) {
-            zahl <<= static_cast<mp_bitcnt_t>(bits_je_zug);
-            zahl += quelle.zufallszahl();
-            gezogen += static_cast<std::size_t>(bits_je_zug);
-        }
-        zahl >>= static_cast<mp_bitcnt_t>(gezogen - bits);
-        if (zahl < n)
-            return zahl;
-    }
-}
-
 // Key of a state within one level.
 struct zustandsschluessel {
     int automat;
@@ -122,6 +102,24 @@ std::vector<int> kreisteile(const std::vector<std::vector<int>>& nachfolger)
 }
 
 } // namespace
+
+mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle)
+{
+    static const int bits_je_zug = bits_je_zufallszahl();
+    const std::size_t bits = mpz_sizeinbase(n.get_mpz_t(), 2);
+    for (;;) {
+        mpz_class zahl = 0;
+        std::size_t gezogen = 0;
+        while (gezogen < bits) {
+            zahl <<= static_cast<mp_bitcnt_t>(bits_je_zug);
+            zahl += quelle.zufallszahl();
+            gezogen += static_cast<std::size_t>(bits_je_zug);
+        }
+        zahl >>= static_cast<mp_bitcnt_t>(gezogen - bits);
+        if (zahl < n)
+            return zahl;
+    }
+}
 
 std::size_t melodiezaehlung::mengen_hash::operator()(const std::vector<int>& menge) const
 {

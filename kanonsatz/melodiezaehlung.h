@@ -21,6 +21,10 @@
 
 namespace kanonsatz {
 
+// A uniform number from 0 to n - 1, built from whole draws of the source and drawn again until
+// it falls below n, as every fair draw takes its numbers. REQUIRES: n >= 1.
+mpz_class gleichverteilt_unter(const mpz_class& n, zufall& quelle);
+
 // How far a melodiezaehlung may grow before it gives up.
 struct zaehlgrenzen {
     long zustaende = 10000000; // states over all levels
