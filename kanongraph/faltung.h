@@ -23,7 +23,8 @@ void fenster_verknuepfen(const einstellungen& e, bauplatz& platz, int faeden = 1
 // same step and their successor lists, in order and of equal length, lead to nodes of one class
 // one comparison level deeper; at level kanon_tiefe-2 and beyond only steps count. The first
 // node of each class in pool order becomes its representative. Nodes that already have a
-// representative keep it and are left out of the classes' choice of representative.
+// representative keep it and are left out of the classes' choice of representative. The nodes'
+// numbers serve as working room meanwhile; numbering sets them afterwards.
 void verschmelzen(const einstellungen& e, bauplatz& platz);
 // The same on up to `faeden` threads, showing the comparison levels done of
 // verschmelzungsstufen(e) on `meldung`.
@@ -35,6 +36,10 @@ int verschmelzungsstufen(const einstellungen& e);
 void umschreiben(knoten* k);
 // umschreiben for every representative in pool order, on up to `faeden` threads.
 void alle_umschreiben(bauplatz& platz, int faeden = 1);
+// alle_umschreiben, then gives back the memory of the pool pages that hold none of the records
+// the later stages read: the representatives with their successor lists, and the root's list
+// with its nodes. The other records read as empty afterwards.
+void umschreiben_und_freigeben(bauplatz& platz, int faeden = 1);
 
 // Removes every representative whose successors are all removed (or that has none), until no
 // such one is left, and takes the entries of removed nodes out of the remaining successor
