@@ -154,14 +154,13 @@ int merkmal(const knoten& k)
 // it is left out and stands for that earlier node's class. The other nodes, the distinct ones,
 // are numbered in pool order and keep their step and their successors' numbers side by side.
 struct verdichtet {
-    bauplatz& m_platz;
+    std::vector<int> nummer_von; // pool index -> number of its distinct node
     std::vector<int> pool_index; // number -> pool index
     std::vector<int> schritt;    // number -> step, with pitch class and end mark (merkmal)
     std::vector<int> anfang;     // number -> first of its successors in `ziel`; one more at the end
     std::vector<int> ziel;       // successors' numbers in list order, -1 for an entry without target
 
-    // Takes the numbers of the nodes of `platz` as the room for nummer_von.
-    verdichtet(bauplatz& platz, int faeden) : m_platz(platz)
+    verdichtet(const bauplatz& platz, int faeden) : nummer_von(static_cast<std::size_t>(platz.knoten_vergeben()))
     {
         if (faeden <= 1) {
             einzeln_verdichten(platz);
@@ -183,11 +182,11 @@ private:
                 if (erster < 0) {
                     erster = i;
                 } else if (merkmal(platz.knoten_bei(erster)) == merkmal(k)) {
-                    nummer_von(i) = nummer_von(erster);
+                    nummer_von[static_cast<std::size_t>(i)] = nummer_von[static_cast<std::size_t>(erster)];
                     continue;
                 }
             }
-            nummer_von(i) = static_cast<int>(pool_index.size());
+            nummer_von[static_cast<std::size_t>(i)] = static_cast<int>(pool_index.size());
             pool_index.push_back(i);
         }
         std::vector<int>().swap(erster_mit_kette);
@@ -197,7 +196,7 @@ private:
             schritt.push_back(merkmal(platz.knoten_bei(i)));
             anfang.push_back(static_cast<int>(ziel.size()));
             for (const listenelement* el = platz.knoten_bei(i).wohin; el != nullptr; el = el->naechstes) {
-                ziel.push_back(el->kn == nullptr ? -1 : nummer_von(platz.index_von(el->kn)));
+                ziel.push_back(el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(platz.index_von(el->kn))]);
             }
         }
         anfang.push_back(static_cast<int>(ziel.size()));
@@ -236,7 +235,7 @@ private:
             int eigene = 0;
             for (int i = grenze(stueck); i < grenze(stueck + 1); ++i) {
                 const knoten& k = platz.knoten_bei(i);
-                int& nummer = nummer_von(i);
+                int& nummer = nummer_von[static_cast<std::size_t>(i)];
                 nummer = -1;
                 if (k.wohin != nullptr) {
                     const int erster = erster_mit_kette[platz.index_von(k.wohin)].load(std::memory_order_relaxed);
@@ -255,17 +254,17 @@ private:
         parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
             int naechste = basis[static_cast<std::size_t>(stueck)];
             for (int i = grenze(stueck); i < grenze(stueck + 1); ++i) {
-                if (nummer_von(i) == -1) {
-                    nummer_von(i) = naechste;
+                if (nummer_von[static_cast<std::size_t>(i)] == -1) {
+                    nummer_von[static_cast<std::size_t>(i)] = naechste;
                     pool_index[static_cast<std::size_t>(naechste++)] = i;
                 }
             }
         });
         bereich_aufteilen(faeden, n, [&](int von, int bis) {
             for (int i = von; i < bis; ++i) {
-                int& nummer = nummer_von(i);
+                int& nummer = nummer_von[static_cast<std::size_t>(i)];
                 if (nummer <= -2) { // only those: the numbers of distinct nodes are read meanwhile
-                    nummer = nummer_von(-2 - nummer);
+                    nummer = nummer_von[static_cast<std::size_t>(-2 - nummer)];
                 }
             }
         });
@@ -298,7 +297,8 @@ private:
                 int p = anfang[static_cast<std::size_t>(x)];
                 const knoten& k = platz.knoten_bei(pool_index[static_cast<std::size_t>(x)]);
                 for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
-                    ziel[static_cast<std::size_t>(p++)] = el->kn == nullptr ? -1 : nummer_von(platz.index_von(el->kn));
+                    ziel[static_cast<std::size_t>(p++)] =
+                        el->kn == nullptr ? -1 : nummer_von[static_cast<std::size_t>(platz.index_von(el->kn))];
                 }
             }
         });
@@ -306,9 +306,6 @@ private:
 
 public:
     int anzahl() const { return static_cast<int>(pool_index.size()); }
-
-    // Pool index -> number of its distinct node, kept in the node's own number until numbering.
-    int& nummer_von(int i) const { return m_platz.knoten_bei(i).nummer; }
 
     // Class of a successor one level deeper; -1 for an entry without target.
     static int klasse_von(int z, const int* unten) { return z < 0 ? -1 : unten[z]; }
@@ -477,7 +474,9 @@ int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klas
 static void vertreter_waehlen(bauplatz& platz, const verdichtet& v, const std::vector<int>& klasse,
                               std::vector<int>& erster, int faeden)
 {
-    auto klasse_von = [&](int i) { return klasse[static_cast<std::size_t>(v.nummer_von(i))]; };
+    auto klasse_von = [&](int i) {
+        return klasse[static_cast<std::size_t>(v.nummer_von[static_cast<std::size_t>(i)])];
+    };
     if (faeden <= 1) {
         std::fill(erster.begin(), erster.end(), -1);
         for (int i = 0; i < platz.knoten_vergeben(); ++i) {

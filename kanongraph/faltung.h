@@ -23,8 +23,7 @@ void fenster_verknuepfen(const einstellungen& e, bauplatz& platz, int faeden = 1
 // same step and their successor lists, in order and of equal length, lead to nodes of one class
 // one comparison level deeper; at level kanon_tiefe-2 and beyond only steps count. The first
 // node of each class in pool order becomes its representative. Nodes that already have a
-// representative keep it and are left out of the classes' choice of representative. The nodes'
-// numbers serve as working room meanwhile; numbering sets them afterwards.
+// representative keep it and are left out of the classes' choice of representative.
 void verschmelzen(const einstellungen& e, bauplatz& platz);
 // The same on up to `faeden` threads, showing the comparison levels done of
 // verschmelzungsstufen(e) on `meldung`.
