@@ -135,6 +135,10 @@ public:
     // of each. REQUIRES: the list pool has room for them.
     void elemente_ungefuellt_vergeben(int anzahl) { m_listen_vergeben += anzahl; }
 
+    // Marks the node pool exhausted, with its transcript line, as a search does whose tree needs
+    // more nodes than the pool holds; hands out nothing.
+    void knotenpool_voll_melden() { erschoepft(m_knotenpool_erschoepft); }
+
     bool knotenpool_erschoepft() const { return m_knotenpool_erschoepft; }
     bool listenpool_erschoepft() const { return m_listenpool_erschoepft; }
     // True while every request for a record was met.
