@@ -86,10 +86,9 @@ static void unmarkierte_freigeben(const void* anfang, const void* ende, const se
     }
 }
 
-void bauplatz::seiten_freigeben(const seitenmarken& knoten, const seitenmarken& elemente)
+void bauplatz::knoten_freigeben(const seitenmarken& marken)
 {
-    unmarkierte_freigeben(m_knoten, m_knoten + m_knoten_vergeben, knoten, m_seitenbits);
-    unmarkierte_freigeben(m_listen, m_listen + m_listen_vergeben, elemente, m_seitenbits);
+    unmarkierte_freigeben(m_knoten, m_knoten + m_knoten_vergeben, marken, m_seitenbits);
 }
 
 void bauplatz::zeile(const std::string& text)

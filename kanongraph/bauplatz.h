@@ -79,7 +79,7 @@ struct suchstatistik {
 // Owns the pools: arrays allocated once and never grown, so every pointer into them stays valid
 // for the life of the bauplatz. Records are handed out in array order, which later stages rely on
 // (merging, numbering and listing go by pool order); none is freed singly, but the memory pages of
-// records no later stage reads can be given back, and zuruecksetzen starts both pools afresh. A record is set up when it is handed out, so a large pool costs memory only
+// nodes no later stage reads can be given back, and zuruecksetzen starts both pools afresh. A record is set up when it is handed out, so a large pool costs memory only
 // for the records a canon uses. A section (abschnitt) of a bauplatz hands out a range of the
 // records of another one, so that threads can fill parts of one pool side by side. Not copyable
 // or movable: records point at each other and at the root.
@@ -157,19 +157,14 @@ public:
     int index_von(const knoten* k) const { return static_cast<int>(k - m_knoten); }
     int index_von(const listenelement* e) const { return static_cast<int>(e - m_listen); }
 
-    // Marks for the pages of each pool, counted from the page of record 0 up to that of the last
-    // handed-out record, all 0, and where each pool's records lie among them.
+    // Marks for the pages of the node pool, counted from the page of node 0 up to that of the
+    // last handed-out node, all 0, and where the nodes lie among them.
     seitenmarken knotenmarken() const { return seitenmarken(seite(m_knoten, m_knoten + m_knoten_vergeben) + 1); }
-    seitenmarken elementmarken() const { return seitenmarken(seite(m_listen, m_listen + m_listen_vergeben) + 1); }
     seitenlage knotenlage() const { return {reinterpret_cast<std::uintptr_t>(m_knoten) >> m_seitenbits, m_seitenbits}; }
-    seitenlage elementlage() const
-    {
-        return {reinterpret_cast<std::uintptr_t>(m_listen) >> m_seitenbits, m_seitenbits};
-    }
     // Gives the memory of every page whose mark is 0 back to the system, of those that lie wholly
-    // within the handed-out records of their pool; every record on them reads as empty (zeros,
-    // null) afterwards. REQUIRES: the marks come from knotenmarken and elementmarken.
-    void seiten_freigeben(const seitenmarken& knoten, const seitenmarken& elemente);
+    // within the handed-out nodes; every node on them reads as empty (zeros, null) afterwards.
+    // REQUIRES: the marks come from knotenmarken.
+    void knoten_freigeben(const seitenmarken& marken);
 
     // Root of the opening tree, outside the pool; only its successor list is used.
     knoten& wurzel() { return m_wurzel; }

@@ -572,26 +572,18 @@ void umschreiben(knoten* k)
 // Linking hands a chain only to nodes of the step and pitch class of its owner, and merging puts
 // nodes of one chain and one end mark into one class, so two representatives share a chain only
 // on a graph with end marks. Without them each chain is rewritten by one thread alone.
-// With `knotenmarken` and `elementmarken` it marks the pages of the representatives and of their
-// lists' entries as it goes.
-static void alle_umschreiben(bauplatz& platz, int faeden, seitenmarken* knotenmarken, seitenmarken* elementmarken)
+// With `marken` it marks the pages of the representatives as it goes.
+static void alle_umschreiben(bauplatz& platz, int faeden, seitenmarken* marken)
 {
     bereich_aufteilen(platz.art().schlussmarken ? 1 : faeden, platz.knoten_vergeben(), [&](int von, int bis) {
-        const seitenlage knotenlage = platz.knotenlage();
-        const seitenlage elementlage = platz.elementlage();
+        const seitenlage lage = platz.knotenlage();
         for (int i = von; i < bis; ++i) {
             knoten& k = platz.knoten_bei(i);
-            if (!ist_vertreter(k)) {
-                continue;
-            }
-            if (knotenmarken == nullptr) {
+            if (ist_vertreter(k)) {
                 umschreiben(&k);
-                continue;
-            }
-            knotenlage.behalten(*knotenmarken, &k);
-            for (listenelement* e = k.wohin; e != nullptr; e = e->naechstes) {
-                e->kn = e->kn->vertreter;
-                elementlage.behalten(*elementmarken, e);
+                if (marken != nullptr) {
+                    lage.behalten(*marken, &k);
+                }
             }
         }
     });
@@ -599,21 +591,20 @@ static void alle_umschreiben(bauplatz& platz, int faeden, seitenmarken* knotenma
 
 void alle_umschreiben(bauplatz& platz, int faeden)
 {
-    alle_umschreiben(platz, faeden, nullptr, nullptr);
+    alle_umschreiben(platz, faeden, nullptr);
 }
 
+// The successor lists stay: their entries lie scattered over nearly every page of the list pool.
 void umschreiben_und_freigeben(bauplatz& platz, int faeden)
 {
-    seitenmarken knotenmarken = platz.knotenmarken();
-    seitenmarken elementmarken = platz.elementmarken();
-    alle_umschreiben(platz, faeden, &knotenmarken, &elementmarken);
+    seitenmarken marken = platz.knotenmarken();
+    alle_umschreiben(platz, faeden, &marken);
     for (const listenelement* e = platz.wurzel().wohin; e != nullptr; e = e->naechstes) {
-        platz.elementlage().behalten(elementmarken, e);
         if (e->kn != nullptr) {
-            platz.knotenlage().behalten(knotenmarken, e->kn);
+            platz.knotenlage().behalten(marken, e->kn);
         }
     }
-    platz.seiten_freigeben(knotenmarken, elementmarken);
+    platz.knoten_freigeben(marken);
 }
 
 // ---------------------------------------------------------------- dead ends

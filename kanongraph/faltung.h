@@ -35,9 +35,9 @@ int verschmelzungsstufen(const einstellungen& e);
 void umschreiben(knoten* k);
 // umschreiben for every representative in pool order, on up to `faeden` threads.
 void alle_umschreiben(bauplatz& platz, int faeden = 1);
-// alle_umschreiben, then gives back the memory of the pool pages that hold none of the records
-// the later stages read: the representatives with their successor lists, and the root's list
-// with its nodes. The other records read as empty afterwards.
+// alle_umschreiben, then gives back the memory of the node pool's pages that hold none of the
+// nodes the later stages read: the representatives and the root's children. The other nodes
+// read as empty afterwards.
 void umschreiben_und_freigeben(bauplatz& platz, int faeden = 1);
 
 // Removes every representative whose successors are all removed (or that has none), until no
