@@ -622,13 +622,12 @@ static bool ziel_entfernt(const listenelement* e)
 // passes, nothing happens unless some representative has no successors at all.
 void sackgassen_loeschen(bauplatz& platz)
 {
-    std::vector<int> dicht(static_cast<std::size_t>(platz.knoten_vergeben()),
-                           -1); // pool index -> representative number
+    // A representative's number holds its number among the representatives meanwhile.
     std::vector<int> vertreter; // representative number -> pool index
     bool einer_leer = false;
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         if (ist_vertreter(platz.knoten_bei(i))) {
-            dicht[static_cast<std::size_t>(i)] = static_cast<int>(vertreter.size());
+            platz.knoten_bei(i).nummer = static_cast<int>(vertreter.size());
             vertreter.push_back(i);
             einer_leer = einer_leer || platz.knoten_bei(i).wohin == nullptr;
         }
@@ -643,7 +642,7 @@ void sackgassen_loeschen(bauplatz& platz)
         for (std::size_t u = 0; u < r; ++u) {
             for (const listenelement* el = platz.knoten_bei(vertreter[u]).wohin; el != nullptr; el = el->naechstes) {
                 if (el->kn != nullptr && el->kn->vertreter != nullptr) {
-                    tun(u, dicht[static_cast<std::size_t>(platz.index_von(el->kn))]);
+                    tun(u, ist_vertreter(*el->kn) ? el->kn->nummer : -1);
                 }
             }
         }

@@ -43,7 +43,8 @@ void umschreiben_und_freigeben(bauplatz& platz, int faeden = 1);
 // Removes every representative whose successors are all removed (or that has none), until no
 // such one is left, and takes the entries of removed nodes out of the remaining successor
 // lists, keeping their order; a removed node's list becomes empty. Nothing changes when no
-// representative starts without successors.
+// representative starts without successors. The representatives' numbers serve as working room
+// meanwhile; numbering sets them afterwards.
 void sackgassen_loeschen(bauplatz& platz);
 // Takes the entries whose target was removed out of the successor list of k.
 void entferne_sackgassen_aus_adjazenzliste(knoten* k);
