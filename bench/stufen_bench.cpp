@@ -1,6 +1,6 @@
-// Times every stage of one canon (search, linking, merging, rewriting, dead ends, counting,
-// predecessor lists, numbering, the listing formatted once and that text written into /dev/null) on
-// trees from about 2,000 to 20,000,000 nodes, with the peak memory of each, the line-by-line
+// Times every stage of one canon (search, linking, merging, rewriting with the pages given back,
+// dead ends, counting, predecessor lists, numbering, the listing formatted once and that text
+// written into /dev/null) on trees from about 2,000 to 20,000,000 nodes, with the peak memory of each, the line-by-line
 // listing into /dev/null beside the listing in pieces, and the pairwise merging against the
 // signature merging where the pairwise one can be expected to finish within a minute. Each schema runs in a child process
 // of its own, so that its peak memory is its own.
@@ -141,7 +141,7 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
         }
     }
     const double verschmelzen_s = messen([&] { verschmelzen(e, platz, ohne_zeile, s.faeden); });
-    const double umschreiben = messen([&] { alle_umschreiben(platz, s.faeden); });
+    const double umschreiben = messen([&] { umschreiben_und_freigeben(platz, s.faeden); });
     const double sackgassen = messen([&] { sackgassen_loeschen(platz); });
     const double zaehlen_s = messen([&] { graphknoten_zaehlen(platz); });
     int genug = 1;

@@ -40,7 +40,7 @@ static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt,
         fortschritt stufen(opt.fortschritt_terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
         verschmelzen(e, platz, stufen, faeden);
     }
-    alle_umschreiben(platz, faeden);
+    umschreiben_und_freigeben(platz, faeden);
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
         zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, noten);

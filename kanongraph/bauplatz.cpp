@@ -2,15 +2,24 @@
 #include "bauplatz.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <ostream>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kanongraph {
+
+// The exponent of the memory page size, a power of two.
+static int seitenbits()
+{
+    return __builtin_ctzl(static_cast<unsigned long>(sysconf(_SC_PAGESIZE)));
+}
 
 // The records are left as they are (new without initialiser): pages are touched only when a
 // record is handed out and set up, by whichever thread does so first.
 bauplatz::bauplatz(int knoten_kapazitaet, std::ostream& mitschrift)
-    : m_knoten_kapazitaet(knoten_kapazitaet), m_listen_kapazitaet(2 * knoten_kapazitaet),
+    : m_seitenbits(seitenbits()), m_knoten_kapazitaet(knoten_kapazitaet), m_listen_kapazitaet(2 * knoten_kapazitaet),
       m_eigene_knoten(new knoten[static_cast<std::size_t>(knoten_kapazitaet)]),
       m_eigene_listen(new listenelement[2 * static_cast<std::size_t>(knoten_kapazitaet)]),
       m_knoten(m_eigene_knoten.get()), m_listen(m_eigene_listen.get()), m_mitschrift(mitschrift)
@@ -19,8 +28,8 @@ bauplatz::bauplatz(int knoten_kapazitaet, std::ostream& mitschrift)
 }
 
 bauplatz::bauplatz(bauplatz& ganz, int anfang, int ende)
-    : m_knoten_kapazitaet(ende), m_listen_kapazitaet(ende), m_knoten(ganz.m_knoten), m_listen(ganz.m_listen),
-      m_knoten_vergeben(anfang), m_listen_vergeben(anfang), m_mitschrift(ganz.m_mitschrift)
+    : m_seitenbits(ganz.m_seitenbits), m_knoten_kapazitaet(ende), m_listen_kapazitaet(ende), m_knoten(ganz.m_knoten),
+      m_listen(ganz.m_listen), m_knoten_vergeben(anfang), m_listen_vergeben(anfang), m_mitschrift(ganz.m_mitschrift)
 {
     satz_leeren(m_satz);
 }
@@ -50,6 +59,36 @@ void bauplatz::zuruecksetzen()
     m_statistik = suchstatistik{};
     m_graphknoten = 0;
     m_art = graphart{};
+}
+
+// Gives back the runs of unmarked pages between the bytes `anfang` and `ende`, whole pages only.
+static void unmarkierte_freigeben(const void* anfang, const void* ende, const seitenmarken& marken, int bits)
+{
+    const std::uintptr_t groesse = std::uintptr_t{1} << bits;
+    const std::uintptr_t von = reinterpret_cast<std::uintptr_t>(anfang);
+    const std::uintptr_t bis = reinterpret_cast<std::uintptr_t>(ende);
+    const std::uintptr_t erste = von & ~(groesse - 1);
+    std::size_t lauf = 0; // pages in the run before page s
+    for (std::size_t s = 0;; ++s) {
+        const std::uintptr_t seite = erste + s * groesse;
+        const bool frei = seite >= von && seite + groesse <= bis && marken[s].load(std::memory_order_relaxed) == 0;
+        if (frei) {
+            ++lauf;
+            continue;
+        }
+        if (lauf > 0) {
+            madvise(reinterpret_cast<void*>(seite - lauf * groesse), lauf * groesse, MADV_DONTNEED);
+            lauf = 0;
+        }
+        if (seite + groesse > bis) {
+            return;
+        }
+    }
+}
+
+void bauplatz::knoten_freigeben(const seitenmarken& marken)
+{
+    unmarkierte_freigeben(m_knoten, m_knoten + m_knoten_vergeben, marken, m_seitenbits);
 }
 
 void bauplatz::zeile(const std::string& text)

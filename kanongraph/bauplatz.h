@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kanongraph {
 
@@ -38,6 +40,26 @@ struct listenelement {
     listenelement* naechstes; // next entry, null at the end
 };
 
+// One mark for each memory page of a pool: 1 where a record on it is still read. Set by threads
+// side by side.
+using seitenmarken = std::vector<std::atomic<unsigned char>>;
+
+// Where the records of a pool lie among the memory pages: taken once for a walk that marks pages.
+struct seitenlage {
+    std::uintptr_t erste; // number of the page of the pool's record 0
+    int bits;             // the page size is 2 to this power
+
+    // Sets the marks of the pages that record `r` lies on.
+    template <typename T>
+    void behalten(seitenmarken& marken, const T* r) const
+    {
+        const std::uintptr_t von = reinterpret_cast<std::uintptr_t>(r);
+        for (std::uintptr_t s = von >> bits; s <= (von + sizeof(T) - 1) >> bits; ++s) {
+            marken[s - erste].store(1, std::memory_order_relaxed);
+        }
+    }
+};
+
 constexpr int standard_knoten = 2000; // node pool of a run without --knoten; the list pool is twice as large
 
 // What the nodes of a graph carry beyond their steps: set by the stage that marks them.
@@ -56,8 +78,8 @@ struct suchstatistik {
 
 // Owns the pools: arrays allocated once and never grown, so every pointer into them stays valid
 // for the life of the bauplatz. Records are handed out in array order, which later stages rely on
-// (merging, numbering and listing go by pool order); none is freed singly, and zuruecksetzen starts
-// both pools afresh. A record is set up when it is handed out, so a large pool costs memory only
+// (merging, numbering and listing go by pool order); none is freed singly, but the memory pages of
+// nodes no later stage reads can be given back, and zuruecksetzen starts both pools afresh. A record is set up when it is handed out, so a large pool costs memory only
 // for the records a canon uses. A section (abschnitt) of a bauplatz hands out a range of the
 // records of another one, so that threads can fill parts of one pool side by side. Not copyable
 // or movable: records point at each other and at the root.
@@ -113,6 +135,10 @@ public:
     // of each. REQUIRES: the list pool has room for them.
     void elemente_ungefuellt_vergeben(int anzahl) { m_listen_vergeben += anzahl; }
 
+    // Marks the node pool exhausted, with its transcript line, as a search does whose tree needs
+    // more nodes than the pool holds; hands out nothing.
+    void knotenpool_voll_melden() { erschoepft(m_knotenpool_erschoepft); }
+
     bool knotenpool_erschoepft() const { return m_knotenpool_erschoepft; }
     bool listenpool_erschoepft() const { return m_listenpool_erschoepft; }
     // True while every request for a record was met.
@@ -130,6 +156,15 @@ public:
     const listenelement& element_bei(int i) const { return m_listen[i]; }
     int index_von(const knoten* k) const { return static_cast<int>(k - m_knoten); }
     int index_von(const listenelement* e) const { return static_cast<int>(e - m_listen); }
+
+    // Marks for the pages of the node pool, counted from the page of node 0 up to that of the
+    // last handed-out node, all 0, and where the nodes lie among them.
+    seitenmarken knotenmarken() const { return seitenmarken(seite(m_knoten, m_knoten + m_knoten_vergeben) + 1); }
+    seitenlage knotenlage() const { return {reinterpret_cast<std::uintptr_t>(m_knoten) >> m_seitenbits, m_seitenbits}; }
+    // Gives the memory of every page whose mark is 0 back to the system, of those that lie wholly
+    // within the handed-out nodes; every node on them reads as empty (zeros, null) afterwards.
+    // REQUIRES: the marks come from knotenmarken.
+    void knoten_freigeben(const seitenmarken& marken);
 
     // Root of the opening tree, outside the pool; only its successor list is used.
     knoten& wurzel() { return m_wurzel; }
@@ -158,9 +193,16 @@ private:
     // Marks a pool exhausted and reports it in the transcript; null.
     std::nullptr_t erschoepft(bool& flag);
 
+    // The page of the byte `r` counted from the page of `anfang`.
+    std::size_t seite(const void* anfang, const void* r) const
+    {
+        return (reinterpret_cast<std::uintptr_t>(r) >> m_seitenbits) -
+               (reinterpret_cast<std::uintptr_t>(anfang) >> m_seitenbits);
+    }
     // A section of `ganz`, empty up to `anfang`.
     bauplatz(bauplatz& ganz, int anfang, int ende);
 
+    int m_seitenbits;        // the memory page size is 2 to this power
     int m_knoten_kapazitaet; // records up to this pool index may be handed out
     int m_listen_kapazitaet;
     std::unique_ptr<knoten[]> m_eigene_knoten; // the pools a bauplatz owns; empty in a section

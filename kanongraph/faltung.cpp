@@ -572,15 +572,39 @@ void umschreiben(knoten* k)
 // Linking hands a chain only to nodes of the step and pitch class of its owner, and merging puts
 // nodes of one chain and one end mark into one class, so two representatives share a chain only
 // on a graph with end marks. Without them each chain is rewritten by one thread alone.
-void alle_umschreiben(bauplatz& platz, int faeden)
+// With `marken` it marks the pages of the representatives as it goes.
+static void alle_umschreiben(bauplatz& platz, int faeden, seitenmarken* marken)
 {
     bereich_aufteilen(platz.art().schlussmarken ? 1 : faeden, platz.knoten_vergeben(), [&](int von, int bis) {
+        const seitenlage lage = platz.knotenlage();
         for (int i = von; i < bis; ++i) {
-            if (ist_vertreter(platz.knoten_bei(i))) {
-                umschreiben(&platz.knoten_bei(i));
+            knoten& k = platz.knoten_bei(i);
+            if (ist_vertreter(k)) {
+                umschreiben(&k);
+                if (marken != nullptr) {
+                    lage.behalten(*marken, &k);
+                }
             }
         }
     });
+}
+
+void alle_umschreiben(bauplatz& platz, int faeden)
+{
+    alle_umschreiben(platz, faeden, nullptr);
+}
+
+// The successor lists stay: their entries lie scattered over nearly every page of the list pool.
+void umschreiben_und_freigeben(bauplatz& platz, int faeden)
+{
+    seitenmarken marken = platz.knotenmarken();
+    alle_umschreiben(platz, faeden, &marken);
+    for (const listenelement* e = platz.wurzel().wohin; e != nullptr; e = e->naechstes) {
+        if (e->kn != nullptr) {
+            platz.knotenlage().behalten(marken, e->kn);
+        }
+    }
+    platz.knoten_freigeben(marken);
 }
 
 // ---------------------------------------------------------------- dead ends
@@ -598,13 +622,12 @@ static bool ziel_entfernt(const listenelement* e)
 // passes, nothing happens unless some representative has no successors at all.
 void sackgassen_loeschen(bauplatz& platz)
 {
-    std::vector<int> dicht(static_cast<std::size_t>(platz.knoten_vergeben()),
-                           -1); // pool index -> representative number
+    // A representative's number holds its number among the representatives meanwhile.
     std::vector<int> vertreter; // representative number -> pool index
     bool einer_leer = false;
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         if (ist_vertreter(platz.knoten_bei(i))) {
-            dicht[static_cast<std::size_t>(i)] = static_cast<int>(vertreter.size());
+            platz.knoten_bei(i).nummer = static_cast<int>(vertreter.size());
             vertreter.push_back(i);
             einer_leer = einer_leer || platz.knoten_bei(i).wohin == nullptr;
         }
@@ -619,7 +642,7 @@ void sackgassen_loeschen(bauplatz& platz)
         for (std::size_t u = 0; u < r; ++u) {
             for (const listenelement* el = platz.knoten_bei(vertreter[u]).wohin; el != nullptr; el = el->naechstes) {
                 if (el->kn != nullptr && el->kn->vertreter != nullptr) {
-                    tun(u, dicht[static_cast<std::size_t>(platz.index_von(el->kn))]);
+                    tun(u, ist_vertreter(*el->kn) ? el->kn->nummer : -1);
                 }
             }
         }

@@ -35,11 +35,16 @@ int verschmelzungsstufen(const einstellungen& e);
 void umschreiben(knoten* k);
 // umschreiben for every representative in pool order, on up to `faeden` threads.
 void alle_umschreiben(bauplatz& platz, int faeden = 1);
+// alle_umschreiben, then gives back the memory of the node pool's pages that hold none of the
+// nodes the later stages read: the representatives and the root's children. The other nodes
+// read as empty afterwards.
+void umschreiben_und_freigeben(bauplatz& platz, int faeden = 1);
 
 // Removes every representative whose successors are all removed (or that has none), until no
 // such one is left, and takes the entries of removed nodes out of the remaining successor
 // lists, keeping their order; a removed node's list becomes empty. Nothing changes when no
-// representative starts without successors.
+// representative starts without successors. The representatives' numbers serve as working room
+// meanwhile; numbering sets them afterwards.
 void sackgassen_loeschen(bauplatz& platz);
 // Takes the entries whose target was removed out of the successor list of k.
 void entferne_sackgassen_aus_adjazenzliste(knoten* k);

@@ -641,7 +641,9 @@ void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden
     std::vector<teilsuche> teile = fenstersuche().teile_zaehlen(e, platz, tiefe, platz.knoten_kapazitaet());
     const long long gesamt = plaetze_verteilen(teile);
     if (gesamt > platz.knoten_kapazitaet()) {
-        fenster_suchen_mit_fortschritt(e, platz, meldung);
+        // Each tree node comes with its list element, so the search would hand out every node
+        // and run out of nodes before list elements.
+        platz.knotenpool_voll_melden();
         return;
     }
     platz.paare_ungefuellt_vergeben(static_cast<int>(gesamt));

@@ -146,9 +146,10 @@ void fenster_suchen(const einstellungen& e, bauplatz& platz);
 void fenster_suchen_mit_fortschritt(const einstellungen& e, bauplatz& platz, fortschritt& meldung);
 // The same search on up to `faeden` threads: the branches a few notes deep are counted first,
 // then filled side by side into their places in the pool, so that the pools hold exactly what the
-// search on one thread leaves, for every number of threads. When the tree does not fit the pool,
-// or is too small to share out, it is searched on one thread. Shows the nodes filled so far on
-// `meldung`. Its figures add up those of the parts, which search subtrees that a search on one
+// search on one thread leaves, for every number of threads. A tree too small to share out is
+// searched on one thread. When the count shows that the tree does not fit the node pool, nothing
+// is filled: the node pool is marked exhausted with the line the search would write when it ran
+// out. Shows the nodes filled so far on `meldung`. Its figures add up those of the parts, which search subtrees that a search on one
 // thread would have copied from another part.
 void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& meldung);
 

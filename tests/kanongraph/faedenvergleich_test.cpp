@@ -1,11 +1,13 @@
 // The builder on several threads against the builder on one: for random schemas the opening
-// tree must be the same record for record, and the transcript (stage lines, pool messages,
-// listing) and the graph file byte for byte, with 2 to 8 threads; also where the pool runs out.
+// tree must be the same record for record where it fits the pool, and the transcript (stage
+// lines, pool messages, listing) and the graph file byte for byte, with 2 to 8 threads; also
+// where the pool runs out.
 // The listing formatted once in pieces must be the text that kgraph writes as it goes.
 #include "ablauf.h"
 #include "ausgabe.h"
 #include "bauplatz.h"
 #include "einstellungen.h"
+#include "faeden.h"
 #include "fortschritt.h"
 #include "optionen.h"
 #include "schlichte_suche.h"
@@ -66,7 +68,14 @@ gebaut bauen(const einstellungen& e, int knoten, int faeden, const temp_ordner& 
     bauplatz platz(knoten, mitschrift);
     fortschritt still(nullptr, "", "");
     fenster_suchen_parallel(e, platz, faeden, still);
-    g.baum = pools_als_text(platz);
+    // A tree that does not fit the pool is filled only on one thread; on several it is counted,
+    // and the pool is left empty. Both ways only the flags are left to compare.
+    g.baum = platz.pools_intakt()
+                 ? pools_als_text(platz)
+                 : std::to_string(platz.knotenpool_erschoepft()) + std::to_string(platz.listenpool_erschoepft());
+    if (!platz.pools_intakt() && faeden_fuer(faeden, knoten) > 1) {
+        EXPECT_EQ(platz.knoten_vergeben(), 0);
+    }
     platz.zuruecksetzen();
     mitschrift.str("");
     optionen opt;
