@@ -43,7 +43,7 @@ static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt,
     umschreiben_und_freigeben(platz, faeden);
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
-        zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, noten);
+        zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, faeden, noten);
     }
     if (e.sackgassen_entfernen) {
         platz.zeile("Sackgassen werden entfernt");

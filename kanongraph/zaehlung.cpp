@@ -1,16 +1,19 @@
-// Counting canons on the merged graph. Counts are exact big integers, pushed along the edges
-// one length after the other. The growth rate is the spectral radius of the graph (with end
+// Counting canons on the merged graph. Counts are exact big integers, each node's summed from
+// its predecessors' one length after the other, on threads. The growth rate is the spectral radius of the graph (with end
 // marks of the part the counts walk), found per strongly connected component: a merged node's
 // successors fall into the same classes as those of every node it stands for, so the merged
 // graph keeps the radius of the linked tree.
 #include "zaehlung.h"
 
 #include "bauplatz.h"
+#include "faeden.h"
 #include "fortschritt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <ostream>
 #include <utility>
 
@@ -71,21 +74,49 @@ int knotenzahl(const nachbarschaft& n)
 
 // ---------------------------------------------------------------- counts
 
-// One length further: every node's count goes to each of its successors.
-template <typename Zahl>
-void weiterschieben(const nachbarschaft& n, const std::vector<Zahl>& jetzt, std::vector<Zahl>& danach)
+// The predecessors of every node: woher[vorn[k]] to woher[vorn[k+1]-1], in ascending order.
+struct vorgaenger {
+    std::vector<int> vorn;
+    std::vector<int> woher;
+};
+
+vorgaenger vorgaenger_bilden(const nachbarschaft& n)
 {
-    for (Zahl& wert : danach) {
-        wert = 0;
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    vorgaenger r;
+    r.vorn.assign(anzahl + 1, 0);
+    for (int w : n.ziel) {
+        ++r.vorn[static_cast<std::size_t>(w) + 1];
     }
-    for (std::size_t k = 0; k < jetzt.size(); ++k) {
-        if (jetzt[k] == 0) {
-            continue;
-        }
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        r.vorn[k + 1] += r.vorn[k];
+    }
+    r.woher.resize(n.ziel.size());
+    std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
+    for (std::size_t k = 0; k < anzahl; ++k) {
         for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            danach[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])] += jetzt[k];
+            r.woher[static_cast<std::size_t>(frei[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]++)] =
+                static_cast<int>(k);
         }
     }
+    return r;
+}
+
+// Calls stueck(job, von, bis) for `jobs` pieces covering 0 to anzahl-1 on up to `faeden` threads;
+// each node belongs to one piece, so a piece writes only its own nodes' counts.
+template <typename F>
+void stueckweise(int faeden, int jobs, int anzahl, F stueck)
+{
+    parallel_abarbeiten(faeden, jobs, [&](int job, int) {
+        const long long a = anzahl;
+        stueck(job, static_cast<int>(a * job / jobs), static_cast<int>(a * (job + 1) / jobs));
+    });
+}
+
+// The pieces a length is cut into: a few per thread, so that uneven pieces even out.
+int stueckzahl(int faeden, int anzahl)
+{
+    return faeden <= 1 ? 1 : std::max(1, std::min(anzahl, 8 * faeden));
 }
 
 // Counts fit a 128-bit word while every one stays below 2^100: a node has fewer than 2^27
@@ -101,13 +132,81 @@ mpz_class als_grosse_zahl(kurze_zahl wert)
     return zahl;
 }
 
+// Counts in 128-bit words: each length sums every node's predecessors' counts of the length
+// before, piece by piece on threads; the sums are exact, so the pieces' order does not matter.
+class kurze_zaehlung
+{
+public:
+    kurze_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden)
+        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))),
+          m_jetzt(static_cast<std::size_t>(knotenzahl(n)), 0), m_danach(m_jetzt.size(), 0)
+    {
+        for (int k : n.von_wurzel) {
+            m_jetzt[static_cast<std::size_t>(k)] += 1;
+        }
+    }
+
+    // The sum over the nodes a melody may end on, and whether the counts still fit: none at
+    // the limit, the sum well below 2^128.
+    bool summe(kurze_zahl& ergebnis) const
+    {
+        std::vector<kurze_zahl> summen(static_cast<std::size_t>(m_jobs), 0);
+        std::vector<kurze_zahl> groesste(summen.size(), 0);
+        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            kurze_zahl s = 0;
+            kurze_zahl g = 0;
+            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                const kurze_zahl wert = m_jetzt[k];
+                s += m_n.endet.empty() || m_n.endet[k] != 0 ? wert : 0;
+                g = wert > g ? wert : g;
+            }
+            summen[static_cast<std::size_t>(job)] = s;
+            groesste[static_cast<std::size_t>(job)] = g;
+        });
+        ergebnis = 0;
+        kurze_zahl g = 0;
+        for (std::size_t j = 0; j < summen.size(); ++j) {
+            ergebnis += summen[j];
+            g = groesste[j] > g ? groesste[j] : g;
+        }
+        return g < kurze_grenze && ergebnis < (kurze_grenze << 20);
+    }
+
+    void weiter()
+    {
+        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int, int von, int bis) {
+            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                kurze_zahl s = 0;
+                for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
+                    s += m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)])];
+                }
+                m_danach[k] = s;
+            }
+        });
+        m_jetzt.swap(m_danach);
+    }
+
+    const std::vector<kurze_zahl>& jetzt() const { return m_jetzt; }
+
+private:
+    const nachbarschaft& m_n;
+    const vorgaenger& m_r;
+    int m_faeden;
+    int m_jobs;
+    std::vector<kurze_zahl> m_jetzt;  // the counts of the current length
+    std::vector<kurze_zahl> m_danach; // the next length's, being summed
+};
+
 // Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
-// significant first. The rows keep their top limb free, so that
-// no sum of fewer than 2^64 predecessors can overflow, and grow by a limb when it fills.
+// significant first, summed from the predecessors' rows piece by piece on threads. The rows
+// keep their top limb free, so that no sum of fewer than 2^64 rows can overflow, and grow by
+// a limb when it fills.
 class lange_zaehlung
 {
 public:
-    explicit lange_zaehlung(const std::vector<kurze_zahl>& kurz) : m_breite(3), m_jetzt(kurz.size() * m_breite, 0)
+    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, const std::vector<kurze_zahl>& kurz)
+        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))), m_breite(3),
+          m_jetzt(kurz.size() * m_breite, 0)
     {
         for (std::size_t k = 0; k < kurz.size(); ++k) {
             m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
@@ -116,55 +215,95 @@ public:
     }
 
     // The sum over the nodes a melody may end on (all when `endet` is empty).
-    mpz_class summe(const std::vector<char>& endet) const
+    mpz_class summe() const
     {
-        std::vector<mp_limb_t> summe(m_breite + 1, 0);
-        for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
-            if (!endet.empty() && endet[k] == 0) {
-                continue;
+        const std::size_t b = m_breite + 1;
+        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * b, 0);
+        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * b];
+            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                if (m_n.endet.empty() || m_n.endet[k] != 0) {
+                    summe[m_breite] +=
+                        mpn_add_n(summe, summe, &m_jetzt[k * m_breite], static_cast<mp_size_t>(m_breite));
+                }
             }
-            const mp_limb_t uebertrag =
-                mpn_add_n(summe.data(), summe.data(), &m_jetzt[k * m_breite], static_cast<mp_size_t>(m_breite));
-            summe[m_breite] += uebertrag;
+        });
+        for (int job = 1; job < m_jobs; ++job) {
+            mpn_add_n(summen.data(), summen.data(), &summen[static_cast<std::size_t>(job) * b],
+                      static_cast<mp_size_t>(b));
         }
         mpz_class ergebnis;
-        mpz_import(ergebnis.get_mpz_t(), summe.size(), -1, sizeof(mp_limb_t), 0, 0, summe.data());
+        mpz_import(ergebnis.get_mpz_t(), b, -1, sizeof(mp_limb_t), 0, 0, summen.data());
         return ergebnis;
     }
 
-    void weiterschieben(const nachbarschaft& n)
+    void weiter()
     {
-        std::vector<mp_limb_t> danach(m_jetzt.size(), 0);
-        const auto b = static_cast<mp_size_t>(m_breite);
-        bool oben_belegt = false;
         static_assert(sizeof(mp_limb_t) == 8, "rows of 64-bit limbs");
-        for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
-            const mp_limb_t* wert = &m_jetzt[k * m_breite];
-            if (mpn_zero_p(wert, b) != 0) {
-                continue;
-            }
-            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-                mp_limb_t* ziel = &danach[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]) * m_breite];
-                addieren(ziel, wert);
-                oben_belegt = oben_belegt || ziel[m_breite - 1] != 0;
-            }
-        }
-        m_jetzt.swap(danach);
-        if (oben_belegt) {
+        m_danach.resize(m_jetzt.size());
+        std::vector<char> oben_belegt(static_cast<std::size_t>(m_jobs), 0);
+        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            oben_belegt[static_cast<std::size_t>(job)] = static_cast<char>(zeilen_summieren(von, bis));
+        });
+        m_jetzt.swap(m_danach);
+        if (std::find(oben_belegt.begin(), oben_belegt.end(), 1) != oben_belegt.end()) {
             verbreitern();
         }
     }
 
 private:
-    // ziel += wert over one row; inline, since rows are a few limbs and there is one call per edge.
-    void addieren(mp_limb_t* ziel, const mp_limb_t* wert) const
+    // The rows of nodes von to bis-1 of the next length, the width fixed for the compiler
+    // where rows are narrow. Returns whether a row's top limb is taken.
+    bool zeilen_summieren(int von, int bis)
     {
-        kurze_zahl uebertrag = 0;
-        for (std::size_t i = 0; i < m_breite; ++i) {
-            uebertrag += static_cast<kurze_zahl>(ziel[i]) + wert[i];
-            ziel[i] = static_cast<mp_limb_t>(uebertrag);
-            uebertrag >>= 64;
+        switch (m_breite) {
+        case 3:
+            return zeilen_summieren<3>(von, bis);
+        case 4:
+            return zeilen_summieren<4>(von, bis);
+        case 5:
+            return zeilen_summieren<5>(von, bis);
+        case 6:
+            return zeilen_summieren<6>(von, bis);
+        case 7:
+            return zeilen_summieren<7>(von, bis);
+        case 8:
+            return zeilen_summieren<8>(von, bis);
+        default:
+            return zeilen_summieren<0>(von, bis);
         }
+    }
+
+    // Each row the sum of its predecessors' rows: every limb summed in a 128-bit word of its own
+    // (fewer than 2^64 summands cannot overflow it), the carries passed on once per row. B is
+    // the width, 0 for a width known only at run time.
+    template <std::size_t B>
+    bool zeilen_summieren(int von, int bis)
+    {
+        const std::size_t breite = B != 0 ? B : m_breite;
+        std::array<kurze_zahl, B != 0 ? B : 1> fest{};
+        std::vector<kurze_zahl> lose(B != 0 ? 0 : breite);
+        kurze_zahl* teile = B != 0 ? fest.data() : lose.data();
+        bool belegt = false;
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            std::fill_n(teile, breite, 0);
+            for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
+                const mp_limb_t* zeile =
+                    &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)]) * breite];
+                for (std::size_t i = 0; i < breite; ++i) {
+                    teile[i] += zeile[i];
+                }
+            }
+            mp_limb_t* ziel = &m_danach[k * breite];
+            kurze_zahl uebertrag = 0;
+            for (std::size_t i = 0; i < breite; ++i) {
+                uebertrag += teile[i];
+                ziel[i] = static_cast<mp_limb_t>(uebertrag);
+                uebertrag >>= 64;
+            }
+            belegt = belegt || ziel[breite - 1] != 0;
+        }
+        return belegt;
     }
 
     void verbreitern()
@@ -178,8 +317,13 @@ private:
         m_jetzt.swap(neu);
     }
 
-    std::size_t m_breite;           // limbs per node
-    std::vector<mp_limb_t> m_jetzt; // the counts of the current length
+    const nachbarschaft& m_n;
+    const vorgaenger& m_r;
+    int m_faeden;
+    int m_jobs;
+    std::size_t m_breite;            // limbs per node
+    std::vector<mp_limb_t> m_jetzt;  // the counts of the current length
+    std::vector<mp_limb_t> m_danach; // the next length's, being summed
 };
 
 // One length counted; kept out of line, so that the loops around it compile as without it.
@@ -188,42 +332,32 @@ private:
     meldung.melden(noten);
 }
 
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, fortschritt& meldung)
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, int faeden, fortschritt& meldung)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
     std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
-    std::vector<kurze_zahl> kurz(static_cast<std::size_t>(knotenzahl(n)), 0);
-    std::vector<kurze_zahl> kurz_danach(kurz.size(), 0);
-    for (int k : n.von_wurzel) {
-        kurz[static_cast<std::size_t>(k)] += 1;
-    }
+    const vorgaenger r = vorgaenger_bilden(n);
+    kurze_zaehlung kurz(n, r, faeden);
     int noten = 2;
     for (; noten <= bis_noten; ++noten) {
         gezaehlt(meldung, noten - 1);
         kurze_zahl summe = 0;
-        kurze_zahl groesste = 0;
-        for (std::size_t k = 0; k < kurz.size(); ++k) {
-            const kurze_zahl wert = kurz[k];
-            summe += n.endet.empty() || n.endet[k] != 0 ? wert : 0;
-            groesste = wert > groesste ? wert : groesste;
-        }
-        if (groesste >= kurze_grenze || summe >= (kurze_grenze << 20)) {
+        if (!kurz.summe(summe)) {
             break;
         }
         kanons.push_back(als_grosse_zahl(summe));
         if (noten < bis_noten) {
-            weiterschieben(n, kurz, kurz_danach);
-            std::swap(kurz, kurz_danach);
+            kurz.weiter();
         }
     }
     if (noten <= bis_noten) {
-        lange_zaehlung lang(kurz);
+        lange_zaehlung lang(n, r, faeden, kurz.jetzt());
         for (; noten <= bis_noten; ++noten) {
             gezaehlt(meldung, noten - 1);
-            kanons.push_back(lang.summe(n.endet));
+            kanons.push_back(lang.summe());
             if (noten < bis_noten) {
-                lang.weiterschieben(n);
+                lang.weiter();
             }
         }
     }
@@ -291,50 +425,83 @@ std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
 
 // Spectral radius of one component (its nodes, edges inside it) by power iteration on A + I,
 // which is primitive for an irreducible A; the Collatz-Wielandt bounds min and max of
-// (A+I)x / x enclose the radius plus one, and the iteration stops once they agree.
-double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, int k,
-                      const std::vector<int>& glieder)
+// (A+I)x / x enclose the radius plus one, and the iteration stops once they agree. Each round
+// sums every node's predecessors in the component in the order of their numbers, piece by piece
+// on threads, and scales the last round's sums as it reads them, so every figure is that of a
+// single thread. `ort`: every node's place among the component's `glieder`.
+double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, const std::vector<int>& ort, int k,
+                      const std::vector<int>& glieder, int faeden)
 {
-    std::vector<double> x(glieder.size(), 1.0);
-    std::vector<double> y(glieder.size());
-    std::vector<std::pair<int, int>> kanten; // edges inside the component, in local numbers
-    {
-        std::vector<int> ort(komponente.size(), -1);
-        for (std::size_t i = 0; i < glieder.size(); ++i) {
-            ort[static_cast<std::size_t>(glieder[i])] = static_cast<int>(i);
-        }
-        for (std::size_t i = 0; i < glieder.size(); ++i) {
+    const auto anzahl = glieder.size();
+    // The predecessors inside the component in local numbers: woher[vorn[i]] to woher[vorn[i+1]-1].
+    std::vector<int> vorn(anzahl + 1, 0);
+    std::vector<int> woher;
+    for (int runde = 0; runde < 2; ++runde) {
+        std::vector<int> frei(vorn.begin(), vorn.end() - 1);
+        for (std::size_t i = 0; i < anzahl; ++i) {
             const auto v = static_cast<std::size_t>(glieder[i]);
             for (int e = n.anfang[v]; e < n.anfang[v + 1]; ++e) {
-                const int w = n.ziel[static_cast<std::size_t>(e)];
-                if (komponente[static_cast<std::size_t>(w)] == k) {
-                    kanten.emplace_back(static_cast<int>(i), ort[static_cast<std::size_t>(w)]);
+                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
+                if (komponente[w] != k) {
+                    continue;
+                }
+                const auto o = static_cast<std::size_t>(ort[w]);
+                if (runde == 0) {
+                    ++vorn[o + 1];
+                } else {
+                    woher[static_cast<std::size_t>(frei[o]++)] = static_cast<int>(i);
                 }
             }
         }
+        if (runde == 0) {
+            std::partial_sum(vorn.begin(), vorn.end(), vorn.begin());
+            woher.resize(static_cast<std::size_t>(vorn.back()));
+        }
     }
+    const int f = faeden_fuer(faeden, static_cast<long long>(anzahl));
+    const int jobs = stueckzahl(f, static_cast<int>(anzahl));
+    std::vector<double> alt(anzahl, 1.0); // the last round's sums, x being alt / teiler
+    std::vector<double> neu(anzahl);
+    double teiler = 1.0;
+    struct schranken {
+        double unten = HUGE_VAL;
+        double oben = 0;
+        double groesstes = 0;
+    };
+    std::vector<schranken> teile(static_cast<std::size_t>(jobs));
     double unten = 0;
     double oben = 0;
     for (int runde = 0; runde < 100000; ++runde) {
-        y = x;
-        for (const auto& [von, nach] : kanten) {
-            y[static_cast<std::size_t>(nach)] += x[static_cast<std::size_t>(von)];
+        stueckweise(f, jobs, static_cast<int>(anzahl), [&](int job, int von, int bis) {
+            auto x = [&](int i) { return std::max(alt[static_cast<std::size_t>(i)] / teiler, 1e-300); };
+            schranken s;
+            for (int i = von; i < bis; ++i) {
+                const auto ui = static_cast<std::size_t>(i);
+                const double xi = x(i);
+                double y = xi;
+                for (int p = vorn[ui]; p < vorn[ui + 1]; ++p) {
+                    y += x(woher[static_cast<std::size_t>(p)]);
+                }
+                neu[ui] = y;
+                s.unten = std::min(s.unten, y / xi);
+                s.oben = std::max(s.oben, y / xi);
+                s.groesstes = std::max(s.groesstes, y);
+            }
+            teile[static_cast<std::size_t>(job)] = s;
+        });
+        schranken ganz;
+        for (const schranken& s : teile) {
+            ganz.unten = std::min(ganz.unten, s.unten);
+            ganz.oben = std::max(ganz.oben, s.oben);
+            ganz.groesstes = std::max(ganz.groesstes, s.groesstes);
         }
-        unten = HUGE_VAL;
-        oben = 0;
-        double groesstes = 0;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const double verhaeltnis = y[i] / x[i];
-            unten = std::min(unten, verhaeltnis);
-            oben = std::max(oben, verhaeltnis);
-            groesstes = std::max(groesstes, y[i]);
-        }
+        unten = ganz.unten;
+        oben = ganz.oben;
         if (oben - unten <= 1e-12 * oben) {
             break;
         }
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            x[i] = std::max(y[i] / groesstes, 1e-300);
-        }
+        alt.swap(neu);
+        teiler = ganz.groesstes;
     }
     return (unten + oben) / 2 - 1;
 }
@@ -372,22 +539,7 @@ std::vector<char> erreichbar_vom_anfang(const nachbarschaft& n)
 std::vector<char> erreichen_eine_marke(const nachbarschaft& n, const std::vector<char>& erreicht)
 {
     const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    // The predecessors of node k: woher[vorn[k]] to woher[vorn[k+1]-1].
-    std::vector<int> vorn(anzahl + 1, 0);
-    for (int w : n.ziel) {
-        ++vorn[static_cast<std::size_t>(w) + 1];
-    }
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        vorn[k + 1] += vorn[k];
-    }
-    std::vector<int> woher(n.ziel.size());
-    std::vector<int> frei(vorn.begin(), vorn.end() - 1);
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            woher[static_cast<std::size_t>(frei[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]++)] =
-                static_cast<int>(k);
-        }
-    }
+    const vorgaenger r = vorgaenger_bilden(n);
     std::vector<char> ja(anzahl, 0);
     std::vector<int> offen;
     for (std::size_t k = 0; k < anzahl; ++k) {
@@ -398,8 +550,8 @@ std::vector<char> erreichen_eine_marke(const nachbarschaft& n, const std::vector
     while (!offen.empty()) {
         const auto k = static_cast<std::size_t>(offen.back());
         offen.pop_back();
-        for (int p = vorn[k]; p < vorn[k + 1]; ++p) {
-            const int v = woher[static_cast<std::size_t>(p)];
+        for (int p = r.vorn[k]; p < r.vorn[k + 1]; ++p) {
+            const int v = r.woher[static_cast<std::size_t>(p)];
             if (erreicht[static_cast<std::size_t>(v)] != 0) {
                 besuchen(ja, offen, v);
             }
@@ -442,13 +594,16 @@ nachbarschaft gezaehlter_teil(const nachbarschaft& n)
 
 // ---------------------------------------------------------------- growth rate
 
-double wachstumsrate(const nachbarschaft& n)
+double wachstumsrate(const nachbarschaft& n, int faeden)
 {
     int anzahl = 0;
     const std::vector<int> komponente = komponenten(n, anzahl);
     std::vector<std::vector<int>> glieder(static_cast<std::size_t>(anzahl));
+    std::vector<int> ort(komponente.size());
     for (std::size_t v = 0; v < komponente.size(); ++v) {
-        glieder[static_cast<std::size_t>(komponente[v])].push_back(static_cast<int>(v));
+        std::vector<int>& g = glieder[static_cast<std::size_t>(komponente[v])];
+        ort[v] = static_cast<int>(g.size());
+        g.push_back(static_cast<int>(v));
     }
     double groesste = 0;
     for (int k = 0; k < anzahl; ++k) {
@@ -459,7 +614,7 @@ double wachstumsrate(const nachbarschaft& n)
             kreis = n.ziel[static_cast<std::size_t>(e)] == g[0];
         }
         if (kreis) {
-            groesste = std::max(groesste, spektralradius(n, komponente, k, g));
+            groesste = std::max(groesste, spektralradius(n, komponente, ort, k, g, faeden));
         }
     }
     return groesste;
@@ -467,18 +622,18 @@ double wachstumsrate(const nachbarschaft& n)
 
 } // namespace
 
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse)
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden)
 {
     fortschritt still(nullptr, "", "");
-    return kanons_zaehlen(platz, bis_noten, grundklasse, still);
+    return kanons_zaehlen(platz, bis_noten, grundklasse, faeden, still);
 }
 
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, fortschritt& meldung)
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
 {
     const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse);
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(n, bis_noten, meldung);
-    zahlen.wachstumsrate = n.endet.empty() ? wachstumsrate(n) : wachstumsrate(gezaehlter_teil(n));
+    zahlen.kanons = pfade_zaehlen(n, bis_noten, faeden, meldung);
+    zahlen.wachstumsrate = n.endet.empty() ? wachstumsrate(n, faeden) : wachstumsrate(gezaehlter_teil(n), faeden);
     return zahlen;
 }
 

@@ -27,11 +27,11 @@ struct kanonzahlen {
 // equal continuations, so these are the paths of the linked opening tree; a melody's path is
 // unique, since a node's successors carry different steps. On a tonal graph only the paths from
 // the root's children of pitch class `grundklasse`, on a graph with end marks only the paths that
-// end on a marked node.
+// end on a marked node. The lengths are counted on up to `faeden` threads, with the same result.
 // REQUIRES: merged and rewritten to representatives, dead ends not yet removed.
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse = 0);
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse = 0, int faeden = 1);
 // The same, showing the lengths counted of bis_noten on `meldung`.
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, fortschritt& meldung);
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung);
 
 // The table of counts and the growth rate as comment lines and tab-separated numbers.
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus);
