@@ -113,7 +113,8 @@ void stueckweise(int faeden, int jobs, int anzahl, F stueck)
     });
 }
 
-// The pieces a length is cut into: a few per thread, so that uneven pieces even out.
+// The pieces a length is cut into: a few per thread asked for, so that uneven pieces even out;
+// the threads started are only those worth it for the graph's size (faeden_fuer).
 int stueckzahl(int faeden, int anzahl)
 {
     return faeden <= 1 ? 1 : std::max(1, std::min(anzahl, 8 * faeden));
@@ -138,7 +139,7 @@ class kurze_zaehlung
 {
 public:
     kurze_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden)
-        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))),
+        : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
           m_jetzt(static_cast<std::size_t>(knotenzahl(n)), 0), m_danach(m_jetzt.size(), 0)
     {
         for (int k : n.von_wurzel) {
@@ -205,8 +206,8 @@ class lange_zaehlung
 {
 public:
     lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, const std::vector<kurze_zahl>& kurz)
-        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))), m_breite(3),
-          m_jetzt(kurz.size() * m_breite, 0)
+        : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
+          m_breite(3), m_jetzt(kurz.size() * m_breite, 0)
     {
         for (std::size_t k = 0; k < kurz.size(); ++k) {
             m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
@@ -459,7 +460,7 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
         }
     }
     const int f = faeden_fuer(faeden, static_cast<long long>(anzahl));
-    const int jobs = stueckzahl(f, static_cast<int>(anzahl));
+    const int jobs = stueckzahl(faeden, static_cast<int>(anzahl));
     std::vector<double> alt(anzahl, 1.0); // the last round's sums, x being alt / teiler
     std::vector<double> neu(anzahl);
     double teiler = 1.0;
