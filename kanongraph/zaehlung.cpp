@@ -428,8 +428,8 @@ std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
 // which is primitive for an irreducible A; the Collatz-Wielandt bounds min and max of
 // (A+I)x / x enclose the radius plus one, and the iteration stops once they agree. Each round
 // sums every node's predecessors in the component in the order of their numbers, piece by piece
-// on threads, and scales the last round's sums as it reads them, so every figure is that of a
-// single thread. `ort`: every node's place among the component's `glieder`.
+// on threads, so every figure is that of a single thread. `ort`: each node's place among the
+// `glieder` of its component.
 double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, const std::vector<int>& ort, int k,
                       const std::vector<int>& glieder, int faeden)
 {
@@ -461,9 +461,8 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
     }
     const int f = faeden_fuer(faeden, static_cast<long long>(anzahl));
     const int jobs = stueckzahl(faeden, static_cast<int>(anzahl));
-    std::vector<double> alt(anzahl, 1.0); // the last round's sums, x being alt / teiler
-    std::vector<double> neu(anzahl);
-    double teiler = 1.0;
+    std::vector<double> x(anzahl, 1.0);
+    std::vector<double> y(anzahl);
     struct schranken {
         double unten = HUGE_VAL;
         double oben = 0;
@@ -474,19 +473,16 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
     double oben = 0;
     for (int runde = 0; runde < 100000; ++runde) {
         stueckweise(f, jobs, static_cast<int>(anzahl), [&](int job, int von, int bis) {
-            auto x = [&](int i) { return std::max(alt[static_cast<std::size_t>(i)] / teiler, 1e-300); };
             schranken s;
-            for (int i = von; i < bis; ++i) {
-                const auto ui = static_cast<std::size_t>(i);
-                const double xi = x(i);
-                double y = xi;
-                for (int p = vorn[ui]; p < vorn[ui + 1]; ++p) {
-                    y += x(woher[static_cast<std::size_t>(p)]);
+            for (auto i = static_cast<std::size_t>(von); i < static_cast<std::size_t>(bis); ++i) {
+                double summe = x[i];
+                for (int p = vorn[i]; p < vorn[i + 1]; ++p) {
+                    summe += x[static_cast<std::size_t>(woher[static_cast<std::size_t>(p)])];
                 }
-                neu[ui] = y;
-                s.unten = std::min(s.unten, y / xi);
-                s.oben = std::max(s.oben, y / xi);
-                s.groesstes = std::max(s.groesstes, y);
+                y[i] = summe;
+                s.unten = std::min(s.unten, summe / x[i]);
+                s.oben = std::max(s.oben, summe / x[i]);
+                s.groesstes = std::max(s.groesstes, summe);
             }
             teile[static_cast<std::size_t>(job)] = s;
         });
@@ -501,8 +497,11 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
         if (oben - unten <= 1e-12 * oben) {
             break;
         }
-        alt.swap(neu);
-        teiler = ganz.groesstes;
+        stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
+            for (auto i = static_cast<std::size_t>(von); i < static_cast<std::size_t>(bis); ++i) {
+                x[i] = std::max(y[i] / ganz.groesstes, 1e-300);
+            }
+        });
     }
     return (unten + oben) / 2 - 1;
 }
