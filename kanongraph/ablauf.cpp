@@ -11,6 +11,7 @@
 #include "optionen.h"
 #include "schluss.h"
 #include "suche.h"
+#include "verdichtung.h"
 #include "zaehlung.h"
 
 #include "dateiziel.h"
@@ -31,9 +32,8 @@ static void melden(std::ostream& meldungen, const std::string& text)
 
 // ---------------------------------------------------------------- stages up to the listing
 
-// Folds the opening tree; counts the canons on the merged graph before any dead end goes,
-// since a melody counts whether or not it can be continued.
-static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, int faeden, kanonzahlen& zahlen)
+// Folds the opening tree.
+static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt, int faeden)
 {
     fenster_verknuepfen(e, platz, faeden);
     {
@@ -41,6 +41,13 @@ static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt,
         verschmelzen(e, platz, stufen, faeden);
     }
     umschreiben_und_freigeben(platz, faeden);
+}
+
+// Counts the canons on the merged graph before any dead end goes, since a melody counts whether
+// or not it can be continued; then the dead ends.
+static void zaehlen_und_kuerzen(const einstellungen& e, bauplatz& platz, const optionen& opt, int faeden,
+                                kanonzahlen& zahlen)
+{
     if (opt.zaehlen > 0) {
         fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
         zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, faeden, noten);
@@ -65,15 +72,17 @@ static void mehr_speicher_empfehlen(const bauplatz& platz, std::ostream& meldung
                           "\" steht mehr Speicher zur Verfuegung.");
 }
 
-// The stages with a search that is handed the progress line of its stage; the listing's text
-// goes into `text` unless it is null, so that the graph file need not be formatted again.
-static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<void(fortschritt&)>& suche,
+// The stages with a search that is handed the progress line of its stage and says whether it
+// left the folded graph rather than the opening tree; the listing's text goes into `text` unless
+// it is null, so that the graph file need not be formatted again.
+static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<bool(fortschritt&)>& suche,
                          const optionen& opt, std::ostream& meldungen, graphtext* text)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
+    bool gefaltet = false;
     {
         fortschritt knoten(opt.fortschritt_terminal, "Untersuchung der Moeglichkeiten", "Knoten");
-        suche(knoten);
+        gefaltet = suche(knoten);
     }
     if (!platz.pools_intakt()) {
         mehr_speicher_empfehlen(platz, meldungen);
@@ -84,7 +93,10 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     }
     const int faeden = faeden_fuer(opt.faeden, platz.knoten_vergeben());
     kanonzahlen zahlen;
-    falten(e, platz, opt, faeden, zahlen);
+    if (!gefaltet) {
+        falten(e, platz, opt, faeden);
+    }
+    zaehlen_und_kuerzen(e, platz, opt, faeden, zahlen);
     platz.zeile("Inzidenzlisten erstellen");
     if (inzidenzlisten_erstellen(platz, faeden) == 0) {
         melden(meldungen, "Zu wenig Speicherplatz fuer neues Listenelement");
@@ -106,27 +118,45 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
 }
 
 // The stages with the search on opt.faeden threads, the listing's text kept in `text` unless it
-// is null.
+// is null. Where it can, the search folds as it goes, without holding the whole opening tree.
 static stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt,
                                        std::ostream& meldungen, graphtext* text)
 {
     return stufen(
-        e, platz, [&](fortschritt& knoten) { fenster_suchen_parallel(e, platz, opt.faeden, knoten); }, opt, meldungen,
-        text);
+        e, platz,
+        [&](fortschritt& knoten) {
+            if (verdichtet_faltbar(e)) {
+                verdichtet_falten(e, platz, opt.faeden, knoten, opt.fortschritt_terminal);
+                return true;
+            }
+            fenster_suchen_parallel(e, platz, opt.faeden, knoten);
+            return false;
+        },
+        opt, meldungen, text);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt,
                                 std::ostream& meldungen)
 {
     return stufen(
-        e, platz, [&](fortschritt& knoten) { suche(e, platz, opt.faeden, knoten); }, opt, meldungen, nullptr);
+        e, platz,
+        [&](fortschritt& knoten) {
+            suche(e, platz, opt.faeden, knoten);
+            return false;
+        },
+        opt, meldungen, nullptr);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, void (*suche)(const einstellungen&, bauplatz&),
                                 const optionen& opt, std::ostream& meldungen)
 {
     return stufen(
-        e, platz, [&](fortschritt&) { suche(e, platz); }, opt, meldungen, nullptr);
+        e, platz,
+        [&](fortschritt&) {
+            suche(e, platz);
+            return false;
+        },
+        opt, meldungen, nullptr);
 }
 
 // Saves the graph in platz to opt.datei from the listing's text, or formatted as it is written

@@ -146,7 +146,7 @@ static void menschenlesbare_zeilen(stueckweise& aus, const bauplatz& platz, knot
 // Between the lines for human readers and the records: the pool's figures and the node count.
 static void rechenkopf(stueckweise& aus, const bauplatz& platz)
 {
-    aus << "#Fuer die Berechnung: " << platz.knoten_vergeben() << " Knoten " << platz.listenelemente_vergeben()
+    aus << "#Fuer die Berechnung: " << platz.knoten_insgesamt() << " Knoten " << platz.listenelemente_insgesamt()
         << " Kanten\n";
     knotenzahl_schreiben(aus, platz.graphknoten());
 }

@@ -52,6 +52,9 @@ void bauplatz::zuruecksetzen()
 {
     m_listen_vergeben = 0;
     m_knoten_vergeben = 0;
+    m_listen_kapazitaet += m_listen_ungehalten;
+    m_knoten_ungehalten = 0;
+    m_listen_ungehalten = 0;
     m_listenpool_erschoepft = false;
     m_knotenpool_erschoepft = false;
     m_wurzel.wohin = nullptr;

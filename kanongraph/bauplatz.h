@@ -149,6 +149,19 @@ public:
     int knoten_vergeben() const { return m_knoten_vergeben; }         // in this canon
     int listenelemente_vergeben() const { return m_listen_vergeben; } // in this canon
 
+    // For a graph folded without holding its whole opening tree: the tree's nodes and list
+    // elements that the pools would hold beyond the records handed out, had the tree been
+    // stored. The list pool's room shrinks by those elements, so that it runs out where it would.
+    void ungehaltene_nachtragen(int knoten, int elemente)
+    {
+        m_knoten_ungehalten += knoten;
+        m_listen_ungehalten += elemente;
+        m_listen_kapazitaet -= elemente;
+    }
+    // The records handed out in this canon, with those that a stored tree would have taken.
+    int knoten_insgesamt() const { return m_knoten_vergeben + m_knoten_ungehalten; }
+    int listenelemente_insgesamt() const { return m_listen_vergeben + m_listen_ungehalten; }
+
     // Handed-out records by pool index, and the pool index of a handed-out record.
     knoten& knoten_bei(int i) { return m_knoten[i]; }
     const knoten& knoten_bei(int i) const { return m_knoten[i]; }
@@ -211,6 +224,8 @@ private:
     listenelement* m_listen;              // the list pool likewise
     int m_knoten_vergeben = 0;            // nodes handed out in this canon: pool indices below it
     int m_listen_vergeben = 0;            // list elements likewise
+    int m_knoten_ungehalten = 0;          // tree nodes folded without being held (ungehaltene_nachtragen)
+    int m_listen_ungehalten = 0;          // their list elements
     bool m_knotenpool_erschoepft = false; // a node request was refused in this canon
     bool m_listenpool_erschoepft = false; // a list element request was refused
     knoten m_wurzel = {0, 0, 0, 0, nullptr, nullptr, nullptr};

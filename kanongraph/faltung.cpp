@@ -153,12 +153,9 @@ int merkmal(const knoten& k)
 // same step as an earlier node and the very same successor chain is equal to it at every level;
 // it is left out and stands for that earlier node's class. The other nodes, the distinct ones,
 // are numbered in pool order and keep their step and their successors' numbers side by side.
-struct verdichtet {
+struct verdichtet : vergleichsgraph {
     std::vector<int> nummer_von; // pool index -> number of its distinct node
     std::vector<int> pool_index; // number -> pool index
-    std::vector<int> schritt;    // number -> step, with pitch class and end mark (merkmal)
-    std::vector<int> anfang;     // number -> first of its successors in `ziel`; one more at the end
-    std::vector<int> ziel;       // successors' numbers in list order, -1 for an entry without target
 
     verdichtet(const bauplatz& platz, int faeden) : nummer_von(static_cast<std::size_t>(platz.knoten_vergeben()))
     {
@@ -274,7 +271,7 @@ private:
     // schritt, anfang and ziel of the distinct nodes, on several threads.
     void nachfolger_sammeln(const bauplatz& platz, int faeden)
     {
-        const int d = anzahl();
+        const int d = static_cast<int>(pool_index.size());
         schritt.resize(static_cast<std::size_t>(d));
         anfang.assign(static_cast<std::size_t>(d) + 1, 0);
         bereich_aufteilen(faeden, d, [&](int von, int bis) {
@@ -303,50 +300,48 @@ private:
             }
         });
     }
+};
 
-public:
-    int anzahl() const { return static_cast<int>(pool_index.size()); }
+} // namespace
 
-    // Class of a successor one level deeper; -1 for an entry without target.
-    static int klasse_von(int z, const int* unten) { return z < 0 ? -1 : unten[z]; }
-
-    // Signature of node x at one level: its step and, unless `unten` is null, the classes one
-    // level deeper of its successors in list order. Equal signatures give equal hashes.
-    std::uint32_t signatur_hash(int x, const int* unten) const
-    {
-        std::uint64_t h = mischen(als_wort(schritt[static_cast<std::size_t>(x)]));
-        if (unten != nullptr) {
-            for (int p = anfang[static_cast<std::size_t>(x)]; p < anfang[static_cast<std::size_t>(x) + 1]; ++p) {
-                h = mischen(h + als_wort(klasse_von(ziel[static_cast<std::size_t>(p)], unten)));
-            }
+// Signature of node x at one level: its step and, unless `unten` is null, the classes one
+// level deeper of its successors in list order. Equal signatures give equal hashes.
+std::uint32_t vergleichsgraph::signatur_hash(int x, const int* unten) const
+{
+    std::uint64_t h = mischen(als_wort(schritt[static_cast<std::size_t>(x)]));
+    if (unten != nullptr) {
+        for (int p = anfang[static_cast<std::size_t>(x)]; p < anfang[static_cast<std::size_t>(x) + 1]; ++p) {
+            h = mischen(h + als_wort(klasse_von(ziel[static_cast<std::size_t>(p)], unten)));
         }
-        return static_cast<std::uint32_t>(h >> 32);
     }
+    return static_cast<std::uint32_t>(h >> 32);
+}
 
-    bool gleiche_signatur(int x, int y, const int* unten) const
-    {
-        const std::size_t a = static_cast<std::size_t>(x);
-        const std::size_t b = static_cast<std::size_t>(y);
-        if (schritt[a] != schritt[b]) {
-            return false;
-        }
-        if (unten == nullptr) {
-            return true;
-        }
-        const int laenge = anfang[a + 1] - anfang[a];
-        if (laenge != anfang[b + 1] - anfang[b]) {
-            return false;
-        }
-        const int* za = ziel.data() + anfang[a];
-        const int* zb = ziel.data() + anfang[b];
-        for (int p = 0; p < laenge; ++p) {
-            if (klasse_von(za[p], unten) != klasse_von(zb[p], unten)) {
-                return false;
-            }
-        }
+bool vergleichsgraph::gleiche_signatur(int x, int y, const int* unten) const
+{
+    const std::size_t a = static_cast<std::size_t>(x);
+    const std::size_t b = static_cast<std::size_t>(y);
+    if (schritt[a] != schritt[b]) {
+        return false;
+    }
+    if (unten == nullptr) {
         return true;
     }
-};
+    const int laenge = anfang[a + 1] - anfang[a];
+    if (laenge != anfang[b + 1] - anfang[b]) {
+        return false;
+    }
+    const int* za = ziel.data() + anfang[a];
+    const int* zb = ziel.data() + anfang[b];
+    for (int p = 0; p < laenge; ++p) {
+        if (klasse_von(za[p], unten) != klasse_von(zb[p], unten)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
 
 // Open-addressing table of the classes of one level. A slot holds the upper half of a class's
 // signature hash and, below it, the number of the class's first node plus 1; 0 is empty.
@@ -354,7 +349,7 @@ class klassentafel
 {
 public:
     // Room for about `erwartet` classes before the table grows.
-    explicit klassentafel(const verdichtet& v, int erwartet = 0)
+    explicit klassentafel(const vergleichsgraph& v, int erwartet = 0)
         : m_knoten(v), m_plaetze(std::max<std::size_t>(1024, std::size_t{1} << hoechstes_bit(2 * erwartet)), 0)
     {
     }
@@ -437,7 +432,7 @@ private:
         return bits;
     }
 
-    const verdichtet& m_knoten;
+    const vergleichsgraph& m_knoten;
     std::vector<std::uint64_t> m_plaetze; // size a power of two, at most half full
     int m_belegt = 0;
 };
@@ -445,7 +440,7 @@ private:
 // The classes of one level as klassentafel::klassen_bilden gives them, on up to `faeden` threads:
 // the signature hashes side by side into `streu` (one entry per distinct node), then one share of
 // the hashes for each thread.
-int klassen_bilden(const verdichtet& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet,
+int klassen_bilden(const vergleichsgraph& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet,
                    std::vector<std::uint32_t>& streu)
 {
     bereich_aufteilen(faeden, v.anzahl(), [&](int von, int bis) {
@@ -535,9 +530,8 @@ void verschmelzen(const einstellungen& e, bauplatz& platz)
     verschmelzen(e, platz, still);
 }
 
-void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung, int faeden)
+std::vector<int> klassen_finden(const einstellungen& e, const vergleichsgraph& v, fortschritt& meldung, int faeden)
 {
-    const verdichtet v(platz, faeden);
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
@@ -559,7 +553,15 @@ void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung,
         }
         klassen = feiner;
     }
-    vertreter_waehlen(platz, v, unten, oben, faeden);
+    return unten;
+}
+
+void verschmelzen(const einstellungen& e, bauplatz& platz, fortschritt& meldung, int faeden)
+{
+    const verdichtet v(platz, faeden);
+    const std::vector<int> klasse = klassen_finden(e, v, meldung, faeden);
+    std::vector<int> erster(klasse.size());
+    vertreter_waehlen(platz, v, klasse, erster, faeden);
 }
 
 void umschreiben(knoten* k)

@@ -5,6 +5,9 @@
 // Every stage takes time linear in the nodes and list entries it walks.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class fortschritt;
 
 namespace kanongraph {
@@ -18,6 +21,27 @@ class bauplatz;
 // all children of one node are found in about one walk of one child list, so the whole stage
 // walks the tree about twice, on up to `faeden` threads. REQUIRES: the tree as the search left it.
 void fenster_verknuepfen(const einstellungen& e, bauplatz& platz, int faeden = 1);
+
+// Nodes as merging compares them, numbered 0 to anzahl()-1: each one's step with its pitch class
+// and end mark (merkmal), and its successors' numbers in list order.
+struct vergleichsgraph {
+    std::vector<int> schritt; // number -> merkmal
+    std::vector<int> anfang;  // number -> first of its successors in `ziel`; one more at the end
+    std::vector<int> ziel;    // successors' numbers, -1 for an entry without target
+
+    int anzahl() const { return static_cast<int>(schritt.size()); }
+    // Class of a successor one level deeper; -1 for an entry without target.
+    static int klasse_von(int z, const int* unten) { return z < 0 ? -1 : unten[z]; }
+    // Signature of node x at one level: its merkmal and, unless `unten` is null, the classes one
+    // level deeper of its successors in list order. Equal signatures give equal hashes.
+    std::uint32_t signatur_hash(int x, const int* unten) const;
+    bool gleiche_signatur(int x, int y, const int* unten) const;
+};
+
+// The classes merging puts the nodes of g into, through the comparison levels of e (see
+// verschmelzen): klasse[x] is the number of the first node of x's class. Shows the levels done
+// on `meldung`; on up to `faeden` threads.
+std::vector<int> klassen_finden(const einstellungen& e, const vergleichsgraph& g, fortschritt& meldung, int faeden);
 
 // Groups the handed-out nodes into classes: two nodes fall into one class when they carry the
 // same step and their successor lists, in order and of equal length, lead to nodes of one class

@@ -563,11 +563,8 @@ void fenstersuche::teil_fuellen(const einstellungen& e, const teilsuche& t, baup
     m_meldung = nullptr;
 }
 
-namespace {
-
 using teilsuche = fenstersuche::teilsuche;
 
-// The leader notes after note 0 that part b shares with part a (null: none) from the front.
 int gemeinsame_noten(const teilsuche* a, const teilsuche& b)
 {
     if (a == nullptr || a->grundklasse != b.grundklasse) {
@@ -580,9 +577,6 @@ int gemeinsame_noten(const teilsuche* a, const teilsuche& b)
     return k - 1;
 }
 
-// Gives each part that holds a window its place in the pool, behind the nodes of its branch that
-// the part before it did not make, as the search on one thread makes them; returns the nodes
-// of the whole tree.
 long long plaetze_verteilen(std::vector<teilsuche>& teile)
 {
     long long naechster = 0;
@@ -597,6 +591,8 @@ long long plaetze_verteilen(std::vector<teilsuche>& teile)
     }
     return naechster;
 }
+
+namespace {
 
 // Sets up the nodes of the parts' branches in their places, each with its list element at the
 // head of its parent's list, and hands each part its branch's node.

@@ -139,6 +139,13 @@ private:
     long long m_zaehlgrenze = 0; // nodes that may still be counted before counting gives up
 };
 
+// The leader notes after note 0 that part b shares with part a (null: none) from the front.
+int gemeinsame_noten(const fenstersuche::teilsuche* a, const fenstersuche::teilsuche& b);
+// Gives each part that holds a window its place in the pool, behind the nodes of its branch that
+// the part before it did not make, as the search on one thread makes them; returns the nodes
+// of the whole tree.
+long long plaetze_verteilen(std::vector<fenstersuche::teilsuche>& teile);
+
 // The whole search of e into platz with a search object of its own (see fenstersuche::suchen).
 void fenster_suchen(const einstellungen& e, bauplatz& platz);
 // The same, showing the tree nodes made so far on `meldung` once for every window and every

@@ -1,0 +1,186 @@
+// The program's folding on the compact tree against the stages on the whole opening tree: for
+// random schemas and pool limits the whole transcript (stage lines, listing, counts, pool
+// messages), the graph file and the picture byte for byte, on 1 to 8 threads.
+#include "ablauf.h"
+#include "ausgabe.h"
+#include "bauplatz.h"
+#include "bild.h"
+#include "einstellungen.h"
+#include "optionen.h"
+#include "schlichte_suche.h"
+#include "suche.h"
+#include "verdichtung.h"
+
+#include "ordner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+using namespace kanongraph;
+
+namespace {
+
+// What one build leaves: the transcript, the hints beside it, the graph file and the picture
+// (empty when not written), and how many node records it held against the tree's.
+struct gebaut {
+    std::string mitschrift;
+    std::string meldungen;
+    std::string graphendatei;
+    std::string bild;
+    int gehalten = 0;
+    int baumknoten = 0;
+};
+
+std::string lesen_falls_da(const std::string& datei)
+{
+    std::ifstream ein(datei);
+    std::ostringstream text;
+    text << ein.rdbuf();
+    return text.str();
+}
+
+// The stages on the whole tree: the search filling the tree, then linking, merging and rewriting
+// on it, the graph saved and drawn afterwards as the command line does.
+gebaut auf_dem_baum(const einstellungen& e, int knoten, int zaehlen, int faeden, const temp_ordner& ordner)
+{
+    std::ostringstream mitschrift;
+    std::ostringstream meldungen;
+    bauplatz platz(knoten, mitschrift);
+    optionen opt;
+    opt.knoten = knoten;
+    opt.zaehlen = zaehlen;
+    opt.faeden = faeden;
+    gebaut g;
+    if (suchen_und_auflisten(e, platz, &fenster_suchen_parallel, opt, meldungen) == stufenende::aufgelistet) {
+        const std::string datei = ordner.datei("baum.txt");
+        const std::string bild = ordner.datei("baum.dot");
+        EXPECT_TRUE(speichern(e, platz, datei, meldungen, faeden));
+        EXPECT_TRUE(bild_speichern(e, platz, bild, meldungen));
+        g.graphendatei = lesen_falls_da(datei);
+        g.bild = lesen_falls_da(bild);
+    }
+    g.mitschrift = mitschrift.str();
+    g.meldungen = meldungen.str();
+    g.gehalten = platz.knoten_vergeben();
+    g.baumknoten = platz.knoten_insgesamt();
+    return g;
+}
+
+// The command line's run of the same schema, which folds on the compact tree.
+gebaut im_programm(const einstellungen& e, int knoten, int zaehlen, int faeden, const temp_ordner& ordner)
+{
+    std::ostringstream mitschrift;
+    std::ostringstream meldungen;
+    bauplatz platz(knoten, mitschrift);
+    optionen opt;
+    opt.knoten = knoten;
+    opt.zaehlen = zaehlen;
+    opt.faeden = faeden;
+    opt.schema = e;
+    opt.schema_gegeben = true;
+    opt.datei = ordner.datei("kompakt.txt");
+    opt.bild = ordner.datei("kompakt.dot");
+    std::remove(opt.datei.c_str());
+    std::remove(opt.bild.c_str());
+    kanon_ohne_dialog(opt, platz, meldungen);
+    gebaut g;
+    g.mitschrift = mitschrift.str();
+    g.meldungen = meldungen.str();
+    const std::string gespeichert = "Graph gespeichert in " + opt.datei;
+    const std::size_t stelle = g.meldungen.find(gespeichert);
+    if (stelle != std::string::npos) {
+        g.meldungen.erase(stelle); // the command line names the file it saved; the last line
+    }
+    g.graphendatei = lesen_falls_da(opt.datei);
+    g.bild = lesen_falls_da(opt.bild);
+    g.gehalten = platz.knoten_vergeben();
+    g.baumknoten = platz.knoten_insgesamt();
+    return g;
+}
+
+// Empty when both texts are equal, else both from the line where they part, a few lines long.
+std::string unterschied(const std::string& a, const std::string& b)
+{
+    if (a == b) {
+        return "";
+    }
+    std::size_t stelle = 0;
+    while (stelle < a.size() && stelle < b.size() && a[stelle] == b[stelle]) {
+        ++stelle;
+    }
+    const std::size_t zeile = a.rfind('\n', stelle) == std::string::npos ? 0 : a.rfind('\n', stelle) + 1;
+    return "\n" + a.substr(zeile, 300) + "\n---\n" + b.substr(zeile, 300);
+}
+
+void vergleichen(const gebaut& kompakt, const gebaut& baum)
+{
+    EXPECT_EQ(unterschied(kompakt.mitschrift, baum.mitschrift), "");
+    EXPECT_EQ(unterschied(kompakt.meldungen, baum.meldungen), "");
+    EXPECT_EQ(unterschied(kompakt.graphendatei, baum.graphendatei), "");
+    EXPECT_EQ(unterschied(kompakt.bild, baum.bild), "");
+}
+
+// A schema whose windows have at least five steps: one voice at a distance of 4 to 9 at least.
+einsatz faltbares_schema(std::mt19937& zufall)
+{
+    einsatz schema = zufallsschema(zufall);
+    schema.stimmen[0].first = std::max(schema.stimmen[0].first, wuerfeln(zufall, 4, 9));
+    schema.sackgassen = wuerfeln(zufall, 0, 1) == 1;
+    return schema;
+}
+
+// Random schemas on pools that hold the tree, some counted; the run keeps fewer records than the tree has.
+TEST(Verdichtungsvergleich, ZufaelligeSchemata)
+{
+    std::mt19937 zufall(20261224);
+    const temp_ordner ordner("verdichtungsvergleich");
+    int gebaute = 0;
+    for (int n = 0; n < 40; ++n) {
+        const einsatz schema = faltbares_schema(zufall);
+        const einstellungen e = einsatz_setzen(schema);
+        ASSERT_TRUE(verdichtet_faltbar(e));
+        const int zaehlen = wuerfeln(zufall, 0, 1) == 1 ? 25 : 0;
+        const int faeden = wuerfeln(zufall, 1, 8);
+        SCOPED_TRACE(beschreibung(schema) + " Zaehlen " + std::to_string(zaehlen) + ", " + std::to_string(faeden) +
+                     " Threads");
+        const gebaut baum = auf_dem_baum(e, 300000, zaehlen, 1, ordner);
+        const gebaut kompakt = im_programm(e, 300000, zaehlen, faeden, ordner);
+        vergleichen(kompakt, baum);
+        if (!baum.graphendatei.empty()) {
+            ++gebaute;
+            EXPECT_EQ(kompakt.baumknoten, baum.baumknoten);
+            EXPECT_LE(kompakt.gehalten, baum.gehalten);
+        }
+    }
+    EXPECT_GT(gebaute, 15);
+}
+
+// Pools around the tree's size: a few records, a third of the tree, the tree less one, the tree
+// exactly, on one thread and several; where the pool runs out the transcripts end alike.
+TEST(Verdichtungsvergleich, PoolGrenzen)
+{
+    const temp_ordner ordner("verdichtungsvergleich");
+    for (const einsatz& schema : {einsatz{{{5, -12}}, 2, 3, true}, einsatz{{{4, 2}, {6, -7}}, 1, 4, false}}) {
+        const einstellungen e = einsatz_setzen(schema);
+        const int baumknoten = auf_dem_baum(e, 1000000, 0, 1, ordner).baumknoten;
+        ASSERT_GT(baumknoten, 10000) << beschreibung(schema);
+        for (const int knoten : {5, baumknoten / 3, baumknoten - 1, baumknoten}) {
+            for (const int faeden : {1, 4}) {
+                SCOPED_TRACE(beschreibung(schema) + ", " + std::to_string(knoten) + " Knoten, " +
+                             std::to_string(faeden) + " Threads");
+                const gebaut baum = auf_dem_baum(e, knoten, 10, faeden, ordner);
+                const gebaut kompakt = im_programm(e, knoten, 10, faeden, ordner);
+                vergleichen(kompakt, baum);
+                EXPECT_EQ(baum.graphendatei.empty(), knoten < baumknoten);
+            }
+        }
+    }
+}
+
+} // namespace
