@@ -134,6 +134,9 @@ public:
     // The next `anzahl` list elements at once, not set up, for a caller that writes both fields
     // of each. REQUIRES: the list pool has room for them.
     void elemente_ungefuellt_vergeben(int anzahl) { m_listen_vergeben += anzahl; }
+    // The next `anzahl` nodes at once likewise, for a caller that writes every field of each.
+    // REQUIRES: the node pool has room for them.
+    void knoten_ungefuellt_vergeben(int anzahl) { m_knoten_vergeben += anzahl; }
 
     // Marks the node pool exhausted, with its transcript line, as a search does whose tree needs
     // more nodes than the pool holds; hands out nothing.

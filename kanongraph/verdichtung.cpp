@@ -167,10 +167,23 @@ std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
 }
 
 // The compact tree with what linking finds for it.
+// Pieces of a range of records for threads: piece k covers grenze(k) to grenze(k+1)-1.
+struct stuecke {
+    int anzahl; // records
+    int teile;  // pieces
+    int grenze(int k) const { return static_cast<int>(static_cast<long long>(anzahl) * k / teile); }
+};
+
+stuecke aufteilen(int anzahl, int faeden)
+{
+    return {anzahl, faeden <= 1 ? 1 : std::min(anzahl / 4096 + 1, 8 * faeden)};
+}
+
+// The compact tree with what linking finds for it.
 class kompaktbaum
 {
 public:
-    explicit kompaktbaum(std::vector<innenknoten> baum) : m_baum(std::move(baum)) { ohne_ersten_bestimmen(); }
+    kompaktbaum(std::vector<innenknoten> baum, int faeden) : m_baum(std::move(baum)) { ohne_ersten_bestimmen(faeden); }
 
     int anzahl() const { return static_cast<int>(m_baum.size()); }
     const innenknoten& bei(int i) const { return m_baum[static_cast<std::size_t>(i)]; }
@@ -203,154 +216,329 @@ public:
     int ohne_ersten(int i) const { return m_ohne_ersten[static_cast<std::size_t>(i)]; }
 
 private:
-    void ohne_ersten_bestimmen()
+    // ohne_ersten of the descendants of node i (wurzel: of every node) down to depth `bis`; the
+    // nodes at that depth are gathered in `unten` when it is given, their subtrees left alone.
+    void ohne_ersten_darunter(int i, int bis, std::vector<int>* unten)
+    {
+        const int ohne = i == wurzel ? wurzel : ohne_ersten(i);
+        kinder(i, [&](int k) {
+            m_ohne_ersten[static_cast<std::size_t>(k)] =
+                i == wurzel ? wurzel : (ohne == -1 ? -1 : kind(ohne, bei(k).schritt));
+            if (unten != nullptr && bei(k).tiefe == bis) {
+                unten->push_back(k);
+            } else {
+                ohne_ersten_darunter(k, bis, unten);
+            }
+        });
+    }
+
+    // The levels down to the parts' depth first, then the parts' subtrees side by side: each
+    // node's value rests on its parent's and on nodes of lower depth.
+    void ohne_ersten_bestimmen(int faeden)
     {
         m_ohne_ersten.assign(m_baum.size(), -1);
-        std::vector<int> eltern; // ancestors of the node at hand, the deepest last
-        for (int i = 0; i < anzahl(); ++i) {
-            while (!eltern.empty() && bei(eltern.back()).tiefe >= bei(i).tiefe) {
-                eltern.pop_back();
-            }
-            int ohne = wurzel;
-            if (!eltern.empty()) {
-                const int oben = ohne_ersten(eltern.back());
-                ohne = oben == -1 ? -1 : kind(oben, bei(i).schritt);
-            }
-            m_ohne_ersten[static_cast<std::size_t>(i)] = ohne;
-            eltern.push_back(i);
-        }
+        std::vector<int> teile;
+        ohne_ersten_darunter(wurzel, teiltiefe, &teile);
+        parallel_abarbeiten(faeden, static_cast<int>(teile.size()), [&](int job, int) {
+            ohne_ersten_darunter(teile[static_cast<std::size_t>(job)], 0, nullptr);
+        });
     }
 
     std::vector<innenknoten> m_baum;
     std::vector<int> m_ohne_ersten;
 };
 
-// The nodes merging compares: the inner nodes by number, then one node per step for the full
-// windows without continuation. An inner node's successors are its children, or at depth
-// kanon_tiefe-1 those its full windows stand for; all in list order, descending steps.
-vergleichsgraph vergleichsgraph_bilden(const einstellungen& e, const kompaktbaum& b)
+// The successors of inner node i, in list order (descending steps): its children, or at depth
+// kanon_tiefe-1 the nodes its full windows stand for, the node of their continuation or, without
+// one, -1 - (step + 7) for the dead end of their step. Writes them to `aus` and returns how many.
+int nachfolger(const einstellungen& e, const kompaktbaum& b, int i, int* aus)
+{
+    const innenknoten& k = b.bei(i);
+    int nach[schrittzahl];
+    int anzahl = 0;
+    if (k.tiefe == e.kanon_tiefe - 1) {
+        const int ohne = b.ohne_ersten(i);
+        int stelle[schrittzahl];
+        std::fill(stelle, stelle + schrittzahl, -1);
+        if (ohne != -1) {
+            b.kinder(ohne, [&](int c) { stelle[b.bei(c).schritt + groesster_schritt] = c; });
+        }
+        for (int s = -groesster_schritt; s <= groesster_schritt; ++s) {
+            if ((k.fenster & schrittbit(s)) != 0) {
+                const int c = stelle[s + groesster_schritt];
+                nach[anzahl++] = c >= 0 ? c : -1 - (s + groesster_schritt);
+            }
+        }
+    } else {
+        b.kinder(i, [&](int c) { nach[anzahl++] = c; });
+    }
+    for (int p = 0; p < anzahl; ++p) {
+        aus[p] = nach[anzahl - 1 - p];
+    }
+    return anzahl;
+}
+
+// The nodes merging compares. Nodes at depth kanon_tiefe-1 with the same step, the same node for
+// their steps without the first and the same full windows below have the very same successors, so they are
+// equal at every level: only the first of them is compared. The compared nodes are numbered in
+// pool order, then one node per step for the full windows without continuation.
+struct vergleich {
+    vergleichsgraph g;
+    std::vector<int> nummer; // inner node -> its compared node
+    int tote = 0;            // number of the dead end of step -7; the others follow
+
+    // The compared node that a successor as nachfolger gives it stands for.
+    int von(int nachfolger) const
+    {
+        return nachfolger >= 0 ? nummer[static_cast<std::size_t>(nachfolger)] : tote - 1 - nachfolger;
+    }
+};
+
+// Per inner node: the first node of pool order with the same successors (see vergleich), or
+// the node itself.
+std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b)
 {
     const int n = b.anzahl();
-    vergleichsgraph g;
-    g.schritt.reserve(static_cast<std::size_t>(n) + schrittzahl);
-    g.anfang.reserve(static_cast<std::size_t>(n) + schrittzahl + 1);
-    int nachfolger[schrittzahl];
+    std::vector<int> erster(static_cast<std::size_t>(n));
+    std::size_t groesse = 1024;
+    while (groesse < 2 * static_cast<std::size_t>(n)) {
+        groesse *= 2;
+    }
+    std::vector<std::pair<std::uint64_t, int>> tafel(groesse, {0, -1}); // key -> first node
     for (int i = 0; i < n; ++i) {
-        const innenknoten& k = b.bei(i);
-        g.schritt.push_back(k.schritt);
-        g.anfang.push_back(static_cast<int>(g.ziel.size()));
+        erster[static_cast<std::size_t>(i)] = i;
+        if (b.bei(i).tiefe != e.kanon_tiefe - 1) {
+            continue;
+        }
+        // Without a node for the steps without the first, the node's own step tells them apart.
+        const std::uint64_t schluessel =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.ohne_ersten(i))) << 24 |
+            static_cast<std::uint64_t>(b.bei(i).schritt + groesster_schritt) << 16 | b.bei(i).fenster;
+        std::size_t p = static_cast<std::size_t>((schluessel * 0x9E3779B97F4A7C15u) >> 20) & (groesse - 1);
+        while (tafel[p].second >= 0 && tafel[p].first != schluessel) {
+            p = (p + 1) & (groesse - 1);
+        }
+        if (tafel[p].second < 0) {
+            tafel[p] = {schluessel, i};
+        }
+        erster[static_cast<std::size_t>(i)] = tafel[p].second;
+    }
+    return erster;
+}
+
+// The compared nodes and their successors, on up to `faeden` threads.
+vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int faeden)
+{
+    const int n = b.anzahl();
+    vergleich v;
+    v.nummer = erste_gleiche(e, b);
+    const stuecke teile = aufteilen(n, faeden);
+    std::vector<int> basis(static_cast<std::size_t>(teile.teile) + 1, 0);
+    auto eigen = [&](int i) { return v.nummer[static_cast<std::size_t>(i)] == i; };
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
         int anzahl = 0;
-        if (k.tiefe == e.kanon_tiefe - 1) {
-            const int ohne = b.ohne_ersten(i);
-            int stelle[schrittzahl];
-            std::fill(stelle, stelle + schrittzahl, -1);
-            if (ohne != -1) {
-                b.kinder(ohne, [&](int c) { stelle[b.bei(c).schritt + groesster_schritt] = c; });
-            }
-            for (int s = -groesster_schritt; s <= groesster_schritt; ++s) {
-                if ((k.fenster & schrittbit(s)) != 0) {
-                    const int c = stelle[s + groesster_schritt];
-                    nachfolger[anzahl++] = c >= 0 ? c : n + s + groesster_schritt;
-                }
-            }
-        } else {
-            b.kinder(i, [&](int c) { nachfolger[anzahl++] = c; });
+        for (int i = teile.grenze(t); i < teile.grenze(t + 1); ++i) {
+            anzahl += eigen(i) ? 1 : 0;
         }
-        while (anzahl > 0) {
-            g.ziel.push_back(nachfolger[--anzahl]);
-        }
+        basis[static_cast<std::size_t>(t) + 1] = anzahl;
+    });
+    for (std::size_t t = 0; t + 1 < basis.size(); ++t) {
+        basis[t + 1] += basis[t];
     }
+    v.tote = basis.back();
+    std::vector<int> knoten_von(static_cast<std::size_t>(v.tote)); // compared node -> inner node
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
+        int naechster = basis[static_cast<std::size_t>(t)];
+        for (int i = teile.grenze(t); i < teile.grenze(t + 1); ++i) {
+            if (eigen(i)) {
+                v.nummer[static_cast<std::size_t>(i)] = -1 - naechster;
+                knoten_von[static_cast<std::size_t>(naechster++)] = i;
+            }
+        }
+    });
+    // Own numbers were written as -1 - number, so that a first node is told from a later one.
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            int& nummer = v.nummer[static_cast<std::size_t>(i)];
+            if (nummer >= 0) {
+                nummer = -1 - v.nummer[static_cast<std::size_t>(nummer)];
+            }
+        }
+    });
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            int& nummer = v.nummer[static_cast<std::size_t>(i)];
+            nummer = nummer < 0 ? -1 - nummer : nummer;
+        }
+    });
+    vergleichsgraph& g = v.g;
+    const int d = v.tote;
+    g.schritt.resize(static_cast<std::size_t>(d) + schrittzahl);
+    g.anfang.assign(static_cast<std::size_t>(d) + schrittzahl + 1, 0);
+    bereich_aufteilen(faeden, d, [&](int von, int bis) {
+        int raum[schrittzahl];
+        for (int x = von; x < bis; ++x) {
+            const int i = knoten_von[static_cast<std::size_t>(x)];
+            g.schritt[static_cast<std::size_t>(x)] = b.bei(i).schritt;
+            g.anfang[static_cast<std::size_t>(x) + 1] = nachfolger(e, b, i, raum);
+        }
+    });
     for (int s = -groesster_schritt; s <= groesster_schritt; ++s) {
-        g.schritt.push_back(s);
-        g.anfang.push_back(static_cast<int>(g.ziel.size()));
+        g.schritt[static_cast<std::size_t>(d + s + groesster_schritt)] = s;
     }
-    g.anfang.push_back(static_cast<int>(g.ziel.size()));
-    return g;
+    for (std::size_t x = 0; x + 1 < g.anfang.size(); ++x) {
+        g.anfang[x + 1] += g.anfang[x];
+    }
+    g.ziel.resize(static_cast<std::size_t>(g.anfang.back()));
+    bereich_aufteilen(faeden, d, [&](int von, int bis) {
+        int raum[schrittzahl];
+        for (int x = von; x < bis; ++x) {
+            const int anzahl = nachfolger(e, b, knoten_von[static_cast<std::size_t>(x)], raum);
+            int* ziel = g.ziel.data() + g.anfang[static_cast<std::size_t>(x)];
+            for (int p = 0; p < anzahl; ++p) {
+                ziel[p] = v.von(raum[p]);
+            }
+        }
+    });
+    return v;
+}
+
+// Calls f(stelle, nr) for the inner nodes von to bis-1 in pool order with the number nr of the
+// compared node each stands for, each followed by its full windows as they lie in the pool (in
+// ascending steps, the reverse of its list) with the compared node each of them stands for.
+template <typename F>
+void mit_fenstern(const einstellungen& e, const kompaktbaum& b, const vergleich& v, int von, int bis, F f)
+{
+    for (int i = von; i < bis; ++i) {
+        const int stelle = b.bei(i).stelle;
+        const int nr = v.nummer[static_cast<std::size_t>(i)];
+        f(stelle, nr);
+        if (b.bei(i).tiefe == e.kanon_tiefe - 1) {
+            const int erster = v.g.anfang[static_cast<std::size_t>(nr)];
+            const int ende = v.g.anfang[static_cast<std::size_t>(nr) + 1];
+            for (int p = ende - 1; p >= erster; --p) {
+                f(stelle + ende - p, v.g.ziel[static_cast<std::size_t>(p)]);
+            }
+        }
+    }
 }
 
 // Per class (by the number klasse gives it): the pool index of its first node, and the compared
-// node whose successors that node has; INT_MAX and -1 for a number that names no class.
+// node whose successors that node has; INT_MAX and -1 for a number that names no class. The
+// smallest index of each class as any thread finds it, then the one node at it names its source.
 struct vertretung {
     std::vector<int> stelle;
     std::vector<int> quelle;
 };
 
-vertretung vertreter_finden(const einstellungen& e, const kompaktbaum& b, const vergleichsgraph& g,
-                            const std::vector<int>& klasse)
+vertretung vertreter_finden(const einstellungen& e, const kompaktbaum& b, const vergleich& v,
+                            const std::vector<int>& klasse, int faeden)
 {
-    vertretung v{std::vector<int>(klasse.size(), INT_MAX), std::vector<int>(klasse.size(), -1)};
-    auto vormerken = [&](int stelle, int knoten) {
-        const std::size_t k = static_cast<std::size_t>(klasse[static_cast<std::size_t>(knoten)]);
-        if (stelle < v.stelle[k]) {
-            v.stelle[k] = stelle;
-            v.quelle[k] = knoten;
+    const std::size_t klassen = klasse.size();
+    const std::unique_ptr<std::atomic<int>[]> erste(new std::atomic<int>[klassen]);
+    bereich_aufteilen(faeden, static_cast<int>(klassen), [&](int von, int bis) {
+        for (int k = von; k < bis; ++k) {
+            erste[static_cast<std::size_t>(k)].store(INT_MAX, std::memory_order_relaxed);
         }
-    };
-    for (int i = 0; i < b.anzahl(); ++i) {
-        vormerken(b.bei(i).stelle, i);
-        if (b.bei(i).tiefe == e.kanon_tiefe - 1) {
-            // The full windows follow their parent in ascending steps, the reverse of its list.
-            const int von = g.anfang[static_cast<std::size_t>(i)];
-            const int bis = g.anfang[static_cast<std::size_t>(i) + 1];
-            for (int p = bis - 1; p >= von; --p) {
-                vormerken(b.bei(i).stelle + bis - p, g.ziel[static_cast<std::size_t>(p)]);
+    });
+    auto klasse_von = [&](int nr) { return static_cast<std::size_t>(klasse[static_cast<std::size_t>(nr)]); };
+    bereich_aufteilen(faeden, b.anzahl(), [&](int von, int bis) {
+        mit_fenstern(e, b, v, von, bis, [&](int stelle, int nr) {
+            std::atomic<int>& bisher = erste[klasse_von(nr)];
+            int wert = bisher.load(std::memory_order_relaxed);
+            while (stelle < wert && !bisher.compare_exchange_weak(wert, stelle, std::memory_order_relaxed)) {
             }
+        });
+    });
+    vertretung r{std::vector<int>(klassen), std::vector<int>(klassen, -1)};
+    bereich_aufteilen(faeden, static_cast<int>(klassen), [&](int von, int bis) {
+        for (int k = von; k < bis; ++k) {
+            r.stelle[static_cast<std::size_t>(k)] = erste[static_cast<std::size_t>(k)].load(std::memory_order_relaxed);
         }
-    }
-    return v;
+    });
+    bereich_aufteilen(faeden, b.anzahl(), [&](int von, int bis) {
+        mit_fenstern(e, b, v, von, bis, [&](int stelle, int nr) {
+            if (r.stelle[klasse_von(nr)] == stelle) {
+                r.quelle[klasse_von(nr)] = nr;
+            }
+        });
+    });
+    return r;
 }
 
-// Hands out the representatives in pool order with their successor lists, and the root's list.
-// Returns the list elements handed out.
-int graph_anlegen(bauplatz& platz, const kompaktbaum& b, const vergleichsgraph& g, const std::vector<int>& klasse,
-                  const vertretung& v)
+// Hands out the representatives in pool order, each with its successor list, on up to `faeden`
+// threads, then the root's list. Returns the list elements handed out.
+int graph_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b, const vergleich& v,
+                  const std::vector<int>& klasse, const vertretung& r, int faeden)
 {
-    std::vector<int> klassen;
-    for (std::size_t k = 0; k < v.stelle.size(); ++k) {
-        if (v.stelle[k] != INT_MAX) {
-            klassen.push_back(static_cast<int>(k));
-        }
-    }
-    std::sort(klassen.begin(), klassen.end(), [&](int x, int y) {
-        return v.stelle[static_cast<std::size_t>(x)] < v.stelle[static_cast<std::size_t>(y)];
+    const vergleichsgraph& g = v.g;
+    auto klasse_von = [&](int nr) { return static_cast<std::size_t>(klasse[static_cast<std::size_t>(nr)]); };
+    auto vertritt = [&](int stelle, int nr) { return r.stelle[klasse_von(nr)] == stelle; };
+    // The representatives counted piece by piece, then numbered in pool order.
+    const stuecke teile = aufteilen(b.anzahl(), faeden);
+    std::vector<int> basis(static_cast<std::size_t>(teile.teile) + 1, 0);
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
+        int anzahl = 0;
+        mit_fenstern(e, b, v, teile.grenze(t), teile.grenze(t + 1),
+                     [&](int stelle, int nr) { anzahl += vertritt(stelle, nr) ? 1 : 0; });
+        basis[static_cast<std::size_t>(t) + 1] = anzahl;
     });
-    std::vector<int> satz_von(v.stelle.size(), -1); // class -> pool index of its representative
-    for (const int k : klassen) {
-        knoten* r = platz.neuer_knoten();
-        r->intervall = static_cast<std::int8_t>(g.schritt[static_cast<std::size_t>(k)]);
-        r->vertreter = r;
-        satz_von[static_cast<std::size_t>(k)] = platz.index_von(r);
+    for (std::size_t t = 0; t + 1 < basis.size(); ++t) {
+        basis[t + 1] += basis[t];
     }
-    auto vertreter_von = [&](int knoten) {
-        return &platz.knoten_bei(satz_von[static_cast<std::size_t>(klasse[static_cast<std::size_t>(knoten)])]);
-    };
-    int elemente = 0;
-    auto liste = [&](listenelement*& kopf, auto&& fuer_jedes) {
-        listenelement** ende = &kopf;
-        fuer_jedes([&](int knoten) {
-            listenelement* el = platz.neues_listenelement();
-            el->kn = vertreter_von(knoten);
-            *ende = el;
-            ende = &el->naechstes;
-            ++elemente;
-        });
-    };
-    for (const int k : klassen) {
-        const int q = v.quelle[static_cast<std::size_t>(k)];
-        liste(platz.knoten_bei(satz_von[static_cast<std::size_t>(k)]).wohin, [&](auto&& eintragen) {
-            for (int p = g.anfang[static_cast<std::size_t>(q)]; p < g.anfang[static_cast<std::size_t>(q) + 1]; ++p) {
-                eintragen(g.ziel[static_cast<std::size_t>(p)]);
+    const int erster = platz.knoten_vergeben();
+    const int anzahl = basis.back();
+    platz.knoten_ungefuellt_vergeben(anzahl);
+    std::vector<int> satz_von(klasse.size(), -1);                  // class -> pool index of its representative
+    std::vector<int> quelle_von(static_cast<std::size_t>(anzahl)); // representative -> its source
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
+        int naechster = basis[static_cast<std::size_t>(t)];
+        mit_fenstern(e, b, v, teile.grenze(t), teile.grenze(t + 1), [&](int stelle, int nr) {
+            if (vertritt(stelle, nr)) {
+                knoten& k = platz.knoten_bei(erster + naechster);
+                k = knoten{};
+                k.intervall = static_cast<std::int8_t>(g.schritt[static_cast<std::size_t>(nr)]);
+                k.vertreter = &k;
+                satz_von[klasse_von(nr)] = erster + naechster;
+                quelle_von[static_cast<std::size_t>(naechster++)] = r.quelle[klasse_von(nr)];
             }
         });
+    });
+    // The successor lists: each representative's entries on the next places in order.
+    auto eintraege = [&](int x) {
+        const std::size_t q = static_cast<std::size_t>(quelle_von[static_cast<std::size_t>(x)]);
+        return std::make_pair(g.anfang[q], g.anfang[q + 1]);
+    };
+    std::vector<int> platz_von(static_cast<std::size_t>(anzahl) + 1, 0);
+    for (int x = 0; x < anzahl; ++x) {
+        const auto [von, bis] = eintraege(x);
+        platz_von[static_cast<std::size_t>(x) + 1] = platz_von[static_cast<std::size_t>(x)] + (bis - von);
     }
-    liste(platz.wurzel().wohin, [&](auto&& eintragen) {
-        std::vector<int> oben;
-        b.kinder(wurzel, [&](int c) { oben.push_back(c); });
-        for (auto c = oben.rbegin(); c != oben.rend(); ++c) {
-            eintragen(*c);
+    const int erstes_element = platz.listenelemente_vergeben();
+    platz.elemente_ungefuellt_vergeben(platz_von.back());
+    bereich_aufteilen(faeden, anzahl, [&](int von, int bis) {
+        for (int x = von; x < bis; ++x) {
+            const auto [anfang, ende] = eintraege(x);
+            listenelement* naechstes = nullptr;
+            for (int p = ende - 1; p >= anfang; --p) {
+                listenelement& el =
+                    platz.element_bei(erstes_element + platz_von[static_cast<std::size_t>(x)] + p - anfang);
+                el.kn = &platz.knoten_bei(satz_von[klasse_von(g.ziel[static_cast<std::size_t>(p)])]);
+                el.naechstes = naechstes;
+                naechstes = &el;
+            }
+            platz.knoten_bei(erster + x).wohin = naechstes;
         }
     });
-    return elemente;
+    std::vector<int> oben; // the root's children, ascending
+    b.kinder(wurzel, [&](int c) { oben.push_back(c); });
+    for (const int c : oben) {
+        listenelement* el = platz.neues_listenelement();
+        el->kn = &platz.knoten_bei(satz_von[klasse_von(v.nummer[static_cast<std::size_t>(c)])]);
+        el->naechstes = platz.wurzel().wohin;
+        platz.wurzel().wohin = el;
+    }
+    return platz_von.back() + static_cast<int>(oben.size());
 }
 
 } // namespace
@@ -369,15 +557,15 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
         return;
     }
     std::vector<std::vector<innenknoten>> innen = teile_fuellen(e, platz, teile, faeden, suche);
-    const kompaktbaum baum(zusammensetzen(teile, innen));
-    const vergleichsgraph g = vergleichsgraph_bilden(e, baum);
+    const kompaktbaum baum(zusammensetzen(teile, innen), faeden);
+    const vergleich v = vergleich_bilden(e, baum, faeden);
     std::vector<int> klasse;
     {
         fortschritt stufen(terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
-        klasse = klassen_finden(e, g, stufen, faeden);
+        klasse = klassen_finden(e, v.g, stufen, faeden);
     }
-    const vertretung v = vertreter_finden(e, baum, g, klasse);
-    const int elemente = graph_anlegen(platz, baum, g, klasse, v);
+    const vertretung r = vertreter_finden(e, baum, v, klasse, faeden);
+    const int elemente = graph_anlegen(e, platz, baum, v, klasse, r, faeden);
     platz.ungehaltene_nachtragen(static_cast<int>(gesamt) - platz.knoten_vergeben(),
                                  static_cast<int>(gesamt) - elemente);
 }
