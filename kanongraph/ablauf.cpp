@@ -14,6 +14,7 @@
 #include "verdichtung.h"
 #include "zaehlung.h"
 
+#include "datei_ersetzen.h"
 #include "dateiziel.h"
 #include "fortschritt.h"
 
@@ -72,11 +73,14 @@ static void mehr_speicher_empfehlen(const bauplatz& platz, std::ostream& meldung
                           "\" steht mehr Speicher zur Verfuegung.");
 }
 
-// The stages with a search that is handed the progress line of its stage and says whether it
-// left the folded graph rather than the opening tree; the listing's text goes into `text` unless
-// it is null, so that the graph file need not be formatted again.
-static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::function<bool(fortschritt&)>& suche,
-                         const optionen& opt, std::ostream& meldungen, graphtext* text)
+// A search that is handed the progress line of its stage and says whether it left the folded
+// graph rather than the opening tree.
+using suchlauf = std::function<bool(fortschritt&)>;
+
+// The stages up to the numbered graph, the counts into `zahlen`; stufenende::aufgelistet when
+// the graph is ready to be listed.
+static stufenende bis_zur_liste(const einstellungen& e, bauplatz& platz, const suchlauf& suche, const optionen& opt,
+                                std::ostream& meldungen, kanonzahlen& zahlen)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
     bool gefaltet = false;
@@ -92,7 +96,6 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
         schlussmarken_setzen(e, platz);
     }
     const int faeden = faeden_fuer(opt.faeden, platz.knoten_vergeben());
-    kanonzahlen zahlen;
     if (!gefaltet) {
         falten(e, platz, opt, faeden);
     }
@@ -105,34 +108,58 @@ static stufenende stufen(const einstellungen& e, bauplatz& platz, const std::fun
     }
     platz.zeile("Umnummerieren");
     umnummerieren(platz);
+    return stufenende::aufgelistet;
+}
+
+// The listing unless opt.ohne_liste, then the counts when asked for. The listing's text goes into
+// `text` unless it is null, so that the graph file need not be formatted again, or is written
+// into `datei` beside the transcript as it is formatted.
+static void auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt, const kanonzahlen& zahlen,
+                      graphtext* text, std::ostream* datei)
+{
+    const int faeden = faeden_fuer(opt.faeden, platz.knoten_vergeben());
     if (!opt.ohne_liste && text != nullptr) {
         *text = graph_formatieren(e, platz, faeden);
         text_schreiben(*text, platz.mitschrift());
     } else if (!opt.ohne_liste) {
-        graph_schreiben(e, platz, faeden, platz.mitschrift());
+        graph_schreiben(e, platz, faeden, platz.mitschrift(), datei);
     }
     if (opt.zaehlen > 0) {
         kanonzahlen_ausgeben(zahlen, platz.mitschrift());
     }
-    return stufenende::aufgelistet;
 }
 
-// The stages with the search on opt.faeden threads, the listing's text kept in `text` unless it
-// is null. Where it can, the search folds as it goes, without holding the whole opening tree.
+// The stages with a search as bis_zur_liste takes it, then the listing and the counts.
+static stufenende stufen(const einstellungen& e, bauplatz& platz, const suchlauf& suche, const optionen& opt,
+                         std::ostream& meldungen, graphtext* text)
+{
+    kanonzahlen zahlen;
+    const stufenende ende = bis_zur_liste(e, platz, suche, opt, meldungen, zahlen);
+    if (ende == stufenende::aufgelistet) {
+        auflisten(e, platz, opt, zahlen, text, nullptr);
+    }
+    return ende;
+}
+
+// The program's search on opt.faeden threads. Where it can, it folds as it goes, without holding
+// the whole opening tree.
+static suchlauf programmsuche(const einstellungen& e, bauplatz& platz, const optionen& opt)
+{
+    return [&e, &platz, &opt](fortschritt& knoten) {
+        if (verdichtet_faltbar(e)) {
+            verdichtet_falten(e, platz, opt.faeden, knoten, opt.fortschritt_terminal);
+            return true;
+        }
+        fenster_suchen_parallel(e, platz, opt.faeden, knoten);
+        return false;
+    };
+}
+
+// The stages with the program's search, the listing's text kept in `text` unless it is null.
 static stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt,
                                        std::ostream& meldungen, graphtext* text)
 {
-    return stufen(
-        e, platz,
-        [&](fortschritt& knoten) {
-            if (verdichtet_faltbar(e)) {
-                verdichtet_falten(e, platz, opt.faeden, knoten, opt.fortschritt_terminal);
-                return true;
-            }
-            fenster_suchen_parallel(e, platz, opt.faeden, knoten);
-            return false;
-        },
-        opt, meldungen, text);
+    return stufen(e, platz, programmsuche(e, platz, opt), opt, meldungen, text);
 }
 
 stufenende suchen_und_auflisten(const einstellungen& e, bauplatz& platz, suchverfahren suche, const optionen& opt,
@@ -218,6 +245,37 @@ static void gespeichert_melden(const bauplatz& platz, const std::string& dateina
                           ")");
 }
 
+// The listing, the counts and the picture, the graph file opt.datei written beside the listing as
+// it is formatted, so that its text is never held as a whole; the file takes the place of the
+// old one once the picture is written, and a failure is said after the picture as when the file
+// is written afterwards. False when the picture or the graph file could not be written.
+static bool auflisten_und_sichern(const einstellungen& e, bauplatz& platz, const optionen& opt,
+                                  const kanonzahlen& zahlen, std::ostream& meldungen)
+{
+    bool aufgelistet = false;
+    bool bild_da = false;
+    ersetzungsfehler fehler;
+    const bool graph_da = datei_ersetzen(
+        opt.datei,
+        [&](std::ostream& datei) {
+            aufgelistet = true;
+            auflisten(e, platz, opt, zahlen, nullptr, &datei);
+            bild_da = bild_sichern(e, platz, opt, meldungen);
+            return true;
+        },
+        fehler);
+    if (!aufgelistet) {
+        auflisten(e, platz, opt, zahlen, nullptr, nullptr);
+        bild_da = bild_sichern(e, platz, opt, meldungen);
+    }
+    if (graph_da) {
+        gespeichert_melden(platz, opt.datei, meldungen);
+    } else {
+        ersetzungsfehler_melden("Graphendatei", opt.datei, fehler, meldungen);
+    }
+    return graph_da && bild_da;
+}
+
 int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldungen)
 {
     const bool ziele_da = (opt.nicht_speichern || ziel_schreibbar("Graphendatei", opt.datei, meldungen)) &&
@@ -226,6 +284,14 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
         return 1;
     }
     platz.zuruecksetzen();
+    if (!opt.nicht_speichern && !opt.ohne_liste && !direkt_schreiben(opt.datei)) {
+        kanonzahlen zahlen;
+        if (bis_zur_liste(opt.schema, platz, programmsuche(opt.schema, platz, opt), opt, meldungen, zahlen) !=
+            stufenende::aufgelistet) {
+            return 1;
+        }
+        return auflisten_und_sichern(opt.schema, platz, opt, zahlen, meldungen) ? 0 : 1;
+    }
     graphtext text;
     const stufenende ende =
         suchen_und_auflisten(opt.schema, platz, opt, meldungen, opt.nicht_speichern ? nullptr : &text);

@@ -332,12 +332,15 @@ graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int f
     return text;
 }
 
-void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& strom)
+void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& strom, std::ostream* auch)
 {
     stueckweise aus(strom);
     graph_stuecke(e, platz, faeden, [&](const std::string& stueck) {
         if (aus.offen()) {
             aus << stueck.c_str();
+        }
+        if (auch != nullptr && auch->good()) {
+            auch->write(stueck.data(), static_cast<std::streamsize>(stueck.size()));
         }
     });
     aus.leeren();
@@ -366,10 +369,16 @@ bool datei_ersetzen_oder_melden(const std::string& art, const std::string& datei
         },
         fehler);
     if (!ersetzt) {
-        meldungen << "Fehler: " << art << " \"" << dateiname << "\" konnte nicht geschrieben werden (" << fehler.grund()
-                  << ")" << std::endl;
+        ersetzungsfehler_melden(art, dateiname, fehler, meldungen);
     }
     return ersetzt;
+}
+
+void ersetzungsfehler_melden(const std::string& art, const std::string& dateiname, const ersetzungsfehler& fehler,
+                             std::ostream& meldungen)
+{
+    meldungen << "Fehler: " << art << " \"" << dateiname << "\" konnte nicht geschrieben werden (" << fehler.grund()
+              << ")" << std::endl;
 }
 
 bool speichern(const graphtext& text, const std::string& dateiname, std::ostream& meldungen)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct ersetzungsfehler;
+
 namespace kanongraph {
 
 struct einstellungen;
@@ -29,8 +31,10 @@ graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int f
 // Writes the pieces in order while the stream takes them, then flushes it.
 void text_schreiben(const graphtext& text, std::ostream& aus);
 
-// The same bytes formatted as they are written, a few pieces at a time, for a text needed once.
-void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& aus);
+// The same bytes formatted as they are written, a few pieces at a time, for a text needed once;
+// each piece goes into `auch` as well while that stream is good, however `aus` fares.
+void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& aus,
+                     std::ostream* auch = nullptr);
 
 // Replaces the graph file `dateiname` by the text, as speichern below.
 bool speichern(const graphtext& text, const std::string& dateiname, std::ostream& meldungen);
@@ -46,5 +50,8 @@ bool speichern(const einstellungen& e, const bauplatz& platz, const std::string&
 // On failure one line on `meldungen` names the file as `art` (e.g. "Graphendatei") and false comes back.
 bool datei_ersetzen_oder_melden(const std::string& art, const std::string& dateiname,
                                 const std::function<void(std::ostream&)>& schreiben, std::ostream& meldungen);
+// That line for a replacement that failed as `fehler` says.
+void ersetzungsfehler_melden(const std::string& art, const std::string& dateiname, const ersetzungsfehler& fehler,
+                             std::ostream& meldungen);
 
 } // namespace kanongraph

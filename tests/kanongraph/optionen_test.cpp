@@ -4,6 +4,10 @@
 #include "optionen.h"
 #include "umgebung.h"
 
+#include "ordner.h"
+#include "prozess.h"
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,44 @@ TEST(Kommandozeile, BildDesGraphen)
               "  label=\"Einsatzschema 0:3 1:-7, groesster Sprung Terz, Quarte zum Bass dissonant\";\n"
               "  node [shape=box, style=rounded];\n"
               "}\n");
+}
+
+// The graph file is written beside the listing as it is formatted. A file that cannot take it all
+// leaves the old one and no temporary file behind, the listing complete and the failure said
+// after it; a reader of the listing that leaves early does not cut the file short.
+TEST(Kommandozeile, GraphendateiNebenDerListe)
+{
+    const std::vector<std::string> schema = {"--stimme", "3:4", "--stimme", "6:-3", "--knoten", "1000000"};
+    const temp_ordner ordner("graphendatei_neben_liste");
+    struct aufruf wie; // the launcher's, not the usage line above
+    wie.programm = KANONGRAPH;
+    wie.arbeitsordner = ordner.datei("");
+    wie.argumente = schema;
+    const ergebnis ganz = starten(wie);
+    ASSERT_EQ(ganz.status, 0);
+    const std::string graph = datei_lesen(ordner.datei("graphendatei.txt"));
+    ASSERT_GT(graph.size(), 100000u);
+
+    datei_schreiben(ordner.datei("graphendatei.txt"), "alt\n");
+    wie.groesste_datei = 50000;
+    const ergebnis begrenzt = starten(wie);
+    EXPECT_EQ(begrenzt.status, 1);
+    EXPECT_EQ(begrenzt.ausgabe, ganz.ausgabe);
+    EXPECT_EQ(begrenzt.meldungen, "Fehler: Graphendatei \"graphendatei.txt\" konnte nicht geschrieben werden "
+                                  "(Dateigroessengrenze erreicht)\n");
+    EXPECT_EQ(datei_lesen(ordner.datei("graphendatei.txt")), "alt\n");
+    int dateien = 0;
+    for ([[maybe_unused]] const auto& eintrag : std::filesystem::directory_iterator(ordner.datei(""))) {
+        ++dateien;
+    }
+    EXPECT_EQ(dateien, 1) << "no temporary file stays";
+
+    wie.groesste_datei = -1;
+    wie.ausgabe_zeilen = 3;
+    const ergebnis kurz = starten(wie);
+    EXPECT_EQ(kurz.status, 0);
+    EXPECT_EQ(kurz.meldungen, ganz.meldungen);
+    EXPECT_EQ(datei_lesen(ordner.datei("graphendatei.txt")), graph);
 }
 
 TEST(Kommandozeile, HilfeNenntJedeOptionUndVersion)
