@@ -314,7 +314,9 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
 int im_bauplatz(const optionen& opt, std::ostream& mitschrift, std::ostream& meldungen,
                 const std::function<int(bauplatz&)>& lauf)
 {
-    const std::unique_ptr<bauplatz> platz = bauplatz::anlegen(opt.knoten, mitschrift);
+    // A schema of the command line folded on the compact tree keeps only its graph in the pools.
+    const bool bei_gebrauch = opt.schema_gegeben && verdichtet_faltbar(opt.schema);
+    const std::unique_ptr<bauplatz> platz = bauplatz::anlegen(opt.knoten, mitschrift, bei_gebrauch);
     if (!platz) {
         melden(meldungen, "Arbeitsspeicher reicht nicht!");
         return 1;

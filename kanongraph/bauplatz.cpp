@@ -16,12 +16,47 @@ static int seitenbits()
     return __builtin_ctzl(static_cast<unsigned long>(sysconf(_SC_PAGESIZE)));
 }
 
-// The records are left as they are (new without initialiser): pages are touched only when a
-// record is handed out and set up, by whichever thread does so first.
-bauplatz::bauplatz(int knoten_kapazitaet, std::ostream& mitschrift)
+template <typename T>
+static void freigeben(T* pool, std::size_t bytes)
+{
+    if (bytes == 0) {
+        delete[] pool;
+    } else {
+        ::munmap(pool, bytes);
+    }
+}
+
+void poolfreigabe::operator()(knoten* pool) const
+{
+    freigeben(pool, bytes);
+}
+
+void poolfreigabe::operator()(listenelement* pool) const
+{
+    freigeben(pool, bytes);
+}
+
+// A pool of `anzahl` records. From new without initialiser, or mapped without reserving memory
+// for it: either way pages are touched only when a record is handed out and set up, by whichever
+// thread does so first.
+template <typename T>
+static std::unique_ptr<T[], poolfreigabe> pool_anlegen(std::size_t anzahl, bool bei_gebrauch)
+{
+    if (!bei_gebrauch) {
+        return std::unique_ptr<T[], poolfreigabe>(new T[anzahl]);
+    }
+    const std::size_t bytes = anzahl * sizeof(T);
+    void* raum = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raum == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    return std::unique_ptr<T[], poolfreigabe>(static_cast<T*>(raum), poolfreigabe{bytes});
+}
+
+bauplatz::bauplatz(int knoten_kapazitaet, std::ostream& mitschrift, bool bei_gebrauch)
     : m_seitenbits(seitenbits()), m_knoten_kapazitaet(knoten_kapazitaet), m_listen_kapazitaet(2 * knoten_kapazitaet),
-      m_eigene_knoten(new knoten[static_cast<std::size_t>(knoten_kapazitaet)]),
-      m_eigene_listen(new listenelement[2 * static_cast<std::size_t>(knoten_kapazitaet)]),
+      m_eigene_knoten(pool_anlegen<knoten>(static_cast<std::size_t>(knoten_kapazitaet), bei_gebrauch)),
+      m_eigene_listen(pool_anlegen<listenelement>(2 * static_cast<std::size_t>(knoten_kapazitaet), bei_gebrauch)),
       m_knoten(m_eigene_knoten.get()), m_listen(m_eigene_listen.get()), m_mitschrift(mitschrift)
 {
     satz_leeren(m_satz);
@@ -39,10 +74,10 @@ std::unique_ptr<bauplatz> bauplatz::abschnitt(bauplatz& ganz, int anfang, int en
     return std::unique_ptr<bauplatz>(new bauplatz(ganz, anfang, ende));
 }
 
-std::unique_ptr<bauplatz> bauplatz::anlegen(int knoten_kapazitaet, std::ostream& mitschrift)
+std::unique_ptr<bauplatz> bauplatz::anlegen(int knoten_kapazitaet, std::ostream& mitschrift, bool bei_gebrauch)
 {
     try {
-        return std::make_unique<bauplatz>(knoten_kapazitaet, mitschrift);
+        return std::make_unique<bauplatz>(knoten_kapazitaet, mitschrift, bei_gebrauch);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -76,6 +76,13 @@ struct suchstatistik {
     long long gepruefte_kandidaten = 0; // candidate notes tried (subtrees copied count none)
 };
 
+// Gives back a pool of a bauplatz: with delete[], or the mapping of that many bytes.
+struct poolfreigabe {
+    std::size_t bytes = 0; // 0 for a pool from new[]
+    void operator()(knoten* pool) const;
+    void operator()(listenelement* pool) const;
+};
+
 // Owns the pools: arrays allocated once and never grown, so every pointer into them stays valid
 // for the life of the bauplatz. Records are handed out in array order, which later stages rely on
 // (merging, numbering and listing go by pool order); none is freed singly, but the memory pages of
@@ -87,14 +94,17 @@ class bauplatz
 {
 public:
     // Reserves a node pool of `knoten_kapazitaet` records and a list pool of twice as many, both empty.
-    // Throws std::bad_alloc when the memory is not there. REQUIRES: knoten_kapazitaet >= 1;
-    // `mitschrift` outlives the bauplatz.
-    bauplatz(int knoten_kapazitaet, std::ostream& mitschrift);
+    // Throws std::bad_alloc when the memory is not there. With `bei_gebrauch` only address space is
+    // reserved, however large, and memory is taken as records are set up: for a canon folded on the
+    // compact tree, whose pools hold far fewer records than the limit allows.
+    // REQUIRES: knoten_kapazitaet >= 1; `mitschrift` outlives the bauplatz.
+    bauplatz(int knoten_kapazitaet, std::ostream& mitschrift, bool bei_gebrauch = false);
     bauplatz(const bauplatz&) = delete;
     bauplatz& operator=(const bauplatz&) = delete;
 
     // A bauplatz as above, or null when the memory for its pools is not there.
-    static std::unique_ptr<bauplatz> anlegen(int knoten_kapazitaet, std::ostream& mitschrift);
+    static std::unique_ptr<bauplatz> anlegen(int knoten_kapazitaet, std::ostream& mitschrift,
+                                             bool bei_gebrauch = false);
 
     // A section of `ganz`: hands out its nodes and list elements `anfang` to `ende`-1, paired by
     // index, with a root of its own; pool indices are those of `ganz`. Its transcript is that of
@@ -221,8 +231,8 @@ private:
     int m_seitenbits;        // the memory page size is 2 to this power
     int m_knoten_kapazitaet; // records up to this pool index may be handed out
     int m_listen_kapazitaet;
-    std::unique_ptr<knoten[]> m_eigene_knoten; // the pools a bauplatz owns; empty in a section
-    std::unique_ptr<listenelement[]> m_eigene_listen;
+    std::unique_ptr<knoten[], poolfreigabe> m_eigene_knoten; // the pools a bauplatz owns; empty in a section
+    std::unique_ptr<listenelement[], poolfreigabe> m_eigene_listen;
     knoten* m_knoten;                     // the node pool, owned or of the whole
     listenelement* m_listen;              // the list pool likewise
     int m_knoten_vergeben = 0;            // nodes handed out in this canon: pool indices below it
