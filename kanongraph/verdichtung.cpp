@@ -29,7 +29,8 @@ namespace {
 using teilsuche = fenstersuche::teilsuche;
 
 constexpr int schrittzahl = 2 * groesster_schritt + 1; // the steps -7 to 7
-constexpr int teiltiefe = 3;                           // depth of the search's parts
+constexpr int teiltiefe = 3;                           // least depth of the search's parts
+constexpr std::size_t hoechstens_teile = 100000;       // parts beyond which none is cut finer
 constexpr int wurzel = -2;                             // stands for the root among node numbers
 
 // One inner node of the opening tree (depth 1 to kanon_tiefe-1), kept in pool order.
@@ -541,6 +542,29 @@ int graph_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b,
     return platz_von.back() + static_cast<int>(oben.size());
 }
 
+// The parts of the search, three notes deep or deeper: each part is filled into a pool of its own
+// on one thread, so while a part has more than `groesster_teil` nodes the parts are cut a note
+// deeper, within the inner levels, as long as they stay few enough to be held.
+std::vector<teilsuche> teile_waehlen(const einstellungen& e, bauplatz& platz, long long groesster_teil)
+{
+    const long long grenze = platz.knoten_kapazitaet();
+    std::vector<teilsuche> teile = fenstersuche().teile_zaehlen(e, platz, teiltiefe, grenze);
+    for (int tiefe = teiltiefe + 1; tiefe <= e.kanon_tiefe - 2; ++tiefe) {
+        long long groesster = 0;
+        long long gesamt = 0;
+        for (const teilsuche& t : teile) {
+            groesster = std::max(groesster, t.knotenzahl);
+            gesamt += t.knotenzahl;
+        }
+        if (groesster <= groesster_teil || gesamt > grenze ||
+            teile.size() * (2 * groesster_schritt + 1) > hoechstens_teile) {
+            break;
+        }
+        teile = fenstersuche().teile_zaehlen(e, platz, tiefe, grenze);
+    }
+    return teile;
+}
+
 } // namespace
 
 bool verdichtet_faltbar(const einstellungen& e)
@@ -548,9 +572,10 @@ bool verdichtet_faltbar(const einstellungen& e)
     return !e.tonal && !e.schluss_geprueft() && e.kanon_tiefe > teiltiefe + 1;
 }
 
-void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& suche, std::ostream* terminal)
+void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& suche, std::ostream* terminal,
+                       long long groesster_teil)
 {
-    std::vector<teilsuche> teile = fenstersuche().teile_zaehlen(e, platz, teiltiefe, platz.knoten_kapazitaet());
+    std::vector<teilsuche> teile = teile_waehlen(e, platz, groesster_teil);
     const long long gesamt = plaetze_verteilen(teile);
     if (gesamt > platz.knoten_kapazitaet()) {
         platz.knotenpool_voll_melden();

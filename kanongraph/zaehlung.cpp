@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <numeric>
 #include <ostream>
 #include <utility>
@@ -631,9 +632,14 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
 {
     const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse);
+    // The growth rate beside the counts: its components are found on one thread, and each
+    // figure is the same whatever else runs.
+    std::future<double> rate = std::async(faeden > 1 ? std::launch::async : std::launch::deferred, [&n, faeden] {
+        return n.endet.empty() ? wachstumsrate(n, faeden) : wachstumsrate(gezaehlter_teil(n), faeden);
+    });
     kanonzahlen zahlen;
     zahlen.kanons = pfade_zaehlen(n, bis_noten, faeden, meldung);
-    zahlen.wachstumsrate = n.endet.empty() ? wachstumsrate(n, faeden) : wachstumsrate(gezaehlter_teil(n), faeden);
+    zahlen.wachstumsrate = rate.get();
     return zahlen;
 }
 

@@ -6,6 +6,7 @@
 #include "bauplatz.h"
 #include "bild.h"
 #include "einstellungen.h"
+#include "fortschritt.h"
 #include "optionen.h"
 #include "schlichte_suche.h"
 #include "suche.h"
@@ -181,6 +182,55 @@ TEST(Verdichtungsvergleich, PoolGrenzen)
             }
         }
     }
+}
+
+// The graph a compact folding leaves in its pool: every representative's step and successors by
+// pool index, the root's list, and the figures of the tree not held.
+std::string pool_als_text(const bauplatz& platz)
+{
+    std::ostringstream text;
+    text << platz.knoten_vergeben() << " " << platz.knoten_insgesamt() << " " << platz.listenelemente_insgesamt()
+         << "\n";
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
+        text << k.intervall << (k.vertreter == &k ? ":" : "?");
+        for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
+            text << " " << platz.index_von(el->kn);
+        }
+        text << "\n";
+    }
+    for (const listenelement* el = platz.wurzel().wohin; el != nullptr; el = el->naechstes) {
+        text << platz.index_von(el->kn) << " ";
+    }
+    return text.str();
+}
+
+// Parts cut finer, down to single nodes, give the very same pool as the parts three notes deep.
+TEST(Verdichtungsvergleich, FeinereTeile)
+{
+    std::mt19937 zufall(1224);
+    int verglichen = 0;
+    for (int n = 0; n < 30; ++n) {
+        const einsatz schema = faltbares_schema(zufall);
+        const einstellungen e = einsatz_setzen(schema);
+        SCOPED_TRACE(beschreibung(schema));
+        std::ostringstream still;
+        fortschritt ohne(nullptr, "", "");
+        bauplatz ganz(300000, still);
+        verdichtet_falten(e, ganz, 2, ohne, nullptr);
+        if (!ganz.pools_intakt()) {
+            continue;
+        }
+        ++verglichen;
+        const std::string erwartet = pool_als_text(ganz);
+        for (const long long teil : {1LL, 500LL}) {
+            bauplatz fein(300000, still);
+            verdichtet_falten(e, fein, 3, ohne, nullptr, teil);
+            EXPECT_TRUE(fein.pools_intakt());
+            EXPECT_EQ(pool_als_text(fein), erwartet) << teil;
+        }
+    }
+    EXPECT_GT(verglichen, 15);
 }
 
 } // namespace
