@@ -311,11 +311,15 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
 
 // ---------------------------------------------------------------- the frame
 
+constexpr int kleine_fenster = 4; // steps of a window whose tree is always small
+
 int im_bauplatz(const optionen& opt, std::ostream& mitschrift, std::ostream& meldungen,
                 const std::function<int(bauplatz&)>& lauf)
 {
-    // A schema of the command line folded on the compact tree keeps only its graph in the pools.
-    const bool bei_gebrauch = opt.schema_gegeben && verdichtet_faltbar(opt.schema);
+    // A schema of the command line folded on the compact tree keeps only its graph in the pools,
+    // and one of windows of at most four steps has a tree of a few hundred thousand nodes at most.
+    const bool bei_gebrauch =
+        opt.schema_gegeben && (verdichtet_faltbar(opt.schema) || opt.schema.kanon_tiefe <= kleine_fenster);
     const std::unique_ptr<bauplatz> platz = bauplatz::anlegen(opt.knoten, mitschrift, bei_gebrauch);
     if (!platz) {
         melden(meldungen, "Arbeitsspeicher reicht nicht!");
