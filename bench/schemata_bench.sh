@@ -2,8 +2,8 @@
 # Runs the builder on random schemas drawn from a seed: 2 to 5 voices, rhythmic distances 0 to 9,
 # intervals -14 to 14, leaps 1 to 7, either fourth rule, dead ends removed, listing to /dev/null
 # and the graph file written, each run under a time limit. Prints how many got their graph, how
-# many ran out of nodes or time, the time and peak memory of the slowest and the largest, and the
-# schemas that ran out of nodes.
+# many ran out of nodes or time, the time and peak memory of the slowest and the largest, the
+# largest peak memory and how many built beyond 16 GiB, and the schemas that ran out of nodes.
 # Usage: bash bench/schemata_bench.sh [build folder] [schemas, default 200] [seconds each, default 20]
 #        [--knoten, default 25000000] [--threads, default 8] [seed, default 1]
 set -euo pipefail
@@ -25,6 +25,7 @@ wuerfeln() { wurf=$(($1 + RANDOM % ($2 - $1 + 1))); }
 gebaut=0 voll=0 zeit=0 ohne_platz=()
 langsamste=0 langsam_schema="" langsam_mib=0
 groesste=0 gross_schema="" gross_s=0
+meiste_mib=0 meist_schema="" ueber_16=0
 echo "Last vorher: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) Kerne"
 for ((n = 0; n < anzahl; ++n)); do
   schema=()
@@ -60,6 +61,12 @@ for ((n = 0; n < anzahl; ++n)); do
   if (($(echo "$sekunden > $langsamste" | bc -l))); then
     langsamste=$sekunden langsam_schema="${schema[*]}" langsam_mib=$((kib / 1024))
   fi
+  if ((kib / 1024 > meiste_mib)); then
+    meiste_mib=$((kib / 1024)) meist_schema="${schema[*]}"
+  fi
+  if ((kib > 16 * 1024 * 1024)); then
+    ueber_16=$((ueber_16 + 1))
+  fi
   if ((graph > groesste)); then
     groesste=$graph gross_schema="${schema[*]}" gross_s=$sekunden
   fi
@@ -68,6 +75,7 @@ echo "$anzahl Schemata (Startwert ${6:-1}), --knoten $knoten, --threads $faeden,
 echo "Graph gebaut: $gebaut, Knoten reichen nicht: $voll, Zeit reicht nicht: $zeit"
 echo "Langsamster gebauter: $langsamste s, $langsam_mib MiB ($langsam_schema)"
 echo "Groesster Graph: $groesste Knoten in $gross_s s ($gross_schema)"
+echo "Meister Speicher: $meiste_mib MiB ($meist_schema), gebaut mit mehr als 16 GiB: $ueber_16"
 echo "Last danach: $(cut -d' ' -f1-3 /proc/loadavg)"
 if ((voll > 0)); then
   echo "Ohne Platz:"

@@ -736,12 +736,17 @@ int inzidenzen(bauplatz& platz, knoten* g)
     return 1;
 }
 
+// Predecessor entries beyond which the lists are chained on one thread: the threads need a word
+// of their own for each entry, which on graphs of hundreds of millions of entries would add a
+// quarter to the memory of the entries themselves.
+constexpr long long parallel_hoechstens = 1LL << 27;
+
 // The predecessor entries on several threads, as inzidenzen in pool order makes them: the entries
 // of each representative get the next places of the list pool in list order, so the entries for
 // one target are chained from its highest place down. First each representative's entries are
 // counted and the target of every place written down; then each thread chains the places of its
 // share of the targets. False (nothing done) when an entry has no target or the pool lacks room,
-// which inzidenzen reports as it goes.
+// which inzidenzen reports as it goes, or when there are more than parallel_hoechstens entries.
 static bool inzidenzen_parallel(bauplatz& platz, int faeden)
 {
     std::vector<int> vertreter;
@@ -770,7 +775,7 @@ static bool inzidenzen_parallel(bauplatz& platz, int faeden)
         anfang[v + 1] += anfang[v];
     }
     const int erster_platz = platz.listenelemente_vergeben();
-    if (ohne_ziel || erster_platz + anfang.back() > platz.listen_kapazitaet()) {
+    if (ohne_ziel || erster_platz + anfang.back() > platz.listen_kapazitaet() || anfang.back() > parallel_hoechstens) {
         return false;
     }
     platz.elemente_ungefuellt_vergeben(static_cast<int>(anfang.back()));
