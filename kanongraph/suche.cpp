@@ -543,13 +543,17 @@ std::vector<fenstersuche::teilsuche> fenstersuche::teile_zaehlen(const einstellu
     return teile;
 }
 
+void fenstersuche::teile_vorbereiten(const einstellungen& e)
+{
+    m_vorausschau.vorbereiten(e);
+}
+
 void fenstersuche::teil_fuellen(const einstellungen& e, const teilsuche& t, bauplatz& abschnitt)
 {
     fortschritt still(nullptr, "", "");
     m_e = &e;
     m_platz = &abschnitt;
     m_meldung = &still;
-    m_vorausschau.vorbereiten(e);
     tonal_vorbereiten();
     teilbaeume_vorbereiten();
     m_grundklasse = t.grundklasse;
@@ -663,6 +667,7 @@ void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden
         std::unique_ptr<fenstersuche>& suche = suchen[static_cast<std::size_t>(faden)];
         if (!suche) {
             suche = std::make_unique<fenstersuche>();
+            suche->teile_vorbereiten(e);
         }
         const std::unique_ptr<bauplatz> abschnitt =
             bauplatz::abschnitt(platz, t.anfang, t.anfang + static_cast<int>(t.knotenzahl));

@@ -63,8 +63,11 @@ public:
     // known to hold more than `grenze` nodes counting stops, the parts after that counted as 0.
     // Sets leader note 0 in the matrix of platz and the figures of platz, leaves the pools untouched.
     std::vector<teilsuche> teile_zaehlen(const einstellungen& e, bauplatz& platz, int tiefe, long long grenze);
+    // Compiles the look-ahead of e once for the parts this object fills.
+    void teile_vorbereiten(const einstellungen& e);
     // Fills the subtree of part t below the root of `abschnitt`, node for node as the whole
     // search makes it below the part's node, and adds its candidates to the figures of `abschnitt`.
+    // REQUIRES: teile_vorbereiten(e) was called on this object with these settings.
     void teil_fuellen(const einstellungen& e, const teilsuche& t, bauplatz& abschnitt);
 
 private:

@@ -74,13 +74,6 @@ void auslesen(const einstellungen& e, const bauplatz& teil, const knoten& k, int
     }
 }
 
-// The parts of the search with their places in the pool (see fenster_suchen_parallel), or none
-// when the tree exceeds the node pool.
-struct teilung {
-    std::vector<teilsuche> teile;
-    long long gesamt = 0; // tree nodes
-};
-
 // Fills every part into a pool of its own, one per thread, and keeps its inner nodes: innen[i]
 // those of part i. Adds the candidates tried to the figures of platz.
 std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, bauplatz& platz,
@@ -115,6 +108,7 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
         if (!plaetze[f]) {
             plaetze[f] = std::make_unique<bauplatz>(static_cast<int>(groesster), stumm);
             suchen[f] = std::make_unique<fenstersuche>();
+            suchen[f]->teile_vorbereiten(e);
         }
         bauplatz& teil = *plaetze[f];
         teil.zuruecksetzen();
@@ -131,6 +125,20 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
         platz.statistik().gepruefte_kandidaten += k;
     }
     return innen;
+}
+
+// Sets the subtree size of every node of a tree given in pool order with the nodes' depths.
+void groessen_setzen(std::vector<innenknoten>& baum)
+{
+    std::vector<int> offen; // the ancestors of the node at hand, the deepest last
+    for (std::size_t i = 0; i <= baum.size(); ++i) {
+        const int tiefe = i < baum.size() ? baum[i].tiefe : 0;
+        while (!offen.empty() && baum[static_cast<std::size_t>(offen.back())].tiefe >= tiefe) {
+            baum[static_cast<std::size_t>(offen.back())].groesse = static_cast<int>(i) - offen.back();
+            offen.pop_back();
+        }
+        offen.push_back(static_cast<int>(i));
+    }
 }
 
 // The inner nodes of the whole tree in pool order: the nodes of the parts' branches that the
@@ -155,19 +163,30 @@ std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
         std::vector<innenknoten>().swap(innen[i]);
         voriger = &t;
     }
-    std::vector<int> offen; // the ancestors of the node at hand, the deepest last
-    for (std::size_t i = 0; i <= baum.size(); ++i) {
-        const int tiefe = i < baum.size() ? baum[i].tiefe : 0;
-        while (!offen.empty() && baum[static_cast<std::size_t>(offen.back())].tiefe >= tiefe) {
-            baum[static_cast<std::size_t>(offen.back())].groesse = static_cast<int>(i) - offen.back();
-            offen.pop_back();
-        }
-        offen.push_back(static_cast<int>(i));
-    }
+    groessen_setzen(baum);
     return baum;
 }
 
-// The compact tree with what linking finds for it.
+// The whole tree searched into one pool of `knoten` records on one thread, where subtrees found
+// before are copied across the whole tree and not only within a part: its inner nodes in pool
+// order with their subtrees' sizes into `baum` and its nodes into `gesamt`, or false when the
+// pool ran out. Adds the candidates tried to the figures of platz.
+bool ganz_fuellen(const einstellungen& e, bauplatz& platz, int knoten, fortschritt& meldung,
+                  std::vector<innenknoten>& baum, long long& gesamt)
+{
+    std::ostream stumm(nullptr);
+    bauplatz ganz(knoten, stumm);
+    fenster_suchen_mit_fortschritt(e, ganz, meldung);
+    platz.statistik().gepruefte_kandidaten += ganz.statistik().gepruefte_kandidaten;
+    if (!ganz.pools_intakt()) {
+        return false;
+    }
+    auslesen(e, ganz, ganz.wurzel(), 0, 0, baum);
+    groessen_setzen(baum);
+    gesamt = ganz.knoten_vergeben();
+    return true;
+}
+
 // Pieces of a range of records for threads: piece k covers grenze(k) to grenze(k+1)-1.
 struct stuecke {
     int anzahl; // records
@@ -573,16 +592,25 @@ bool verdichtet_faltbar(const einstellungen& e)
 }
 
 void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& suche, std::ostream* terminal,
-                       long long groesster_teil)
+                       const teilung& t)
 {
-    std::vector<teilsuche> teile = teile_waehlen(e, platz, groesster_teil);
-    const long long gesamt = plaetze_verteilen(teile);
-    if (gesamt > platz.knoten_kapazitaet()) {
-        platz.knotenpool_voll_melden();
-        return;
+    // A small tree is searched whole; a larger one, found so at the cost of a small search, in
+    // parts, after counting them.
+    const int probe = std::min(platz.knoten_kapazitaet(), t.ganz_bis);
+    std::vector<innenknoten> innere;
+    long long gesamt = 0;
+    if (probe < 1 || !ganz_fuellen(e, platz, probe, suche, innere, gesamt)) {
+        platz.statistik() = suchstatistik{};
+        std::vector<teilsuche> teile = teile_waehlen(e, platz, t.groesster_teil);
+        gesamt = plaetze_verteilen(teile);
+        if (gesamt > platz.knoten_kapazitaet()) {
+            platz.knotenpool_voll_melden();
+            return;
+        }
+        std::vector<std::vector<innenknoten>> innen = teile_fuellen(e, platz, teile, faeden, suche);
+        innere = zusammensetzen(teile, innen);
     }
-    std::vector<std::vector<innenknoten>> innen = teile_fuellen(e, platz, teile, faeden, suche);
-    const kompaktbaum baum(zusammensetzen(teile, innen), faeden);
+    const kompaktbaum baum(std::move(innere), faeden);
     const vergleich v = vergleich_bilden(e, baum, faeden);
     std::vector<int> klasse;
     {

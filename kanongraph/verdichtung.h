@@ -15,6 +15,14 @@ namespace kanongraph {
 struct einstellungen;
 class bauplatz;
 
+// How the search is cut: a tree of at most `ganz_bis` nodes is searched whole on one thread, a
+// larger one in parts, those of more than `groesster_teil` nodes cut finer where they can be. The
+// graph is the same for every cut.
+struct teilung {
+    int ganz_bis = 1 << 20;
+    long long groesster_teil = 1 << 20;
+};
+
 // Whether e's graph can be folded so: modal, closing bars unchecked, windows of at least five steps.
 bool verdichtet_faltbar(const einstellungen& e);
 
@@ -26,10 +34,8 @@ bool verdichtet_faltbar(const einstellungen& e);
 // the records of the tree not held are entered with ungehaltene_nachtragen. When the tree does
 // not fit the node pool, nothing is folded and the pool is marked exhausted with the search's
 // line. Shows the tree nodes searched on `suche` and the merging's levels on `terminal`.
-// Parts of the search with more than `groesster_teil` nodes are cut finer where they can be;
-// the graph is the same for every size.
 // REQUIRES: verdichtet_faltbar(e), platz reset, depths of e derived.
 void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& suche, std::ostream* terminal,
-                       long long groesster_teil = 1 << 20);
+                       const teilung& t = teilung{});
 
 } // namespace kanongraph

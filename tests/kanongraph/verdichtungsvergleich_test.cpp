@@ -205,7 +205,8 @@ std::string pool_als_text(const bauplatz& platz)
     return text.str();
 }
 
-// Parts cut finer, down to single nodes, give the very same pool as the parts three notes deep.
+// The tree searched in parts, three notes deep and cut finer down to single nodes, gives the
+// very same pool as the tree searched whole.
 TEST(Verdichtungsvergleich, FeinereTeile)
 {
     std::mt19937 zufall(1224);
@@ -223,11 +224,21 @@ TEST(Verdichtungsvergleich, FeinereTeile)
         }
         ++verglichen;
         const std::string erwartet = pool_als_text(ganz);
-        for (const long long teil : {1LL, 500LL}) {
+        for (const long long teil : {1LL, 500LL, 1LL << 20}) {
             bauplatz fein(300000, still);
-            verdichtet_falten(e, fein, 3, ohne, nullptr, teil);
+            verdichtet_falten(e, fein, 3, ohne, nullptr, teilung{0, teil});
             EXPECT_TRUE(fein.pools_intakt());
             EXPECT_EQ(pool_als_text(fein), erwartet) << teil;
+            // One record less than the tree has: exhausted, with the search's one line.
+            if (ganz.knoten_insgesamt() < 2) {
+                continue;
+            }
+            std::ostringstream mitschrift;
+            bauplatz knapp(ganz.knoten_insgesamt() - 1, mitschrift);
+            verdichtet_falten(e, knapp, 3, ohne, nullptr, teilung{0, teil});
+            EXPECT_TRUE(knapp.knotenpool_erschoepft());
+            EXPECT_EQ(knapp.knoten_vergeben(), 0);
+            EXPECT_EQ(mitschrift.str(), "Arbeitsspeicher reicht nicht!\n");
         }
     }
     EXPECT_GT(verglichen, 15);
