@@ -13,6 +13,7 @@
 #include "zaehlung.h"
 
 #include "ordner.h"
+#include "umgebung.h"
 
 #include <gtest/gtest.h>
 
@@ -106,20 +107,6 @@ gebaut im_ablauf(const einstellungen& e, int knoten, int zaehlen, int faeden, co
     return g;
 }
 
-// Empty when both texts are equal, else both from the line where they part, a few lines long.
-std::string unterschied(const std::string& a, const std::string& b)
-{
-    if (a == b) {
-        return "";
-    }
-    std::size_t stelle = 0;
-    while (stelle < a.size() && stelle < b.size() && a[stelle] == b[stelle]) {
-        ++stelle;
-    }
-    const std::size_t zeile = a.rfind('\n', stelle) == std::string::npos ? 0 : a.rfind('\n', stelle) + 1;
-    return "\n" + a.substr(zeile, 300) + "\n---\n" + b.substr(zeile, 300);
-}
-
 // Random schemas over every voice count and distance, both fourth rules, with and without dead
 // ends, some tonal or with checked closing bars, some counted.
 TEST(Freigabevergleich, ZufaelligeSchemata)
@@ -145,8 +132,8 @@ TEST(Freigabevergleich, ZufaelligeSchemata)
         for (const int faeden : {1, 4}) {
             SCOPED_TRACE(std::to_string(faeden) + " Threads");
             const gebaut jetzt = im_ablauf(e, 200000, zaehlen, faeden, ordner);
-            EXPECT_EQ(unterschied(jetzt.liste, vorher.liste), "");
-            EXPECT_EQ(unterschied(jetzt.graphendatei, vorher.graphendatei), "");
+            EXPECT_EQ(erster_unterschied(jetzt.liste, vorher.liste), "");
+            EXPECT_EQ(erster_unterschied(jetzt.graphendatei, vorher.graphendatei), "");
             EXPECT_GE(jetzt.leere_knoten, vorher.leere_knoten);
             freigegeben += jetzt.leere_knoten > vorher.leere_knoten ? 1 : 0;
         }
@@ -172,8 +159,8 @@ TEST(Freigabevergleich, GrosseBaeume)
             for (const int faeden : {1, 4}) {
                 SCOPED_TRACE(std::to_string(faeden) + " Threads");
                 const gebaut jetzt = im_ablauf(e, 1000000, 30, faeden, ordner);
-                EXPECT_EQ(unterschied(jetzt.liste, vorher.liste), "");
-                EXPECT_EQ(unterschied(jetzt.graphendatei, vorher.graphendatei), "");
+                EXPECT_EQ(erster_unterschied(jetzt.liste, vorher.liste), "");
+                EXPECT_EQ(erster_unterschied(jetzt.graphendatei, vorher.graphendatei), "");
                 EXPECT_GE(jetzt.leere_knoten, vorher.leere_knoten);
             }
         }

@@ -14,6 +14,19 @@ quartenregel quartenregel_von(int quart)
     return quart == 2 ? quartenregel::dissonant : quartenregel::konsonant;
 }
 
+std::string erster_unterschied(const std::string& a, const std::string& b)
+{
+    if (a == b) {
+        return "";
+    }
+    std::size_t stelle = 0;
+    while (stelle < a.size() && stelle < b.size() && a[stelle] == b[stelle]) {
+        ++stelle;
+    }
+    const std::size_t zeile = a.rfind('\n', stelle) == std::string::npos ? 0 : a.rfind('\n', stelle) + 1;
+    return "\n" + a.substr(zeile, 300) + "\n---\n" + b.substr(zeile, 300);
+}
+
 void Baukasten::SetUp()
 {
     neu_anlegen(standard_knoten);

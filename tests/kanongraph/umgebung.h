@@ -20,6 +20,9 @@ namespace kanongraph {
 // The fourth rule of a table of cases: 2 dissonant, 1 consonant.
 quartenregel quartenregel_von(int quart);
 
+// Empty when both texts are equal, else both from the line where they part, a few lines long.
+std::string erster_unterschied(const std::string& a, const std::string& b);
+
 // A bauplatz of the default size, reset, whose transcript is captured, and a stream that
 // captures the messages the stages are handed.
 class Baukasten : public ::testing::Test

@@ -13,6 +13,7 @@
 #include "verdichtung.h"
 
 #include "ordner.h"
+#include "umgebung.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,16 @@ std::string lesen_falls_da(const std::string& datei)
     return text.str();
 }
 
+// The options of a run with the pool, counts and threads given.
+optionen optionen_mit(int knoten, int zaehlen, int faeden)
+{
+    optionen opt;
+    opt.knoten = knoten;
+    opt.zaehlen = zaehlen;
+    opt.faeden = faeden;
+    return opt;
+}
+
 // The stages on the whole tree: the search filling the tree, then linking, merging and rewriting
 // on it, the graph saved and drawn afterwards as the command line does.
 gebaut auf_dem_baum(const einstellungen& e, int knoten, int zaehlen, int faeden, const temp_ordner& ordner)
@@ -53,10 +64,7 @@ gebaut auf_dem_baum(const einstellungen& e, int knoten, int zaehlen, int faeden,
     std::ostringstream mitschrift;
     std::ostringstream meldungen;
     bauplatz platz(knoten, mitschrift);
-    optionen opt;
-    opt.knoten = knoten;
-    opt.zaehlen = zaehlen;
-    opt.faeden = faeden;
+    const optionen opt = optionen_mit(knoten, zaehlen, faeden);
     gebaut g;
     if (suchen_und_auflisten(e, platz, &fenster_suchen_parallel, opt, meldungen) == stufenende::aufgelistet) {
         const std::string datei = ordner.datei("baum.txt");
@@ -79,10 +87,7 @@ gebaut im_programm(const einstellungen& e, int knoten, int zaehlen, int faeden, 
     std::ostringstream mitschrift;
     std::ostringstream meldungen;
     bauplatz platz(knoten, mitschrift);
-    optionen opt;
-    opt.knoten = knoten;
-    opt.zaehlen = zaehlen;
-    opt.faeden = faeden;
+    optionen opt = optionen_mit(knoten, zaehlen, faeden);
     opt.schema = e;
     opt.schema_gegeben = true;
     opt.datei = ordner.datei("kompakt.txt");
@@ -105,26 +110,12 @@ gebaut im_programm(const einstellungen& e, int knoten, int zaehlen, int faeden, 
     return g;
 }
 
-// Empty when both texts are equal, else both from the line where they part, a few lines long.
-std::string unterschied(const std::string& a, const std::string& b)
-{
-    if (a == b) {
-        return "";
-    }
-    std::size_t stelle = 0;
-    while (stelle < a.size() && stelle < b.size() && a[stelle] == b[stelle]) {
-        ++stelle;
-    }
-    const std::size_t zeile = a.rfind('\n', stelle) == std::string::npos ? 0 : a.rfind('\n', stelle) + 1;
-    return "\n" + a.substr(zeile, 300) + "\n---\n" + b.substr(zeile, 300);
-}
-
 void vergleichen(const gebaut& kompakt, const gebaut& baum)
 {
-    EXPECT_EQ(unterschied(kompakt.mitschrift, baum.mitschrift), "");
-    EXPECT_EQ(unterschied(kompakt.meldungen, baum.meldungen), "");
-    EXPECT_EQ(unterschied(kompakt.graphendatei, baum.graphendatei), "");
-    EXPECT_EQ(unterschied(kompakt.bild, baum.bild), "");
+    EXPECT_EQ(erster_unterschied(kompakt.mitschrift, baum.mitschrift), "");
+    EXPECT_EQ(erster_unterschied(kompakt.meldungen, baum.meldungen), "");
+    EXPECT_EQ(erster_unterschied(kompakt.graphendatei, baum.graphendatei), "");
+    EXPECT_EQ(erster_unterschied(kompakt.bild, baum.bild), "");
 }
 
 // A schema whose windows have at least five steps: one voice at a distance of 4 to 9 at least.
