@@ -18,9 +18,12 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace kanongraph {
 
@@ -486,6 +489,19 @@ vertretung vertreter_finden(const einstellungen& e, const kompaktbaum& b, const 
     return r;
 }
 
+// A graph whose records with their predecessor entries to come would not fit the machine's memory
+// is refused as a pool would be, rather than left to the system to end the run.
+void speicher_pruefen(long long knotenzahl, long long eintraege)
+{
+    const long long seiten = ::sysconf(_SC_PHYS_PAGES);
+    const long long seitengroesse = ::sysconf(_SC_PAGESIZE);
+    const long long noetig = knotenzahl * static_cast<long long>(sizeof(knoten)) +
+                             2 * eintraege * static_cast<long long>(sizeof(listenelement));
+    if (seiten > 0 && seitengroesse > 0 && noetig / seitengroesse > seiten) {
+        throw std::bad_alloc();
+    }
+}
+
 // Hands out the representatives in pool order, each with its successor list, on up to `faeden`
 // threads, then the root's list. Returns the list elements handed out.
 int graph_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b, const vergleich& v,
@@ -534,6 +550,7 @@ int graph_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b,
         const auto [von, bis] = eintraege(x);
         platz_von[static_cast<std::size_t>(x) + 1] = platz_von[static_cast<std::size_t>(x)] + (bis - von);
     }
+    speicher_pruefen(anzahl, platz_von.back());
     const int erstes_element = platz.listenelemente_vergeben();
     platz.elemente_ungefuellt_vergeben(platz_von.back());
     bereich_aufteilen(faeden, anzahl, [&](int von, int bis) {
