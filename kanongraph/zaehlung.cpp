@@ -334,8 +334,60 @@ private:
     meldung.melden(noten);
 }
 
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, int faeden, fortschritt& meldung)
+// The same graph numbered in breadth-first order from the count's first nodes, the nodes no walk
+// from them reaches after the others in their old order. The counts are sums of exact numbers,
+// so any numbering gives them; in this one a node's predecessors lie close together, and the
+// sums, which read them length after length, wait far less on memory.
+nachbarschaft breit_nummeriert(const nachbarschaft& n)
 {
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    std::vector<int> neu(anzahl, -1);
+    std::vector<int> reihe; // new number -> old number
+    reihe.reserve(anzahl);
+    auto nehmen = [&](int k) {
+        int& nummer = neu[static_cast<std::size_t>(k)];
+        if (nummer < 0) {
+            nummer = static_cast<int>(reihe.size());
+            reihe.push_back(k);
+        }
+    };
+    for (const int k : n.von_wurzel) {
+        nehmen(k);
+    }
+    std::size_t uebrig = 0; // the nodes before it are numbered
+    for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
+        while (vorn == reihe.size()) {
+            nehmen(static_cast<int>(uebrig++));
+        }
+        const auto k = static_cast<std::size_t>(reihe[vorn]);
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            nehmen(n.ziel[static_cast<std::size_t>(e)]);
+        }
+    }
+    nachbarschaft b;
+    b.einton = n.einton;
+    for (const int k : n.von_wurzel) {
+        b.von_wurzel.push_back(neu[static_cast<std::size_t>(k)]);
+    }
+    b.anfang.reserve(anzahl + 1);
+    b.ziel.reserve(n.ziel.size());
+    for (const int alt : reihe) {
+        const auto a = static_cast<std::size_t>(alt);
+        b.anfang.push_back(static_cast<int>(b.ziel.size()));
+        if (!n.endet.empty()) {
+            b.endet.push_back(n.endet[a]);
+        }
+        for (int e = n.anfang[a]; e < n.anfang[a + 1]; ++e) {
+            b.ziel.push_back(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
+        }
+    }
+    b.anfang.push_back(static_cast<int>(b.ziel.size()));
+    return b;
+}
+
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& alt, int bis_noten, int faeden, fortschritt& meldung)
+{
+    const nachbarschaft n = breit_nummeriert(alt);
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
     std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
