@@ -481,13 +481,40 @@ std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
 // which is primitive for an irreducible A; the Collatz-Wielandt bounds min and max of
 // (A+I)x / x enclose the radius plus one, and the iteration stops once they agree. Each round
 // sums every node's predecessors in the component in the order of their numbers, piece by piece
-// on threads, so every figure is that of a single thread. `ort`: each node's place among the
-// `glieder` of its component.
+// on threads, so every figure is that of a single thread. The nodes' figures are stored in
+// breadth-first order, so that a node's predecessors lie close together; the order of each sum
+// stays that of the numbers. `ort`: each node's place among the `glieder` of its component.
 double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, const std::vector<int>& ort, int k,
                       const std::vector<int>& glieder, int faeden)
 {
     const auto anzahl = glieder.size();
-    // The predecessors inside the component in local numbers: woher[vorn[i]] to woher[vorn[i+1]-1].
+    // lage[i]: where the figures of the component's node i are stored.
+    std::vector<int> lage(anzahl, -1);
+    {
+        std::vector<std::size_t> reihe;
+        reihe.reserve(anzahl);
+        auto nehmen = [&](std::size_t i) {
+            if (lage[i] < 0) {
+                lage[i] = static_cast<int>(reihe.size());
+                reihe.push_back(i);
+            }
+        };
+        std::size_t uebrig = 0; // the nodes before it are placed
+        for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
+            while (vorn == reihe.size()) {
+                nehmen(uebrig++);
+            }
+            const auto v = static_cast<std::size_t>(glieder[reihe[vorn]]);
+            for (int e = n.anfang[v]; e < n.anfang[v + 1]; ++e) {
+                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
+                if (komponente[w] == k) {
+                    nehmen(static_cast<std::size_t>(ort[w]));
+                }
+            }
+        }
+    }
+    // The predecessors inside the component by where they are stored, each node's in the order of
+    // their numbers: woher[vorn[l]] to woher[vorn[l+1]-1] for the node stored at l.
     std::vector<int> vorn(anzahl + 1, 0);
     std::vector<int> woher;
     for (int runde = 0; runde < 2; ++runde) {
@@ -499,11 +526,11 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
                 if (komponente[w] != k) {
                     continue;
                 }
-                const auto o = static_cast<std::size_t>(ort[w]);
+                const auto o = static_cast<std::size_t>(lage[static_cast<std::size_t>(ort[w])]);
                 if (runde == 0) {
                     ++vorn[o + 1];
                 } else {
-                    woher[static_cast<std::size_t>(frei[o]++)] = static_cast<int>(i);
+                    woher[static_cast<std::size_t>(frei[o]++)] = lage[i];
                 }
             }
         }
