@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
@@ -32,19 +33,71 @@ struct zustandsschluessel {
     int automat;
     std::uint64_t stand;
     std::uint64_t schluss; // the cadence's part of the stand, 0 without one
-    bool operator==(const zustandsschluessel& b) const
-    {
-        return automat == b.automat && stand == b.stand && schluss == b.schluss;
-    }
 };
 
-struct zustandshash {
-    std::size_t operator()(const zustandsschluessel& k) const
+// The places of one level's states by their key, as first met: open addressing in one array, so
+// that a level of millions of states costs no allocation per state.
+class zustandstabelle
+{
+public:
+    explicit zustandstabelle(std::size_t erwartet)
     {
-        return std::hash<std::uint64_t>()((k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^ k.schluss) *
-                                              std::uint64_t{0xC2B2AE3D27D4EB4F} ^
-                                          static_cast<std::uint64_t>(k.automat));
+        std::size_t groesse = 16;
+        while (groesse < 2 * erwartet)
+            groesse *= 2;
+        m_plaetze.assign(groesse, frei);
     }
+
+    // The place of `schluessel`; entered as `neu` when it is not there yet.
+    int eintragen(const zustandsschluessel& schluessel, int neu)
+    {
+        if (2 * (m_belegt + 1) > m_plaetze.size())
+            verdoppeln();
+        eintrag& e = m_plaetze[suchen(schluessel)];
+        if (e.platz < 0) {
+            e = eintrag{schluessel.stand, schluessel.schluss, schluessel.automat, neu};
+            ++m_belegt;
+        }
+        return e.platz;
+    }
+
+private:
+    struct eintrag {
+        std::uint64_t stand;
+        std::uint64_t schluss;
+        int automat;
+        int platz; // -1: free
+        bool traegt(const zustandsschluessel& k) const
+        {
+            return automat == k.automat && stand == k.stand && schluss == k.schluss;
+        }
+    };
+    static constexpr eintrag frei{0, 0, 0, -1};
+
+    // The slot holding `schluessel`, or the free slot where it belongs.
+    std::size_t suchen(const zustandsschluessel& k) const
+    {
+        const std::uint64_t h =
+            (k.stand * std::uint64_t{0x9E3779B97F4A7C15} ^ k.schluss) * std::uint64_t{0xC2B2AE3D27D4EB4F} ^
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.automat));
+        const std::size_t maske = m_plaetze.size() - 1;
+        std::size_t i = static_cast<std::size_t>((h * std::uint64_t{0x9E3779B97F4A7C15}) >> 32) & maske;
+        while (m_plaetze[i].platz >= 0 && !m_plaetze[i].traegt(k))
+            i = (i + 1) & maske;
+        return i;
+    }
+
+    void verdoppeln()
+    {
+        std::vector<eintrag> alt(2 * m_plaetze.size(), frei);
+        alt.swap(m_plaetze);
+        for (const eintrag& e : alt)
+            if (e.platz >= 0)
+                m_plaetze[suchen(zustandsschluessel{e.automat, e.stand, e.schluss})] = e;
+    }
+
+    std::vector<eintrag> m_plaetze; // a power of two, at most half of them taken
+    std::size_t m_belegt = 0;
 };
 
 // Per node its strongly connected part (Tarjan's algorithm without recursion), -1 for a node
@@ -286,9 +339,7 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
         zeile.melden(stufe + 1);
         ebene& jetzt = m_ebenen[static_cast<std::size_t>(stufe)];
         ebene& naechste = m_ebenen[static_cast<std::size_t>(stufe + 1)];
-        std::unordered_map<zustandsschluessel, int, zustandshash> gesehen;
-        if (!nur_automat)
-            gesehen.reserve(2 * jetzt.automat.size());
+        zustandstabelle gesehen(nur_automat ? 0 : jetzt.automat.size());
         const int rest = laenge - 2 - stufe; // steps after the one taken now
         for (std::size_t i = 0; i < jetzt.automat.size(); ++i) {
             jetzt.kinder_anfang.push_back(static_cast<int>(jetzt.kinder.size()));
@@ -308,7 +359,7 @@ bool melodiezaehlung::ebenen_aufbauen(const melodievorgaben& vorgaben, int laeng
                     platz = bekannt;
                 } else {
                     const zustandsschluessel schluessel{ziel, vorgaben.schluessel(s), vorgaben.schluss_schluessel(s)};
-                    platz = gesehen.emplace(schluessel, neuer_platz).first->second;
+                    platz = gesehen.eintragen(schluessel, neuer_platz);
                 }
                 if (platz == neuer_platz) {
                     naechste.automat.push_back(ziel);

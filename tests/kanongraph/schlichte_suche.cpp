@@ -86,8 +86,9 @@ static void schlicht_ab(const einstellungen& e, bauplatz& platz, int index)
                 }
             }
         }
-        setze(e, satz, KEIN_TON, index);
     }
+    // Every candidate fills the same cells of the slot, so they are emptied once, after the last.
+    setze(e, satz, KEIN_TON, index);
 }
 
 bool schlicht_suchen(const einstellungen& e, bauplatz& platz, long long grenze)

@@ -3,6 +3,8 @@
 #include "tonale_aufzaehlung.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <set>
 
 namespace kanongraph {
@@ -38,23 +40,35 @@ struct kanon {
         return true;
     }
 
-    std::vector<int> klang(int t) const
+    // The pitches sounding in slot t, in voice order, in place: every slot of every melody is
+    // judged, so none allocates.
+    struct toene {
+        std::array<int, hoechste_stimmenzahl> ton;
+        std::size_t anzahl = 0;
+        const int* begin() const { return ton.data(); }
+        const int* end() const { return ton.data() + anzahl; }
+        std::size_t size() const { return anzahl; }
+        bool empty() const { return anzahl == 0; }
+        int operator[](std::size_t i) const { return ton[i]; }
+    };
+
+    toene klang(int t) const
     {
-        std::vector<int> toene;
+        toene klingend{};
         int ton = 0;
         for (int v = 0; v < e.anz_stim; ++v) {
             if (zelle(v, t, ton)) {
-                toene.push_back(ton);
+                klingend.ton[klingend.anzahl++] = ton;
             }
         }
-        return toene;
+        return klingend;
     }
 
     bool dreiklang(int t) const
     {
-        const std::vector<int> toene = klang(t);
+        const toene klingend = klang(t);
         for (int grund = 0; grund < 7; ++grund) {
-            if (std::all_of(toene.begin(), toene.end(), [&](int ton) {
+            if (std::all_of(klingend.begin(), klingend.end(), [&](int ton) {
                     const int abstand = klasse(ton - grund);
                     return abstand == 0 || abstand == 2 || abstand == 4;
                 })) {
@@ -66,12 +80,12 @@ struct kanon {
 
     bool ohne_quarte(int t) const
     {
-        const std::vector<int> toene = klang(t);
-        if (toene.empty()) {
+        const toene klingend = klang(t);
+        if (klingend.empty()) {
             return true;
         }
-        const int bass = *std::min_element(toene.begin(), toene.end());
-        return std::none_of(toene.begin(), toene.end(), [&](int ton) { return klasse(ton - bass) == 3; });
+        const int bass = *std::min_element(klingend.begin(), klingend.end());
+        return std::none_of(klingend.begin(), klingend.end(), [&](int ton) { return klasse(ton - bass) == 3; });
     }
 
     bool ohne_parallelen(int t) const
@@ -95,10 +109,10 @@ struct kanon {
 
     bool ohne_tritonus(int t) const
     {
-        const std::vector<int> toene = klang(t);
-        for (std::size_t i = 0; i < toene.size(); ++i) {
-            for (std::size_t j = i + 1; j < toene.size(); ++j) {
-                if (f_und_h(toene[i], toene[j])) {
+        const toene klingend = klang(t);
+        for (std::size_t i = 0; i < klingend.size(); ++i) {
+            for (std::size_t j = i + 1; j < klingend.size(); ++j) {
+                if (f_und_h(klingend[i], klingend[j])) {
                     return false;
                 }
             }

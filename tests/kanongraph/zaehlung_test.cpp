@@ -73,9 +73,11 @@ long long melodien(const std::set<std::vector<int>>& fenster, int tiefe, int spr
             ++anzahl;
             continue;
         }
+        // The window that a further step x would close: the last tiefe - 1 steps, then x.
+        std::vector<int> letztes(folge.end() - (tiefe - 1), folge.end());
+        letztes.push_back(0);
         for (int x = -sprung; x <= sprung; ++x) {
-            std::vector<int> letztes(folge.end() - (tiefe - 1), folge.end());
-            letztes.push_back(x);
+            letztes.back() = x;
             if (fenster.count(letztes) != 0) {
                 std::vector<int> laenger = folge;
                 laenger.push_back(x);

@@ -332,6 +332,8 @@ int lauf_nach(int schritt, int lauf, int wiederholungen)
 
 // The sums of the rest of every walk, written out as plain sets level by level: ebenen[r][k][l]
 // holds the sums of r more nodes after node k reached with a run of l + 1, moved by `versatz`.
+// A sum of r steps lies within r times the largest step of either sign, so each level is read
+// only within that band.
 struct volle_summen {
     std::vector<std::vector<std::vector<std::vector<bool>>>> ebenen;
     int versatz;
@@ -343,6 +345,9 @@ volle_summen alle_summen(const std::vector<knotenbeschreibung>& k, int wiederhol
     const int versatz = 7 * ebenen;
     const std::vector<bool> nichts(static_cast<std::size_t>(2 * versatz + 1), false);
     volle_summen ergebnis{{}, versatz};
+    int weitester = 0;
+    for (const auto& kn : k)
+        weitester = std::max(weitester, std::abs(kn.schritt));
     std::vector<bool> null = nichts;
     null[static_cast<std::size_t>(versatz)] = true;
     ergebnis.ebenen.emplace_back(k.size(), std::vector<std::vector<bool>>(static_cast<std::size_t>(laeufe), null));
@@ -359,9 +364,9 @@ volle_summen alle_summen(const std::vector<knotenbeschreibung>& k, int wiederhol
                         continue;
                     const auto& teil = vorige[static_cast<std::size_t>(j)][static_cast<std::size_t>(weiter - 1)];
                     auto& ziel = neu[von][static_cast<std::size_t>(lauf - 1)];
-                    for (std::size_t summe = 0; summe < teil.size(); ++summe)
-                        if (teil[summe])
-                            ziel[static_cast<std::size_t>(static_cast<int>(summe) + schritt)] = true;
+                    for (int summe = versatz - weitester * (r - 1); summe <= versatz + weitester * (r - 1); ++summe)
+                        if (teil[static_cast<std::size_t>(summe)])
+                            ziel[static_cast<std::size_t>(summe + schritt)] = true;
                 }
         ergebnis.ebenen.push_back(std::move(neu));
     }
