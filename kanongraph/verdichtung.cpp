@@ -617,6 +617,10 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
     std::vector<innenknoten> innere;
     long long gesamt = 0;
     if (probe < 1 || !ganz_fuellen(e, platz, probe, suche, innere, gesamt)) {
+        if (probe == platz.knoten_kapazitaet()) {
+            platz.knotenpool_voll_melden(); // the tree does not fit the pool
+            return;
+        }
         platz.statistik() = suchstatistik{};
         std::vector<teilsuche> teile = teile_waehlen(e, platz, t.groesster_teil);
         gesamt = plaetze_verteilen(teile);
@@ -624,18 +628,21 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
             platz.knotenpool_voll_melden();
             return;
         }
-        std::vector<std::vector<innenknoten>> innen = teile_fuellen(e, platz, teile, faeden, suche);
+        std::vector<std::vector<innenknoten>> innen =
+            teile_fuellen(e, platz, teile, faeden_fuer(faeden, gesamt), suche);
         innere = zusammensetzen(teile, innen);
     }
-    const kompaktbaum baum(std::move(innere), faeden);
-    const vergleich v = vergleich_bilden(e, baum, faeden);
+    // Threads only as many as the compact tree is worth, so that a small graph starts none.
+    const int f = faeden_fuer(faeden, static_cast<long long>(innere.size()));
+    const kompaktbaum baum(std::move(innere), f);
+    const vergleich v = vergleich_bilden(e, baum, f);
     std::vector<int> klasse;
     {
         fortschritt stufen(terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
-        klasse = klassen_finden(e, v.g, stufen, faeden);
+        klasse = klassen_finden(e, v.g, stufen, f);
     }
-    const vertretung r = vertreter_finden(e, baum, v, klasse, faeden);
-    const int elemente = graph_anlegen(e, platz, baum, v, klasse, r, faeden);
+    const vertretung r = vertreter_finden(e, baum, v, klasse, f);
+    const int elemente = graph_anlegen(e, platz, baum, v, klasse, r, f);
     platz.ungehaltene_nachtragen(static_cast<int>(gesamt) - platz.knoten_vergeben(),
                                  static_cast<int>(gesamt) - elemente);
 }
