@@ -338,7 +338,12 @@ private:
 // from them reaches after the others in their old order. The counts are sums of exact numbers,
 // so any numbering gives them; in this one a node's predecessors lie close together, and the
 // sums, which read them length after length, wait far less on memory.
-nachbarschaft breit_nummeriert(const nachbarschaft& n)
+struct breit_nummerierung {
+    nachbarschaft graph;
+    std::vector<int> neu; // old number -> new number
+};
+
+breit_nummerierung breit_nummeriert(const nachbarschaft& n)
 {
     const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
     std::vector<int> neu(anzahl, -1);
@@ -382,12 +387,12 @@ nachbarschaft breit_nummeriert(const nachbarschaft& n)
         }
     }
     b.anfang.push_back(static_cast<int>(b.ziel.size()));
-    return b;
+    return {std::move(b), std::move(neu)};
 }
 
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& alt, int bis_noten, int faeden, fortschritt& meldung)
+// The counts on `n`, best numbered breadth-first (breit_nummeriert).
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, int faeden, fortschritt& meldung)
 {
-    const nachbarschaft n = breit_nummeriert(alt);
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
     std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
@@ -674,10 +679,10 @@ nachbarschaft gezaehlter_teil(const nachbarschaft& n)
 
 // ---------------------------------------------------------------- growth rate
 
-double wachstumsrate(const nachbarschaft& n, int faeden)
+// The largest spectral radius of n's components (`anzahl` of them, komponente as komponenten
+// gives it) that hold a cycle; the order of the components does not matter.
+double wachstumsrate(const nachbarschaft& n, const std::vector<int>& komponente, int anzahl, int faeden)
 {
-    int anzahl = 0;
-    const std::vector<int> komponente = komponenten(n, anzahl);
     std::vector<std::vector<int>> glieder(static_cast<std::size_t>(anzahl));
     std::vector<int> ort(komponente.size());
     for (std::size_t v = 0; v < komponente.size(); ++v) {
@@ -700,6 +705,26 @@ double wachstumsrate(const nachbarschaft& n, int faeden)
     return groesste;
 }
 
+double wachstumsrate(const nachbarschaft& n, int faeden)
+{
+    int anzahl = 0;
+    const std::vector<int> komponente = komponenten(n, anzahl);
+    return wachstumsrate(n, komponente, anzahl, faeden);
+}
+
+// The growth rate of the graph numbered so, its components found on the breadth-first copy,
+// where the walk waits less on memory: the components are the same, numbered otherwise.
+double wachstumsrate(const nachbarschaft& n, const breit_nummerierung& breit, int faeden)
+{
+    int anzahl = 0;
+    const std::vector<int> im_breiten = komponenten(breit.graph, anzahl);
+    std::vector<int> komponente(breit.neu.size());
+    for (std::size_t v = 0; v < komponente.size(); ++v) {
+        komponente[v] = im_breiten[static_cast<std::size_t>(breit.neu[v])];
+    }
+    return wachstumsrate(n, komponente, anzahl, faeden);
+}
+
 } // namespace
 
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden)
@@ -711,13 +736,15 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
 {
     const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse);
+    const breit_nummerierung breit = breit_nummeriert(n);
     // The growth rate beside the counts: its components are found on one thread, and each
     // figure is the same whatever else runs.
-    std::future<double> rate = std::async(faeden > 1 ? std::launch::async : std::launch::deferred, [&n, faeden] {
-        return n.endet.empty() ? wachstumsrate(n, faeden) : wachstumsrate(gezaehlter_teil(n), faeden);
-    });
+    std::future<double> rate =
+        std::async(faeden > 1 ? std::launch::async : std::launch::deferred, [&n, &breit, faeden] {
+            return n.endet.empty() ? wachstumsrate(n, breit, faeden) : wachstumsrate(gezaehlter_teil(n), faeden);
+        });
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(n, bis_noten, faeden, meldung);
+    zahlen.kanons = pfade_zaehlen(breit.graph, bis_noten, faeden, meldung);
     zahlen.wachstumsrate = rate.get();
     return zahlen;
 }
