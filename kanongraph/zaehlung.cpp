@@ -31,43 +31,6 @@ struct nachbarschaft {
     int einton = -1;             // with end marks: whether the melody of one note may end (0 or 1)
 };
 
-nachbarschaft nachbarschaft_bilden(const bauplatz& platz, int grundklasse)
-{
-    const int knoten_vergeben = platz.knoten_vergeben();
-    std::vector<int> dicht(static_cast<std::size_t>(knoten_vergeben), -1);
-    int anzahl = 0;
-    for (int i = 0; i < knoten_vergeben; ++i) {
-        if (platz.knoten_bei(i).vertreter == &platz.knoten_bei(i)) {
-            dicht[static_cast<std::size_t>(i)] = anzahl++;
-        }
-    }
-    auto nummer = [&](const knoten* k) { return dicht[static_cast<std::size_t>(platz.index_von(k->vertreter))]; };
-    nachbarschaft n;
-    n.anfang.reserve(static_cast<std::size_t>(anzahl) + 1);
-    for (int i = 0; i < knoten_vergeben; ++i) {
-        if (dicht[static_cast<std::size_t>(i)] < 0) {
-            continue;
-        }
-        n.anfang.push_back(static_cast<int>(n.ziel.size()));
-        if (platz.art().schlussmarken) {
-            n.endet.push_back(static_cast<char>(platz.knoten_bei(i).schluss));
-        }
-        for (const listenelement* e = platz.knoten_bei(i).wohin; e != nullptr; e = e->naechstes) {
-            n.ziel.push_back(nummer(e->kn));
-        }
-    }
-    n.anfang.push_back(static_cast<int>(n.ziel.size()));
-    for (const listenelement* e = platz.wurzel().wohin; e != nullptr; e = e->naechstes) {
-        if (e->kn != nullptr && (!platz.art().tonal || e->kn->tonklasse == grundklasse)) {
-            n.von_wurzel.push_back(nummer(e->kn));
-        }
-    }
-    if (platz.art().schlussmarken) {
-        n.einton = platz.art().einton[static_cast<std::size_t>(platz.art().tonal ? grundklasse : 0)] ? 1 : 0;
-    }
-    return n;
-}
-
 int knotenzahl(const nachbarschaft& n)
 {
     return static_cast<int>(n.anfang.size()) - 1;
@@ -119,6 +82,76 @@ void stueckweise(int faeden, int jobs, int anzahl, F stueck)
 int stueckzahl(int faeden, int anzahl)
 {
     return faeden <= 1 ? 1 : std::max(1, std::min(anzahl, 8 * faeden));
+}
+
+// The graph nodes (representatives) out of the pool, piece by piece on up to `faeden` threads:
+// counted per piece and numbered in pool order, then each one's successors in list order.
+nachbarschaft nachbarschaft_bilden(const bauplatz& platz, int grundklasse, int faeden)
+{
+    const int knoten_vergeben = platz.knoten_vergeben();
+    const int f = faeden_fuer(faeden, knoten_vergeben);
+    const int jobs = stueckzahl(f, knoten_vergeben);
+    auto vertritt = [&](int i) { return platz.knoten_bei(i).vertreter == &platz.knoten_bei(i); };
+    std::vector<int> basis(static_cast<std::size_t>(jobs) + 1, 0);
+    stueckweise(f, jobs, knoten_vergeben, [&](int job, int von, int bis) {
+        int anzahl = 0;
+        for (int i = von; i < bis; ++i) {
+            anzahl += vertritt(i) ? 1 : 0;
+        }
+        basis[static_cast<std::size_t>(job) + 1] = anzahl;
+    });
+    std::partial_sum(basis.begin(), basis.end(), basis.begin());
+    const int anzahl = basis.back();
+    std::vector<int> dicht(static_cast<std::size_t>(knoten_vergeben), -1);
+    std::vector<int> pool_index(static_cast<std::size_t>(anzahl));
+    stueckweise(f, jobs, knoten_vergeben, [&](int job, int von, int bis) {
+        int naechste = basis[static_cast<std::size_t>(job)];
+        for (int i = von; i < bis; ++i) {
+            if (vertritt(i)) {
+                dicht[static_cast<std::size_t>(i)] = naechste;
+                pool_index[static_cast<std::size_t>(naechste++)] = i;
+            }
+        }
+    });
+    auto nummer = [&](const knoten* k) { return dicht[static_cast<std::size_t>(platz.index_von(k->vertreter))]; };
+    const bool marken = platz.art().schlussmarken;
+    nachbarschaft n;
+    n.anfang.assign(static_cast<std::size_t>(anzahl) + 1, 0);
+    n.endet.resize(marken ? static_cast<std::size_t>(anzahl) : 0);
+    const int teile = stueckzahl(f, anzahl);
+    stueckweise(f, teile, anzahl, [&](int, int von, int bis) {
+        for (int x = von; x < bis; ++x) {
+            const knoten& k = platz.knoten_bei(pool_index[static_cast<std::size_t>(x)]);
+            int laenge = 0;
+            for (const listenelement* e = k.wohin; e != nullptr; e = e->naechstes) {
+                ++laenge;
+            }
+            n.anfang[static_cast<std::size_t>(x) + 1] = laenge;
+            if (marken) {
+                n.endet[static_cast<std::size_t>(x)] = static_cast<char>(k.schluss);
+            }
+        }
+    });
+    std::partial_sum(n.anfang.begin(), n.anfang.end(), n.anfang.begin());
+    n.ziel.resize(static_cast<std::size_t>(n.anfang.back()));
+    stueckweise(f, teile, anzahl, [&](int, int von, int bis) {
+        for (int x = von; x < bis; ++x) {
+            int p = n.anfang[static_cast<std::size_t>(x)];
+            for (const listenelement* e = platz.knoten_bei(pool_index[static_cast<std::size_t>(x)]).wohin; e != nullptr;
+                 e = e->naechstes) {
+                n.ziel[static_cast<std::size_t>(p++)] = nummer(e->kn);
+            }
+        }
+    });
+    for (const listenelement* e = platz.wurzel().wohin; e != nullptr; e = e->naechstes) {
+        if (e->kn != nullptr && (!platz.art().tonal || e->kn->tonklasse == grundklasse)) {
+            n.von_wurzel.push_back(nummer(e->kn));
+        }
+    }
+    if (marken) {
+        n.einton = platz.art().einton[static_cast<std::size_t>(platz.art().tonal ? grundklasse : 0)] ? 1 : 0;
+    }
+    return n;
 }
 
 // Counts fit a 128-bit word while every one stays below 2^100: a node has fewer than 2^27
@@ -735,7 +768,7 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
 
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
 {
-    const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse);
+    const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
     const breit_nummerierung breit = breit_nummeriert(n);
     // The growth rate beside the counts: its components are found on one thread, and each
     // figure is the same whatever else runs.
