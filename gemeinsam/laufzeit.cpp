@@ -1,8 +1,10 @@
-// Signals and GMP's allocation functions. Children started later get the default signal
-// actions back from their starter (posix_spawnattr_setsigdefault), not from here.
+// Signals, GMP's allocation functions and how freed memory goes back to the system. Children
+// started later get the default signal actions back from their starter
+// (posix_spawnattr_setsigdefault), not from here.
 #include "laufzeit.h"
 
 #include <gmp.h>
+#include <malloc.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -39,4 +41,7 @@ void laufzeit_einrichten()
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     mp_set_memory_functions(zuteilen, umzuteilen, freigeben);
+    // A fixed trim threshold: each worker thread's arena gives its free top back to the system
+    // as it frees, where the threshold that adapts to large blocks would let it keep up to 64 MB.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 }

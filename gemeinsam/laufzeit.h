@@ -4,5 +4,6 @@
 
 // Ignores SIGPIPE and SIGXFSZ, so that a closed pipe and the file-size limit come back as the
 // write errors EPIPE and EFBIG, reported where they arise; and lets GMP's allocation failures
-// throw std::bad_alloc like new does. Called once, first thing in main.
+// throw std::bad_alloc like new does; memory that threads free goes back to the system, not
+// kept by the thread's arena. Called once, first thing in main.
 void laufzeit_einrichten();
