@@ -77,8 +77,22 @@ void auslesen(const einstellungen& e, const bauplatz& teil, const knoten& k, int
     }
 }
 
+// Sets the subtree size of every node of a tree given in pool order with the nodes' depths.
+void groessen_setzen(std::vector<innenknoten>& baum)
+{
+    std::vector<int> offen; // the ancestors of the node at hand, the deepest last
+    for (std::size_t i = 0; i <= baum.size(); ++i) {
+        const int tiefe = i < baum.size() ? baum[i].tiefe : 0;
+        while (!offen.empty() && baum[static_cast<std::size_t>(offen.back())].tiefe >= tiefe) {
+            baum[static_cast<std::size_t>(offen.back())].groesse = static_cast<int>(i) - offen.back();
+            offen.pop_back();
+        }
+        offen.push_back(static_cast<int>(i));
+    }
+}
+
 // Fills every part into a pool of its own, one per thread, and keeps its inner nodes: innen[i]
-// those of part i. Adds the candidates tried to the figures of platz.
+// those of part i, with the sizes of their subtrees. Adds the candidates tried to the figures of platz.
 std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, bauplatz& platz,
                                                     const std::vector<teilsuche>& teile, int faeden,
                                                     fortschritt& meldung)
@@ -118,6 +132,7 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
         suchen[f]->teil_fuellen(e, t, teil);
         auslesen(e, teil, teil.wurzel(), t.tiefe, t.anfang, innen[i]);
         innen[i].shrink_to_fit();
+        groessen_setzen(innen[i]);
         kandidaten[f] += teil.statistik().gepruefte_kandidaten;
         gefuellt += static_cast<long>(t.knotenzahl);
         if (faden == 0) {
@@ -130,27 +145,26 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
     return innen;
 }
 
-// Sets the subtree size of every node of a tree given in pool order with the nodes' depths.
-void groessen_setzen(std::vector<innenknoten>& baum)
-{
-    std::vector<int> offen; // the ancestors of the node at hand, the deepest last
-    for (std::size_t i = 0; i <= baum.size(); ++i) {
-        const int tiefe = i < baum.size() ? baum[i].tiefe : 0;
-        while (!offen.empty() && baum[static_cast<std::size_t>(offen.back())].tiefe >= tiefe) {
-            baum[static_cast<std::size_t>(offen.back())].groesse = static_cast<int>(i) - offen.back();
-            offen.pop_back();
-        }
-        offen.push_back(static_cast<int>(i));
-    }
-}
-
 // The inner nodes of the whole tree in pool order: the nodes of the parts' branches that the
-// part before did not make, then each part's own; with the sizes of their subtrees.
+// part before did not make, then each part's own, copied side by side on up to `faeden` threads;
+// with the sizes of their subtrees. A part's nodes lie below its branch, so they end no branch
+// node's subtree, and the sizes of the parts' own nodes stay those within the part.
 std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
-                                        std::vector<std::vector<innenknoten>>& innen)
+                                        std::vector<std::vector<innenknoten>>& innen, int faeden)
 {
-    std::vector<innenknoten> baum;
+    std::size_t gesamt = 0;
     const teilsuche* voriger = nullptr;
+    for (std::size_t i = 0; i < teile.size(); ++i) {
+        if (teile[i].knotenzahl > 0) {
+            gesamt += static_cast<std::size_t>(teile[i].tiefe - gemeinsame_noten(voriger, teile[i])) + innen[i].size();
+            voriger = &teile[i];
+        }
+    }
+    std::vector<innenknoten> baum(gesamt);
+    std::vector<std::size_t> ab(teile.size(), 0); // where the own nodes of part i begin
+    std::vector<std::size_t> zweige;              // the branch nodes
+    std::size_t naechster = 0;
+    voriger = nullptr;
     for (std::size_t i = 0; i < teile.size(); ++i) {
         const teilsuche& t = teile[i];
         if (t.knotenzahl == 0) {
@@ -159,14 +173,30 @@ std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
         const int gemeinsam = gemeinsame_noten(voriger, t);
         int stelle = t.anfang - (t.tiefe - gemeinsam);
         for (int k = gemeinsam + 1; k <= t.tiefe; ++k) {
-            baum.push_back({stelle++, 1, static_cast<std::int8_t>(t.melodie[k] - t.melodie[k - 1]),
-                            static_cast<std::int8_t>(k), 0});
+            zweige.push_back(naechster);
+            baum[naechster++] = {stelle++, 1, static_cast<std::int8_t>(t.melodie[k] - t.melodie[k - 1]),
+                                 static_cast<std::int8_t>(k), 0};
         }
-        baum.insert(baum.end(), innen[i].begin(), innen[i].end());
-        std::vector<innenknoten>().swap(innen[i]);
+        ab[i] = naechster;
+        naechster += innen[i].size();
         voriger = &t;
     }
-    groessen_setzen(baum);
+    parallel_abarbeiten(faeden, static_cast<int>(teile.size()), [&](int i, int) {
+        std::vector<innenknoten>& eigene = innen[static_cast<std::size_t>(i)];
+        std::copy(eigene.begin(), eigene.end(),
+                  baum.begin() + static_cast<std::ptrdiff_t>(ab[static_cast<std::size_t>(i)]));
+        std::vector<innenknoten>().swap(eigene);
+    });
+    std::vector<std::size_t> offen; // the branch nodes whose subtree has not ended, the deepest last
+    for (std::size_t z = 0; z <= zweige.size(); ++z) {
+        const std::size_t i = z < zweige.size() ? zweige[z] : baum.size();
+        const int tiefe = z < zweige.size() ? baum[i].tiefe : 0;
+        while (!offen.empty() && baum[offen.back()].tiefe >= tiefe) {
+            baum[offen.back()].groesse = static_cast<int>(i - offen.back());
+            offen.pop_back();
+        }
+        offen.push_back(i);
+    }
     return baum;
 }
 
@@ -318,34 +348,44 @@ struct vergleich {
 };
 
 // Per inner node: the first node of pool order with the same successors (see vergleich), or
-// the node itself.
-std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b)
+// the node itself. The keys are shared out among up to `faeden` threads by a hash of their own:
+// each thread goes through the nodes in pool order and enters those of its share in a table of
+// its own, so that the first node of each key is the one entered first, as on one thread.
+std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int faeden)
 {
     const int n = b.anzahl();
-    std::vector<int> erster(static_cast<std::size_t>(n));
+    const auto anteile = static_cast<std::uint64_t>(std::max(faeden, 1));
     std::size_t groesse = 1024;
-    while (groesse < 2 * static_cast<std::size_t>(n)) {
+    while (groesse * anteile < 2 * static_cast<std::size_t>(n)) {
         groesse *= 2;
     }
-    std::vector<std::pair<std::uint64_t, int>> tafel(groesse, {0, -1}); // key -> first node
-    for (int i = 0; i < n; ++i) {
-        erster[static_cast<std::size_t>(i)] = i;
-        if (b.bei(i).tiefe != e.kanon_tiefe - 1) {
-            continue;
+    std::vector<int> erster(static_cast<std::size_t>(n));
+    parallel_abarbeiten(faeden, static_cast<int>(anteile), [&](int anteil, int) {
+        std::vector<std::pair<std::uint64_t, int>> tafel(groesse, {0, -1}); // key -> first node
+        for (int i = 0; i < n; ++i) {
+            if (b.bei(i).tiefe != e.kanon_tiefe - 1) {
+                if (anteil == 0) {
+                    erster[static_cast<std::size_t>(i)] = i;
+                }
+                continue;
+            }
+            // Without a node for the steps without the first, the node's own step tells them apart.
+            const std::uint64_t schluessel =
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.ohne_ersten(i))) << 24 |
+                static_cast<std::uint64_t>(b.bei(i).schritt + groesster_schritt) << 16 | b.bei(i).fenster;
+            if (((schluessel * 0xC2B2AE3D27D4EB4Fu >> 32) * anteile >> 32) != static_cast<std::uint64_t>(anteil)) {
+                continue;
+            }
+            std::size_t p = static_cast<std::size_t>((schluessel * 0x9E3779B97F4A7C15u) >> 20) & (groesse - 1);
+            while (tafel[p].second >= 0 && tafel[p].first != schluessel) {
+                p = (p + 1) & (groesse - 1);
+            }
+            if (tafel[p].second < 0) {
+                tafel[p] = {schluessel, i};
+            }
+            erster[static_cast<std::size_t>(i)] = tafel[p].second;
         }
-        // Without a node for the steps without the first, the node's own step tells them apart.
-        const std::uint64_t schluessel =
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.ohne_ersten(i))) << 24 |
-            static_cast<std::uint64_t>(b.bei(i).schritt + groesster_schritt) << 16 | b.bei(i).fenster;
-        std::size_t p = static_cast<std::size_t>((schluessel * 0x9E3779B97F4A7C15u) >> 20) & (groesse - 1);
-        while (tafel[p].second >= 0 && tafel[p].first != schluessel) {
-            p = (p + 1) & (groesse - 1);
-        }
-        if (tafel[p].second < 0) {
-            tafel[p] = {schluessel, i};
-        }
-        erster[static_cast<std::size_t>(i)] = tafel[p].second;
-    }
+    });
     return erster;
 }
 
@@ -354,7 +394,7 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
 {
     const int n = b.anzahl();
     vergleich v;
-    v.nummer = erste_gleiche(e, b);
+    v.nummer = erste_gleiche(e, b, faeden);
     const stuecke teile = aufteilen(n, faeden);
     std::vector<int> basis(static_cast<std::size_t>(teile.teile) + 1, 0);
     auto eigen = [&](int i) { return v.nummer[static_cast<std::size_t>(i)] == i; };
@@ -630,7 +670,7 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
         }
         std::vector<std::vector<innenknoten>> innen =
             teile_fuellen(e, platz, teile, faeden_fuer(faeden, gesamt), suche);
-        innere = zusammensetzen(teile, innen);
+        innere = zusammensetzen(teile, innen, faeden_fuer(faeden, gesamt));
     }
     // Threads only as many as the compact tree is worth, so that a small graph starts none.
     const int f = faeden_fuer(faeden, static_cast<long long>(innere.size()));
