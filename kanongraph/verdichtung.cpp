@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -331,6 +332,19 @@ int nachfolger(const einstellungen& e, const kompaktbaum& b, int i, int* aus)
     return anzahl;
 }
 
+// How many successors nachfolger gives inner node i: one for each full window below it at
+// depth kanon_tiefe-1, else one for each child.
+int nachfolgerzahl(const einstellungen& e, const kompaktbaum& b, int i)
+{
+    const innenknoten& k = b.bei(i);
+    if (k.tiefe == e.kanon_tiefe - 1) {
+        return static_cast<int>(std::bitset<schrittzahl>(k.fenster).count());
+    }
+    int anzahl = 0;
+    b.kinder(i, [&](int) { ++anzahl; });
+    return anzahl;
+}
+
 // The nodes merging compares. Nodes at depth kanon_tiefe-1 with the same step, the same node for
 // their steps without the first and the same full windows below have the very same successors, so they are
 // equal at every level: only the first of them is compared. The compared nodes are numbered in
@@ -439,11 +453,10 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
     g.schritt.resize(static_cast<std::size_t>(d) + schrittzahl);
     g.anfang.assign(static_cast<std::size_t>(d) + schrittzahl + 1, 0);
     bereich_aufteilen(faeden, d, [&](int von, int bis) {
-        int raum[schrittzahl];
         for (int x = von; x < bis; ++x) {
             const int i = knoten_von[static_cast<std::size_t>(x)];
             g.schritt[static_cast<std::size_t>(x)] = b.bei(i).schritt;
-            g.anfang[static_cast<std::size_t>(x) + 1] = nachfolger(e, b, i, raum);
+            g.anfang[static_cast<std::size_t>(x) + 1] = nachfolgerzahl(e, b, i);
         }
     });
     for (int s = -groesster_schritt; s <= groesster_schritt; ++s) {
