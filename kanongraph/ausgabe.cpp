@@ -6,6 +6,7 @@
 #include "datei_ersetzen.h"
 #include "einstellungen.h"
 #include "faeden.h"
+#include "faltung.h"
 #include "graphendatei.h"
 #include "namen.h"
 #include "regeln.h"
@@ -79,12 +80,14 @@ static void angaben(stueckweise& aus, const graphart& art, const knoten& k)
     aus << '\t' << (k.schluss != 0 ? "Schluss" : "-");
 }
 
-static void menschenlesbar(stueckweise& aus, const graphart& art, const knoten& k)
+static void menschenlesbar(stueckweise& aus, const graphart& art, const knoten& k, const vorgaengerlisten& vorgaenger)
 {
     aus << "#" << k.nummer << '\t' << intervallname(betrag(k.intervall)) << ' ' << richtung(k.intervall) << '\t';
     nummern(aus, k.wohin, 0);
     aus << '\t';
-    nummern(aus, k.woher, 0);
+    for (const int* v = vorgaenger.von(k.nummer); v != vorgaenger.bis(k.nummer); ++v) {
+        aus << *v << ' ';
+    }
     angaben(aus, art, k);
     aus << '\n';
 }
@@ -136,10 +139,11 @@ struct knotenstueck {
 };
 
 // The line for human readers of each graph node of the piece.
-static void menschenlesbare_zeilen(stueckweise& aus, const bauplatz& platz, knotenstueck stueck)
+static void menschenlesbare_zeilen(stueckweise& aus, const bauplatz& platz, const vorgaengerlisten& vorgaenger,
+                                   knotenstueck stueck)
 {
     for (const int* i = stueck.erster; i != stueck.ende && aus.offen(); ++i) {
-        menschenlesbar(aus, platz.art(), platz.knoten_bei(*i));
+        menschenlesbar(aus, platz.art(), platz.knoten_bei(*i), vorgaenger);
     }
 }
 
@@ -205,7 +209,7 @@ void kgraph(const bauplatz& platz, std::ostream& strom)
     const std::vector<int> liste = graphknoten_liste(platz, 1);
     const knotenstueck alle{liste.data(), liste.data() + liste.size()};
     graphkopf(aus, platz);
-    menschenlesbare_zeilen(aus, platz, alle);
+    menschenlesbare_zeilen(aus, platz, vorgaenger_sammeln(platz), alle);
     rechenkopf(aus, platz);
     knotensaetze(aus, platz, alle);
     if (mit_angaben(platz)) {
@@ -313,7 +317,13 @@ static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int fae
         ziel(text);
     };
     einzeln([&](stueckweise& aus) { graphkopf(aus, platz); });
-    in_stuecken(ziel, platz, liste, faeden, menschenlesbare_zeilen);
+    {
+        const vorgaengerlisten vorgaenger = vorgaenger_sammeln(platz, faeden);
+        in_stuecken(ziel, platz, liste, faeden,
+                    [&vorgaenger](stueckweise& aus, const bauplatz& p, knotenstueck stueck) {
+                        menschenlesbare_zeilen(aus, p, vorgaenger, stueck);
+                    });
+    }
     einzeln([&](stueckweise& aus) { rechenkopf(aus, platz); });
     in_stuecken(ziel, platz, liste, faeden, knotensaetze);
     if (mit_angaben(platz)) {

@@ -19,7 +19,8 @@ class bauplatz;
 void kgra_kopf(const einstellungen& e, std::ostream& aus);
 
 // Writes the graph section of the graph in platz: the numbered graph nodes with successors and
-// predecessors. REQUIRES: the graph is counted, has its predecessor lists and is numbered.
+// predecessors. REQUIRES: the graph is counted, its predecessor entries are taken
+// (inzidenzlisten_erstellen) and it is numbered.
 void kgraph(const bauplatz& platz, std::ostream& aus);
 
 // The schema and graph sections of the graph in platz as text, in pieces in their order: the

@@ -30,9 +30,8 @@ struct knoten {
     int nummer;           // number from 1 once the graph nodes are numbered
     knoten* vertreter;    // representative of the node's class; null in the opening tree
     listenelement* wohin; // head of the successor list (children in the opening tree)
-    listenelement* woher; // head of the predecessor list
 };
-static_assert(sizeof(knoten) == 32, "a node record stays at 32 bytes");
+static_assert(sizeof(knoten) == 24, "a node record stays at 24 bytes");
 
 // One entry of a successor or predecessor list; chains may be shared by several nodes.
 struct listenelement {
@@ -241,7 +240,7 @@ private:
     int m_listen_ungehalten = 0;          // their list elements
     bool m_knotenpool_erschoepft = false; // a node request was refused in this canon
     bool m_listenpool_erschoepft = false; // a list element request was refused
-    knoten m_wurzel = {0, 0, 0, 0, nullptr, nullptr, nullptr};
+    knoten m_wurzel = {0, 0, 0, 0, nullptr, nullptr};
     graphart m_art;
     satzmatrix m_satz;
     suchstatistik m_statistik;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -718,102 +719,70 @@ void graphknoten_zaehlen(bauplatz& platz)
     platz.graphknoten_setzen(anzahl);
 }
 
-int inzidenzen(bauplatz& platz, knoten* g)
-{
-    for (listenelement* e = g->wohin; e != nullptr; e = e->naechstes) {
-        if (e->kn == nullptr) {
-            platz.zeile("Fehler: durchlaeufer->kn == NULL");
-            continue;
-        }
-        listenelement* eintrag = platz.neues_listenelement();
-        if (eintrag == nullptr) {
-            return 0;
-        }
-        eintrag->kn = g;
-        eintrag->naechstes = e->kn->woher;
-        e->kn->woher = eintrag;
-    }
-    return 1;
-}
+// The successor entries of the representatives with a target, counted on up to `faeden`
+// threads, and whether one has none.
+struct eintragszahl {
+    long long mit_ziel = 0;
+    bool ohne_ziel = false;
+};
 
-// Predecessor entries beyond which the lists are chained on one thread: the threads need a word
-// of their own for each entry, which on graphs of hundreds of millions of entries would add a
-// quarter to the memory of the entries themselves.
-constexpr long long parallel_hoechstens = 1LL << 27;
-
-// The predecessor entries on several threads, as inzidenzen in pool order makes them: the entries
-// of each representative get the next places of the list pool in list order, so the entries for
-// one target are chained from its highest place down. First each representative's entries are
-// counted and the target of every place written down; then each thread chains the places of its
-// share of the targets. False (nothing done) when an entry has no target or the pool lacks room,
-// which inzidenzen reports as it goes, or when there are more than parallel_hoechstens entries.
-static bool inzidenzen_parallel(bauplatz& platz, int faeden)
+static eintragszahl eintraege_zaehlen(const bauplatz& platz, int faeden)
 {
-    std::vector<int> vertreter;
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            vertreter.push_back(i);
-        }
-    }
-    const int r = static_cast<int>(vertreter.size());
-    std::vector<long long> anfang(static_cast<std::size_t>(r) + 1, 0); // first place of each one's entries
+    const int n = platz.knoten_vergeben();
+    std::atomic<long long> mit_ziel{0};
     std::atomic<bool> ohne_ziel{false};
-    bereich_aufteilen(faeden, r, [&](int von, int bis) {
-        for (int v = von; v < bis; ++v) {
-            long long anzahl = 0;
-            for (const listenelement* e = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]).wohin; e != nullptr;
-                 e = e->naechstes) {
-                ++anzahl;
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        long long anzahl = 0;
+        for (int i = von; i < bis; ++i) {
+            if (!ist_vertreter(platz.knoten_bei(i))) {
+                continue;
+            }
+            for (const listenelement* e = platz.knoten_bei(i).wohin; e != nullptr; e = e->naechstes) {
+                anzahl += e->kn != nullptr ? 1 : 0;
                 if (e->kn == nullptr) {
                     ohne_ziel = true;
                 }
             }
-            anfang[static_cast<std::size_t>(v) + 1] = anzahl;
         }
+        mit_ziel += anzahl;
     });
-    for (std::size_t v = 0; v < static_cast<std::size_t>(r); ++v) {
-        anfang[v + 1] += anfang[v];
+    return {mit_ziel.load(), ohne_ziel.load()};
+}
+
+// Takes `anzahl` list elements, or all that are left and reports the pool used up: 0 then, else 1.
+static int elemente_nehmen(bauplatz& platz, long long anzahl)
+{
+    const long long frei = static_cast<long long>(platz.listen_kapazitaet()) - platz.listenelemente_vergeben();
+    platz.elemente_ungefuellt_vergeben(static_cast<int>(std::min(anzahl, frei)));
+    if (anzahl > frei) {
+        platz.neues_listenelement(); // none left: says so in the transcript
+        return 0;
     }
-    const int erster_platz = platz.listenelemente_vergeben();
-    if (ohne_ziel || erster_platz + anfang.back() > platz.listen_kapazitaet() || anfang.back() > parallel_hoechstens) {
-        return false;
-    }
-    platz.elemente_ungefuellt_vergeben(static_cast<int>(anfang.back()));
-    std::vector<int> ziel(static_cast<std::size_t>(anfang.back())); // place -> pool index of its target
-    bereich_aufteilen(faeden, r, [&](int von, int bis) {
-        for (int v = von; v < bis; ++v) {
-            knoten& g = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]);
-            long long p = anfang[static_cast<std::size_t>(v)];
-            for (const listenelement* e = g.wohin; e != nullptr; e = e->naechstes, ++p) {
-                platz.element_bei(erster_platz + static_cast<int>(p)).kn = &g;
-                ziel[static_cast<std::size_t>(p)] = platz.index_von(e->kn);
-            }
-        }
-    });
-    parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
-        for (std::size_t p = 0; p < ziel.size(); ++p) {
-            if (ziel[p] % faeden == teil) {
-                listenelement& eintrag = platz.element_bei(erster_platz + static_cast<int>(p));
-                knoten& t = platz.knoten_bei(ziel[p]);
-                eintrag.naechstes = t.woher;
-                t.woher = &eintrag;
-            }
-        }
-    });
-    return true;
+    return 1;
 }
 
 int inzidenzlisten_erstellen(bauplatz& platz, int faeden)
 {
-    if (faeden > 1 && inzidenzen_parallel(platz, faeden)) {
-        return 1;
+    const eintragszahl zahl = eintraege_zaehlen(platz, faeden);
+    if (!zahl.ohne_ziel) {
+        return elemente_nehmen(platz, zahl.mit_ziel);
     }
+    // Entry by entry, so that each entry without target is named before the pool may run out.
+    const long long frei = static_cast<long long>(platz.listen_kapazitaet()) - platz.listenelemente_vergeben();
+    long long genommen = 0;
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i)) && inzidenzen(platz, &platz.knoten_bei(i)) == 0) {
-            return 0;
+        if (!ist_vertreter(platz.knoten_bei(i))) {
+            continue;
+        }
+        for (const listenelement* e = platz.knoten_bei(i).wohin; e != nullptr; e = e->naechstes) {
+            if (e->kn == nullptr) {
+                platz.zeile("Fehler: durchlaeufer->kn == NULL");
+            } else if (genommen++ == frei) {
+                return elemente_nehmen(platz, genommen);
+            }
         }
     }
-    return 1;
+    return elemente_nehmen(platz, genommen);
 }
 
 void umnummerieren(bauplatz& platz)
@@ -824,6 +793,50 @@ void umnummerieren(bauplatz& platz)
             platz.knoten_bei(i).nummer = zaehler++;
         }
     }
+}
+
+vorgaengerlisten vorgaenger_sammeln(const bauplatz& platz, int faeden)
+{
+    const int n = platz.graphknoten();
+    auto jeder_eintrag = [&](auto&& tun) {
+        bereich_aufteilen(faeden, platz.knoten_vergeben(), [&](int von, int bis) {
+            for (int i = von; i < bis; ++i) {
+                const knoten& k = platz.knoten_bei(i);
+                if (!ist_vertreter(k)) {
+                    continue;
+                }
+                for (const listenelement* e = k.wohin; e != nullptr; e = e->naechstes) {
+                    if (e->kn != nullptr) {
+                        tun(k.nummer, e->kn->nummer);
+                    }
+                }
+            }
+        });
+    };
+    // The entries for number t are counted, then fill the places anfang[t-1] to anfang[t]-1 from
+    // the end in no particular order; sorting each range makes it the same for every number of
+    // threads.
+    const auto zaehler = std::make_unique<std::atomic<int>[]>(static_cast<std::size_t>(n) + 1);
+    jeder_eintrag(
+        [&](int, int ziel) { zaehler[static_cast<std::size_t>(ziel)].fetch_add(1, std::memory_order_relaxed); });
+    vorgaengerlisten v;
+    v.anfang.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (std::size_t t = 1; t <= static_cast<std::size_t>(n); ++t) {
+        v.anfang[t] = v.anfang[t - 1] + zaehler[t].load(std::memory_order_relaxed);
+        zaehler[t].store(v.anfang[t], std::memory_order_relaxed);
+    }
+    v.nummer.resize(static_cast<std::size_t>(v.anfang.back()));
+    jeder_eintrag([&](int quelle, int ziel) {
+        const int stelle = zaehler[static_cast<std::size_t>(ziel)].fetch_sub(1, std::memory_order_relaxed) - 1;
+        v.nummer[static_cast<std::size_t>(stelle)] = quelle;
+    });
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int t = von; t < bis; ++t) {
+            std::sort(v.nummer.begin() + v.anfang[static_cast<std::size_t>(t)],
+                      v.nummer.begin() + v.anfang[static_cast<std::size_t>(t) + 1], std::greater<int>());
+        }
+    });
+    return v;
 }
 
 } // namespace kanongraph

@@ -76,15 +76,26 @@ void entferne_sackgassen_aus_adjazenzliste(knoten* k);
 // Counts the representatives into the graph node count of platz.
 void graphknoten_zaehlen(bauplatz& platz);
 
-// Enters g at the head of the predecessor list of each of its successors, with list elements of
-// platz. Returns 0 when the list pool is used up, else 1; an entry without target is reported in
-// the transcript and skipped.
-int inzidenzen(bauplatz& platz, knoten* g);
-// inzidenzen for every representative in pool order, on up to `faeden` threads; 0 when the list
-// pool ran out.
+// Takes the list pool's room for the predecessor entries: one list element for every successor
+// entry of every representative, so that the pool's figures and its running out are those of lists
+// of predecessors; the entries themselves are gathered where they are read (vorgaenger_sammeln),
+// in four bytes each. Returns 0 when the list pool is used up, else 1; an entry without target is
+// reported in the transcript, in the order of the entries, and skipped. On up to `faeden` threads.
 int inzidenzlisten_erstellen(bauplatz& platz, int faeden = 1);
 
 // Numbers the representatives 1, 2, ... in pool order.
 void umnummerieren(bauplatz& platz);
+
+// The predecessors of the numbered graph: of graph node n (from 1) the numbers of the
+// representatives whose successor lists hold it, in descending order, one for each entry.
+struct vorgaengerlisten {
+    std::vector<int> anfang; // n-1 -> first of its predecessors in `nummer`; one more at the end
+    std::vector<int> nummer;
+
+    const int* von(int n) const { return nummer.data() + anfang[static_cast<std::size_t>(n) - 1]; }
+    const int* bis(int n) const { return nummer.data() + anfang[static_cast<std::size_t>(n)]; }
+};
+// REQUIRES: the graph is counted and numbered. On up to `faeden` threads.
+vorgaengerlisten vorgaenger_sammeln(const bauplatz& platz, int faeden = 1);
 
 } // namespace kanongraph

@@ -722,7 +722,6 @@ void eintragen(const einstellungen& e, bauplatz& platz, const int* s, knoten* el
         kind->intervall = static_cast<std::int8_t>(s[0]);
         kind->vertreter = nullptr;
         kind->wohin = nullptr;
-        kind->woher = nullptr;
     }
     if (tiefe < e.kanon_tiefe - 1) {
         eintragen(e, platz, s + 1, kind, tiefe + 1);

@@ -542,14 +542,15 @@ vertretung vertreter_finden(const einstellungen& e, const kompaktbaum& b, const 
     return r;
 }
 
-// A graph whose records with their predecessor entries to come would not fit the machine's memory
-// is refused as a pool would be, rather than left to the system to end the run.
+// A graph whose records with the predecessor lists its listing gathers would not fit the
+// machine's memory is refused as a pool would be, rather than left to the system to end the run.
 void speicher_pruefen(long long knotenzahl, long long eintraege)
 {
     const long long seiten = ::sysconf(_SC_PHYS_PAGES);
     const long long seitengroesse = ::sysconf(_SC_PAGESIZE);
-    const long long noetig = knotenzahl * static_cast<long long>(sizeof(knoten)) +
-                             2 * eintraege * static_cast<long long>(sizeof(listenelement));
+    const auto wort = static_cast<long long>(sizeof(int));
+    const long long noetig = knotenzahl * (static_cast<long long>(sizeof(knoten)) + 2 * wort) +
+                             eintraege * (static_cast<long long>(sizeof(listenelement)) + wort);
     if (seiten > 0 && seitengroesse > 0 && noetig / seitengroesse > seiten) {
         throw std::bad_alloc();
     }

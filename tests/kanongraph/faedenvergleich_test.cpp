@@ -43,7 +43,7 @@ std::string pools_als_text(const bauplatz& platz)
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         const knoten& k = platz.knoten_bei(i);
         s << 'k' << i << ' ' << k.intervall << ' ' << k.tonklasse << ' ' << k.schluss << ' ' << index_in(platz, k.wohin)
-          << ' ' << index_in(platz, k.woher) << ' ' << index_in(platz, k.vertreter) << '\n';
+          << ' ' << index_in(platz, k.vertreter) << '\n';
     }
     for (int i = 0; i < platz.listenelemente_vergeben(); ++i) {
         const listenelement& l = platz.element_bei(i);

@@ -227,10 +227,36 @@ TEST_F(Faltung, VorgaengerStehenAbsteigendUndZielloseEintraegeWerdenUebersprunge
     const int vorher = platz().listenelemente_vergeben();
     EXPECT_EQ(inzidenzlisten_erstellen(platz()), 1);
     EXPECT_EQ(platz().listenelemente_vergeben(), vorher + 5);
-    EXPECT_EQ(ziele(c->woher), (std::vector<knoten*>{b, a}));
-    EXPECT_EQ(ziele(a->woher), (std::vector<knoten*>{c, a}));
-    EXPECT_EQ(ziele(b->woher), (std::vector<knoten*>{c}));
     EXPECT_EQ(transcript.str(), "Fehler: durchlaeufer->kn == NULL\n");
+    graphknoten_zaehlen(platz());
+    umnummerieren(platz());
+    for (const int faeden : {1, 3}) {
+        const vorgaengerlisten v = vorgaenger_sammeln(platz(), faeden);
+        auto von = [&](const knoten* k) { return std::vector<int>(v.von(k->nummer), v.bis(k->nummer)); };
+        EXPECT_EQ(von(c), (std::vector<int>{2, 1})) << faeden;
+        EXPECT_EQ(von(a), (std::vector<int>{3, 1})) << faeden;
+        EXPECT_EQ(von(b), (std::vector<int>{3})) << faeden;
+    }
+}
+
+TEST_F(Faltung, ZiellosenEintragNennenBisDerListenpoolErschoepftIst)
+{
+    schema({{2, 0}}, 2, 1);
+    knoten* a = neuer_knoten(0);
+    knoten* b = neuer_knoten(1);
+    anhaengen(a, nullptr);
+    anhaengen(a, b);
+    anhaengen(a, b);
+    anhaengen(b, nullptr);
+    als_vertreter({a, b});
+    while (platz().listenelemente_vergeben() < platz().listen_kapazitaet() - 1) {
+        platz().neues_listenelement();
+    }
+    // In pool and list order: none, b, b, none, with room for one element: the first entry
+    // without target is named, the second b finds the pool used up, the last is never reached.
+    EXPECT_EQ(inzidenzlisten_erstellen(platz(), 2), 0);
+    EXPECT_EQ(platz().listenelemente_vergeben(), platz().listen_kapazitaet());
+    EXPECT_EQ(transcript.str(), "Fehler: durchlaeufer->kn == NULL\nArbeitsspeicher reicht nicht!\n");
 }
 
 TEST_F(Faltung, ErschoepfterListenpoolBeimVorgaengeraufbau)

@@ -7,6 +7,7 @@
 #include "namen.h"
 
 #include <ostream>
+#include <vector>
 
 namespace kanongraph {
 
@@ -50,8 +51,27 @@ static const char* richtung(int schritt)
     return schritt > 0 ? "aufw. " : "";
 }
 
+// Per node number: the numbers of the representatives with an entry for it, each time the
+// entries are met in pool order and list order; the listing names them the other way round.
+static std::vector<std::vector<int>> eintraege_fuer(const bauplatz& platz)
+{
+    std::vector<std::vector<int>> von(static_cast<std::size_t>(platz.graphknoten()) + 1);
+    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
+        const knoten& k = platz.knoten_bei(i);
+        if (k.vertreter == &k) {
+            for (const listenelement* e = k.wohin; e != nullptr; e = e->naechstes) {
+                if (e->kn != nullptr) {
+                    von[static_cast<std::size_t>(e->kn->nummer)].push_back(k.nummer);
+                }
+            }
+        }
+    }
+    return von;
+}
+
 void zeilenweise_kgraph(const bauplatz& platz, std::ostream& aus)
 {
+    const std::vector<std::vector<int>> vorgaenger = eintraege_fuer(platz);
     aus << "#Insgesamt " << platz.graphknoten() << " Knoten" << std::endl;
     aus << "#Nummer\tIntervall\tWohin\tWoher" << std::endl;
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
@@ -61,7 +81,10 @@ void zeilenweise_kgraph(const bauplatz& platz, std::ostream& aus)
                 << richtung(k.intervall) << "\t";
             nummern(aus, k.wohin, 0);
             aus << "\t";
-            nummern(aus, k.woher, 0);
+            const std::vector<int>& von = vorgaenger[static_cast<std::size_t>(k.nummer)];
+            for (auto v = von.rbegin(); v != von.rend(); ++v) {
+                aus << *v << " ";
+            }
             aus << std::endl;
         }
     }

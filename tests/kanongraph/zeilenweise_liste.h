@@ -12,8 +12,7 @@ class bauplatz;
 // The schema section, as kgra_kopf writes it.
 void zeilenweise_kgra_kopf(const einstellungen& e, std::ostream& aus);
 
-// The graph section, as kgraph writes it. REQUIRES: the graph is counted, has its predecessor
-// lists and is numbered.
+// The graph section, as kgraph writes it. REQUIRES: the graph is counted and numbered.
 void zeilenweise_kgraph(const bauplatz& platz, std::ostream& aus);
 
 } // namespace kanongraph
