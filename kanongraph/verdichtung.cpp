@@ -556,10 +556,20 @@ void speicher_pruefen(long long knotenzahl, long long eintraege)
     }
 }
 
-// Hands out the representatives in pool order, each with its successor list, on up to `faeden`
-// threads, then the root's list. Returns the list elements handed out.
-int graph_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b, const vergleich& v,
-                  const std::vector<int>& klasse, const vertretung& r, int faeden)
+// The representatives as they are handed out: the pool index of the first, for each one the
+// compared node whose successors it takes, for each class the pool index of its representative,
+// and the representatives of the root's children in ascending steps.
+struct vertreter_im_pool {
+    int erster = 0;
+    std::vector<int> quelle_von;
+    std::vector<int> satz_von;
+    std::vector<int> oben;
+};
+
+// Hands out the representatives in pool order on up to `faeden` threads, their successor lists
+// still empty.
+vertreter_im_pool vertreter_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b, const vergleich& v,
+                                    const std::vector<int>& klasse, const vertretung& r, int faeden)
 {
     const vergleichsgraph& g = v.g;
     auto klasse_von = [&](int nr) { return static_cast<std::size_t>(klasse[static_cast<std::size_t>(nr)]); };
@@ -576,27 +586,37 @@ int graph_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b,
     for (std::size_t t = 0; t + 1 < basis.size(); ++t) {
         basis[t + 1] += basis[t];
     }
-    const int erster = platz.knoten_vergeben();
+    vertreter_im_pool p;
+    p.erster = platz.knoten_vergeben();
     const int anzahl = basis.back();
     platz.knoten_ungefuellt_vergeben(anzahl);
-    std::vector<int> satz_von(klasse.size(), -1);                  // class -> pool index of its representative
-    std::vector<int> quelle_von(static_cast<std::size_t>(anzahl)); // representative -> its source
+    p.satz_von.assign(klasse.size(), -1);
+    p.quelle_von.resize(static_cast<std::size_t>(anzahl));
     parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
         int naechster = basis[static_cast<std::size_t>(t)];
         mit_fenstern(e, b, v, teile.grenze(t), teile.grenze(t + 1), [&](int stelle, int nr) {
             if (vertritt(stelle, nr)) {
-                knoten& k = platz.knoten_bei(erster + naechster);
+                knoten& k = platz.knoten_bei(p.erster + naechster);
                 k = knoten{};
                 k.intervall = static_cast<std::int8_t>(g.schritt[static_cast<std::size_t>(nr)]);
                 k.vertreter = &k;
-                satz_von[klasse_von(nr)] = erster + naechster;
-                quelle_von[static_cast<std::size_t>(naechster++)] = r.quelle[klasse_von(nr)];
+                p.satz_von[klasse_von(nr)] = p.erster + naechster;
+                p.quelle_von[static_cast<std::size_t>(naechster++)] = r.quelle[klasse_von(nr)];
             }
         });
     });
-    // The successor lists: each representative's entries on the next places in order.
+    b.kinder(wurzel, [&](int c) { p.oben.push_back(p.satz_von[klasse_von(v.nummer[static_cast<std::size_t>(c)])]); });
+    return p;
+}
+
+// Gives each representative its successor list, its entries on the next places in order, on up to
+// `faeden` threads, then the root's list. Returns the list elements handed out.
+int listen_anlegen(bauplatz& platz, const vergleichsgraph& g, const std::vector<int>& klasse,
+                   const vertreter_im_pool& p, int faeden)
+{
+    const int anzahl = static_cast<int>(p.quelle_von.size());
     auto eintraege = [&](int x) {
-        const std::size_t q = static_cast<std::size_t>(quelle_von[static_cast<std::size_t>(x)]);
+        const std::size_t q = static_cast<std::size_t>(p.quelle_von[static_cast<std::size_t>(x)]);
         return std::make_pair(g.anfang[q], g.anfang[q + 1]);
     };
     std::vector<int> platz_von(static_cast<std::size_t>(anzahl) + 1, 0);
@@ -611,25 +631,24 @@ int graph_anlegen(const einstellungen& e, bauplatz& platz, const kompaktbaum& b,
         for (int x = von; x < bis; ++x) {
             const auto [anfang, ende] = eintraege(x);
             listenelement* naechstes = nullptr;
-            for (int p = ende - 1; p >= anfang; --p) {
+            for (int q = ende - 1; q >= anfang; --q) {
                 listenelement& el =
-                    platz.element_bei(erstes_element + platz_von[static_cast<std::size_t>(x)] + p - anfang);
-                el.kn = &platz.knoten_bei(satz_von[klasse_von(g.ziel[static_cast<std::size_t>(p)])]);
+                    platz.element_bei(erstes_element + platz_von[static_cast<std::size_t>(x)] + q - anfang);
+                el.kn = &platz.knoten_bei(p.satz_von[static_cast<std::size_t>(
+                    klasse[static_cast<std::size_t>(g.ziel[static_cast<std::size_t>(q)])])]);
                 el.naechstes = naechstes;
                 naechstes = &el;
             }
-            platz.knoten_bei(erster + x).wohin = naechstes;
+            platz.knoten_bei(p.erster + x).wohin = naechstes;
         }
     });
-    std::vector<int> oben; // the root's children, ascending
-    b.kinder(wurzel, [&](int c) { oben.push_back(c); });
-    for (const int c : oben) {
+    for (const int oben : p.oben) {
         listenelement* el = platz.neues_listenelement();
-        el->kn = &platz.knoten_bei(satz_von[klasse_von(v.nummer[static_cast<std::size_t>(c)])]);
+        el->kn = &platz.knoten_bei(oben);
         el->naechstes = platz.wurzel().wohin;
         platz.wurzel().wohin = el;
     }
-    return platz_von.back() + static_cast<int>(oben.size());
+    return platz_von.back() + static_cast<int>(p.oben.size());
 }
 
 // The parts of the search, three notes deep or deeper: each part is filled into a pool of its own
@@ -688,15 +707,20 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
     }
     // Threads only as many as the compact tree is worth, so that a small graph starts none.
     const int f = faeden_fuer(faeden, static_cast<long long>(innere.size()));
-    const kompaktbaum baum(std::move(innere), f);
-    const vergleich v = vergleich_bilden(e, baum, f);
     std::vector<int> klasse;
+    vergleichsgraph g;
+    vertreter_im_pool vertreter;
     {
-        fortschritt stufen(terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
-        klasse = klassen_finden(e, v.g, stufen, f);
-    }
-    const vertretung r = vertreter_finden(e, baum, v, klasse, f);
-    const int elemente = graph_anlegen(e, platz, baum, v, klasse, r, f);
+        const kompaktbaum baum(std::move(innere), f);
+        vergleich v = vergleich_bilden(e, baum, f);
+        {
+            fortschritt stufen(terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
+            klasse = klassen_finden(e, v.g, stufen, f);
+        }
+        vertreter = vertreter_anlegen(e, platz, baum, v, klasse, vertreter_finden(e, baum, v, klasse, f), f);
+        g = std::move(v.g);
+    } // the compact tree goes before the successor lists take their room
+    const int elemente = listen_anlegen(platz, g, klasse, vertreter, f);
     platz.ungehaltene_nachtragen(static_cast<int>(gesamt) - platz.knoten_vergeben(),
                                  static_cast<int>(gesamt) - elemente);
 }
