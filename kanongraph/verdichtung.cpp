@@ -361,43 +361,57 @@ struct vergleich {
     }
 };
 
+// The key of inner node i at depth kanon_tiefe-1: nodes with equal keys have the same successors.
+// Without a node for the steps without the first, the node's own step tells them apart.
+std::uint64_t gleichheitsschluessel(const kompaktbaum& b, int i)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.ohne_ersten(i))) << 24 |
+           static_cast<std::uint64_t>(b.bei(i).schritt + groesster_schritt) << 16 | b.bei(i).fenster;
+}
+
 // Per inner node: the first node of pool order with the same successors (see vergleich), or
 // the node itself. The keys are shared out among up to `faeden` threads by a hash of their own:
-// each thread goes through the nodes in pool order and enters those of its share in a table of
-// its own, so that the first node of each key is the one entered first, as on one thread.
+// the nodes of each share are gathered piece by piece in pool order, then each thread enters the
+// nodes of its share in a table of its own, so that the first node of each key is the one entered
+// first, as on one thread.
 std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int faeden)
 {
     const int n = b.anzahl();
-    const auto anteile = static_cast<std::uint64_t>(std::max(faeden, 1));
+    const auto anteile = static_cast<std::size_t>(std::max(faeden, 1));
+    auto anteil_von = [&](std::uint64_t schluessel) {
+        return static_cast<std::size_t>((schluessel * 0xC2B2AE3D27D4EB4Fu >> 32) * anteile >> 32);
+    };
+    std::vector<int> erster(static_cast<std::size_t>(n));
+    const stuecke teile = aufteilen(n, faeden);
+    // knoten_von[t * anteile + a]: the nodes at depth kanon_tiefe-1 of piece t in share a.
+    std::vector<std::vector<int>> knoten_von(static_cast<std::size_t>(teile.teile) * anteile);
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
+        for (int i = teile.grenze(t); i < teile.grenze(t + 1); ++i) {
+            erster[static_cast<std::size_t>(i)] = i;
+            if (b.bei(i).tiefe == e.kanon_tiefe - 1) {
+                knoten_von[static_cast<std::size_t>(t) * anteile + anteil_von(gleichheitsschluessel(b, i))].push_back(
+                    i);
+            }
+        }
+    });
     std::size_t groesse = 1024;
     while (groesse * anteile < 2 * static_cast<std::size_t>(n)) {
         groesse *= 2;
     }
-    std::vector<int> erster(static_cast<std::size_t>(n));
     parallel_abarbeiten(faeden, static_cast<int>(anteile), [&](int anteil, int) {
         std::vector<std::pair<std::uint64_t, int>> tafel(groesse, {0, -1}); // key -> first node
-        for (int i = 0; i < n; ++i) {
-            if (b.bei(i).tiefe != e.kanon_tiefe - 1) {
-                if (anteil == 0) {
-                    erster[static_cast<std::size_t>(i)] = i;
+        for (int t = 0; t < teile.teile; ++t) {
+            for (const int i : knoten_von[static_cast<std::size_t>(t) * anteile + static_cast<std::size_t>(anteil)]) {
+                const std::uint64_t schluessel = gleichheitsschluessel(b, i);
+                std::size_t p = static_cast<std::size_t>((schluessel * 0x9E3779B97F4A7C15u) >> 20) & (groesse - 1);
+                while (tafel[p].second >= 0 && tafel[p].first != schluessel) {
+                    p = (p + 1) & (groesse - 1);
                 }
-                continue;
+                if (tafel[p].second < 0) {
+                    tafel[p] = {schluessel, i};
+                }
+                erster[static_cast<std::size_t>(i)] = tafel[p].second;
             }
-            // Without a node for the steps without the first, the node's own step tells them apart.
-            const std::uint64_t schluessel =
-                static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.ohne_ersten(i))) << 24 |
-                static_cast<std::uint64_t>(b.bei(i).schritt + groesster_schritt) << 16 | b.bei(i).fenster;
-            if (((schluessel * 0xC2B2AE3D27D4EB4Fu >> 32) * anteile >> 32) != static_cast<std::uint64_t>(anteil)) {
-                continue;
-            }
-            std::size_t p = static_cast<std::size_t>((schluessel * 0x9E3779B97F4A7C15u) >> 20) & (groesse - 1);
-            while (tafel[p].second >= 0 && tafel[p].first != schluessel) {
-                p = (p + 1) & (groesse - 1);
-            }
-            if (tafel[p].second < 0) {
-                tafel[p] = {schluessel, i};
-            }
-            erster[static_cast<std::size_t>(i)] = tafel[p].second;
         }
     });
     return erster;
