@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace kanongraph {
@@ -707,15 +709,44 @@ void entferne_sackgassen_aus_adjazenzliste(knoten* k)
 
 // ---------------------------------------------------------------- counting, predecessors, numbers
 
-void graphknoten_zaehlen(bauplatz& platz)
+// The pieces of the node pool that the stages below go through side by side: pool indices
+// [stueckanfang(s), stueckanfang(s + 1)) of piece s of `stuecke`.
+namespace {
+
+struct poolstuecke {
+    int knoten;  // handed-out nodes
+    int stuecke; // at least 1
+
+    int anfang(int s) const { return static_cast<int>(static_cast<long long>(knoten) * s / stuecke); }
+};
+
+// A few pieces per thread, or one on one thread.
+poolstuecke poolstuecke_fuer(const bauplatz& platz, int faeden)
 {
-    int anzahl = 0;
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            ++anzahl;
+    const int n = platz.knoten_vergeben();
+    return {n, faeden <= 1 ? 1 : std::min(n / 4096 + 1, 8 * faeden)};
+}
+
+// The number of representatives in each piece, counted on up to `faeden` threads.
+std::vector<int> vertreter_je_stueck(const bauplatz& platz, poolstuecke teile, int faeden)
+{
+    std::vector<int> anzahl(static_cast<std::size_t>(teile.stuecke), 0);
+    parallel_abarbeiten(faeden, teile.stuecke, [&](int s, int) {
+        int zaehler = 0;
+        for (int i = teile.anfang(s); i < teile.anfang(s + 1); ++i) {
+            zaehler += ist_vertreter(platz.knoten_bei(i)) ? 1 : 0;
         }
-    }
-    platz.graphknoten_setzen(anzahl);
+        anzahl[static_cast<std::size_t>(s)] = zaehler;
+    });
+    return anzahl;
+}
+
+} // namespace
+
+void graphknoten_zaehlen(bauplatz& platz, int faeden)
+{
+    const std::vector<int> anzahl = vertreter_je_stueck(platz, poolstuecke_fuer(platz, faeden), faeden);
+    platz.graphknoten_setzen(std::accumulate(anzahl.begin(), anzahl.end(), 0));
 }
 
 int inzidenzen(bauplatz& platz, knoten* g)
@@ -736,70 +767,115 @@ int inzidenzen(bauplatz& platz, knoten* g)
     return 1;
 }
 
-// Predecessor entries beyond which the lists are chained on one thread: the threads need a word
-// of their own for each entry, which on graphs of hundreds of millions of entries would add a
-// quarter to the memory of the entries themselves.
-constexpr long long parallel_hoechstens = 1LL << 27;
+namespace {
+
+// Predecessor entries whose targets one round of inzidenzen_parallel holds at once, two words
+// each, so that the room the threads need stays small however large the graph is.
+constexpr long long runde_hoechstens = 1LL << 20;
+
+// One predecessor entry as a round holds it: its place in the list pool, the pool index of its target.
+struct eintrag_mit_ziel {
+    int platz;
+    int ziel;
+};
+
+// The pieces of the node pool for the predecessor entries, fine enough that a round can stop
+// near runde_hoechstens entries: the first place (counted from the first new one) of each
+// piece's entries and, one more at the end, their number; empty when an entry has no target.
+std::vector<long long> eintragsanfaenge(const bauplatz& platz, poolstuecke teile, int faeden)
+{
+    std::vector<long long> anfang(static_cast<std::size_t>(teile.stuecke) + 1, 0);
+    std::atomic<bool> ohne_ziel{false};
+    parallel_abarbeiten(faeden, teile.stuecke, [&](int s, int) {
+        long long anzahl = 0;
+        for (int i = teile.anfang(s); i < teile.anfang(s + 1); ++i) {
+            const knoten& g = platz.knoten_bei(i);
+            if (ist_vertreter(g)) {
+                for (const listenelement* e = g.wohin; e != nullptr; e = e->naechstes) {
+                    ++anzahl;
+                    if (e->kn == nullptr) {
+                        ohne_ziel = true;
+                    }
+                }
+            }
+        }
+        anfang[static_cast<std::size_t>(s) + 1] = anzahl;
+    });
+    if (ohne_ziel) {
+        return {};
+    }
+    std::partial_sum(anfang.begin(), anfang.end(), anfang.begin());
+    return anfang;
+}
+
+} // namespace
 
 // The predecessor entries on several threads, as inzidenzen in pool order makes them: the entries
 // of each representative get the next places of the list pool in list order, so the entries for
-// one target are chained from its highest place down. First each representative's entries are
-// counted and the target of every place written down; then each thread chains the places of its
-// share of the targets. False (nothing done) when an entry has no target or the pool lacks room,
-// which inzidenzen reports as it goes, or when there are more than parallel_hoechstens entries.
+// one target are chained from its highest place down. The entries are counted piece by piece of
+// the pool first; then, round by round of consecutive pieces, the threads fill the places of
+// their pieces and sort them by ranges of targets, and each thread chains the targets of its
+// ranges in place order. False (nothing done) when an entry has no target or the pool lacks
+// room, which inzidenzen reports as it goes.
 static bool inzidenzen_parallel(bauplatz& platz, int faeden)
 {
-    std::vector<int> vertreter;
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            vertreter.push_back(i);
-        }
-    }
-    const int r = static_cast<int>(vertreter.size());
-    std::vector<long long> anfang(static_cast<std::size_t>(r) + 1, 0); // first place of each one's entries
-    std::atomic<bool> ohne_ziel{false};
-    bereich_aufteilen(faeden, r, [&](int von, int bis) {
-        for (int v = von; v < bis; ++v) {
-            long long anzahl = 0;
-            for (const listenelement* e = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]).wohin; e != nullptr;
-                 e = e->naechstes) {
-                ++anzahl;
-                if (e->kn == nullptr) {
-                    ohne_ziel = true;
-                }
-            }
-            anfang[static_cast<std::size_t>(v) + 1] = anzahl;
-        }
-    });
-    for (std::size_t v = 0; v < static_cast<std::size_t>(r); ++v) {
-        anfang[v + 1] += anfang[v];
-    }
+    const int n = platz.knoten_vergeben();
+    const poolstuecke teile{n, n / 1024 + 1};
+    const std::vector<long long> anfang = eintragsanfaenge(platz, teile, faeden);
     const int erster_platz = platz.listenelemente_vergeben();
-    if (ohne_ziel || erster_platz + anfang.back() > platz.listen_kapazitaet() || anfang.back() > parallel_hoechstens) {
+    if (anfang.empty() || erster_platz + anfang.back() > platz.listen_kapazitaet()) {
         return false;
     }
     platz.elemente_ungefuellt_vergeben(static_cast<int>(anfang.back()));
-    std::vector<int> ziel(static_cast<std::size_t>(anfang.back())); // place -> pool index of its target
-    bereich_aufteilen(faeden, r, [&](int von, int bis) {
-        for (int v = von; v < bis; ++v) {
-            knoten& g = platz.knoten_bei(vertreter[static_cast<std::size_t>(v)]);
-            long long p = anfang[static_cast<std::size_t>(v)];
-            for (const listenelement* e = g.wohin; e != nullptr; e = e->naechstes, ++p) {
-                platz.element_bei(erster_platz + static_cast<int>(p)).kn = &g;
-                ziel[static_cast<std::size_t>(p)] = platz.index_von(e->kn);
-            }
+    if (anfang.back() == 0) {
+        return true;
+    }
+    int verschiebung = 0; // target ranges of 2 to this power pool indices, about 8 per thread
+    while (((n - 1) >> verschiebung) >= 8 * faeden) {
+        ++verschiebung;
+    }
+    const int bereiche = ((n - 1) >> verschiebung) + 1;
+    const int gruppen = 4 * faeden; // groups of a round's pieces that fill side by side
+    std::vector<std::vector<eintrag_mit_ziel>> faecher(static_cast<std::size_t>(gruppen * bereiche));
+    auto fach = [&](int gruppe, int bereich) -> std::vector<eintrag_mit_ziel>& {
+        return faecher[static_cast<std::size_t>(gruppe * bereiche + bereich)];
+    };
+    for (int von = 0; von < teile.stuecke;) {
+        int bis = von + 1;
+        while (bis < teile.stuecke &&
+               anfang[static_cast<std::size_t>(bis) + 1] - anfang[static_cast<std::size_t>(von)] <= runde_hoechstens) {
+            ++bis;
         }
-    });
-    parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
-        for (std::size_t p = 0; p < ziel.size(); ++p) {
-            if (ziel[p] % faeden == teil) {
-                listenelement& eintrag = platz.element_bei(erster_platz + static_cast<int>(p));
-                knoten& t = platz.knoten_bei(ziel[p]);
-                eintrag.naechstes = t.woher;
-                t.woher = &eintrag;
+        const int jobs = std::min(gruppen, bis - von);
+        parallel_abarbeiten(faeden, jobs, [&](int gruppe, int) {
+            for (int bereich = 0; bereich < bereiche; ++bereich) {
+                fach(gruppe, bereich).clear();
             }
-        }
-    });
+            const int erstes = von + (bis - von) * gruppe / jobs;
+            int p = erster_platz + static_cast<int>(anfang[static_cast<std::size_t>(erstes)]);
+            for (int i = teile.anfang(erstes); i < teile.anfang(von + (bis - von) * (gruppe + 1) / jobs); ++i) {
+                knoten& g = platz.knoten_bei(i);
+                if (ist_vertreter(g)) {
+                    for (const listenelement* e = g.wohin; e != nullptr; e = e->naechstes, ++p) {
+                        platz.element_bei(p).kn = &g;
+                        const int ziel = platz.index_von(e->kn);
+                        fach(gruppe, ziel >> verschiebung).push_back({p, ziel});
+                    }
+                }
+            }
+        });
+        parallel_abarbeiten(faeden, bereiche, [&](int bereich, int) {
+            for (int gruppe = 0; gruppe < jobs; ++gruppe) {
+                for (const eintrag_mit_ziel& ez : fach(gruppe, bereich)) {
+                    listenelement& eintrag = platz.element_bei(ez.platz);
+                    knoten& t = platz.knoten_bei(ez.ziel);
+                    eintrag.naechstes = t.woher;
+                    t.woher = &eintrag;
+                }
+            }
+        });
+        von = bis;
+    }
     return true;
 }
 
@@ -816,14 +892,23 @@ int inzidenzlisten_erstellen(bauplatz& platz, int faeden)
     return 1;
 }
 
-void umnummerieren(bauplatz& platz)
+// Each piece numbers its representatives on from the count of those in the pieces before it.
+void umnummerieren(bauplatz& platz, int faeden)
 {
+    const poolstuecke teile = poolstuecke_fuer(platz, faeden);
+    std::vector<int> erste = vertreter_je_stueck(platz, teile, faeden);
     int zaehler = 1;
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            platz.knoten_bei(i).nummer = zaehler++;
-        }
+    for (int& anzahl : erste) {
+        zaehler += std::exchange(anzahl, zaehler);
     }
+    parallel_abarbeiten(faeden, teile.stuecke, [&](int s, int) {
+        int nummer = erste[static_cast<std::size_t>(s)];
+        for (int i = teile.anfang(s); i < teile.anfang(s + 1); ++i) {
+            if (ist_vertreter(platz.knoten_bei(i))) {
+                platz.knoten_bei(i).nummer = nummer++;
+            }
+        }
+    });
 }
 
 } // namespace kanongraph

@@ -73,8 +73,8 @@ void sackgassen_loeschen(bauplatz& platz);
 // Takes the entries whose target was removed out of the successor list of k.
 void entferne_sackgassen_aus_adjazenzliste(knoten* k);
 
-// Counts the representatives into the graph node count of platz.
-void graphknoten_zaehlen(bauplatz& platz);
+// Counts the representatives into the graph node count of platz, on up to `faeden` threads.
+void graphknoten_zaehlen(bauplatz& platz, int faeden = 1);
 
 // Enters g at the head of the predecessor list of each of its successors, with list elements of
 // platz. Returns 0 when the list pool is used up, else 1; an entry without target is reported in
@@ -84,7 +84,7 @@ int inzidenzen(bauplatz& platz, knoten* g);
 // pool ran out.
 int inzidenzlisten_erstellen(bauplatz& platz, int faeden = 1);
 
-// Numbers the representatives 1, 2, ... in pool order.
-void umnummerieren(bauplatz& platz);
+// Numbers the representatives 1, 2, ... in pool order, on up to `faeden` threads.
+void umnummerieren(bauplatz& platz, int faeden = 1);
 
 } // namespace kanongraph
