@@ -12,10 +12,15 @@
 #include "stueckweise.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <numeric>
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <utility>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace kanongraph {
@@ -108,24 +113,29 @@ static void graphkopf(stueckweise& aus, const bauplatz& platz)
                                            : "#Nummer\tIntervall\tWohin\tWoher\n");
 }
 
-// The pool indices of the graph nodes in pool order, gathered piece by piece on up to `faeden` threads.
+// The pool indices of the graph nodes in pool order, on up to `faeden` threads: each piece of the
+// pool counts its graph nodes, and then writes them behind those of the pieces before it.
 static std::vector<int> graphknoten_liste(const bauplatz& platz, int faeden)
 {
     const long long n = platz.knoten_vergeben();
     const int stuecke = static_cast<int>(std::min<long long>(n / 65536 + 1, 8LL * faeden));
-    std::vector<std::vector<int>> teile(static_cast<std::size_t>(stuecke));
-    parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+    auto stueck_tun = [&](int stueck, auto tun) {
         for (long long i = n * stueck / stuecke; i < n * (stueck + 1) / stuecke; ++i) {
             if (ist_graphknoten(platz.knoten_bei(static_cast<int>(i)))) {
-                teile[static_cast<std::size_t>(stueck)].push_back(static_cast<int>(i));
+                tun(static_cast<int>(i));
             }
         }
+    };
+    std::vector<std::size_t> anfang(static_cast<std::size_t>(stuecke) + 1, 0);
+    parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+        stueck_tun(stueck, [&](int) { ++anfang[static_cast<std::size_t>(stueck) + 1]; });
     });
-    std::vector<int> liste;
-    liste.reserve(static_cast<std::size_t>(platz.graphknoten()));
-    for (const std::vector<int>& teil : teile) {
-        liste.insert(liste.end(), teil.begin(), teil.end());
-    }
+    std::partial_sum(anfang.begin(), anfang.end(), anfang.begin());
+    std::vector<int> liste(anfang.back());
+    parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+        std::size_t stelle = anfang[static_cast<std::size_t>(stueck)];
+        stueck_tun(stueck, [&](int i) { liste[stelle++] = i; });
+    });
     return liste;
 }
 
@@ -264,37 +274,150 @@ static std::string als_text(F schreiben)
     return text;
 }
 
-// Takes the pieces of a text in their order; may move from them.
-using stueckziel = std::function<void(std::string&)>;
+// Takes the pieces of a text in their order.
+using stueckziel = std::function<void(const std::string&)>;
+
+namespace {
+
+// The pieces 0 to jobs-1 that formatieren(job, text) makes into `text`, handed to `ziel` in
+// their order. On several threads the pieces are formatted on `faeden` threads while the calling
+// thread hands on the finished ones, each piece into a slot of its own among those of two rounds
+// of 2*faeden pieces, so that a thread formats ahead while the pieces before are handed on and
+// at most those slots are held. Rooms reused keep the size of the largest piece they took.
+// An exception of either side ends both and comes back once every thread ended.
+class fliessband
+{
+public:
+    template <typename F>
+    static void abarbeiten(int faeden, int jobs, F formatieren, const stueckziel& ziel)
+    {
+        if (faeden <= 1) {
+            std::string text;
+            for (int job = 0; job < jobs; ++job) {
+                formatieren(job, text);
+                ziel(text);
+            }
+            return;
+        }
+        fliessband band(4 * faeden);
+        std::thread formatierer;
+        try {
+            formatierer = std::thread([&] { band.formatieren(faeden, jobs, formatieren); });
+        } catch (const std::system_error&) {
+            abarbeiten(1, jobs, formatieren, ziel);
+            return;
+        }
+        band.weitergeben(jobs, ziel);
+        formatierer.join();
+        if (band.m_fehler) {
+            std::rethrow_exception(band.m_fehler);
+        }
+    }
+
+private:
+    explicit fliessband(int plaetze)
+        : m_stuecke(static_cast<std::size_t>(plaetze)), m_fertig(static_cast<std::size_t>(plaetze), -1)
+    {
+    }
+
+    std::size_t platz_von(int job) const { return static_cast<std::size_t>(job) % m_stuecke.size(); }
+
+    // Each job waits until its slot is handed on, then formats into it.
+    template <typename F>
+    void formatieren(int faeden, int jobs, F& formatieren)
+    {
+        try {
+            parallel_abarbeiten(faeden, jobs, [&](int job, int) {
+                {
+                    std::unique_lock<std::mutex> sperre(m_schutz);
+                    m_frei.wait(sperre,
+                                [&] { return m_abbruch || job < m_abgegeben + static_cast<int>(m_stuecke.size()); });
+                    if (m_abbruch) {
+                        return;
+                    }
+                }
+                try {
+                    formatieren(job, m_stuecke[platz_von(job)]);
+                } catch (...) {
+                    scheitern(std::current_exception());
+                    return;
+                }
+                {
+                    const std::lock_guard<std::mutex> sperre(m_schutz);
+                    m_fertig[platz_von(job)] = job;
+                }
+                m_bereit.notify_one();
+            });
+        } catch (...) {
+            scheitern(std::current_exception());
+        }
+    }
+
+    // Hands the pieces on in order as they are formatted, freeing each slot after it.
+    void weitergeben(int jobs, const stueckziel& ziel)
+    {
+        try {
+            for (int job = 0; job < jobs; ++job) {
+                {
+                    std::unique_lock<std::mutex> sperre(m_schutz);
+                    m_bereit.wait(sperre, [&] { return m_abbruch || m_fertig[platz_von(job)] == job; });
+                    if (m_abbruch) {
+                        return;
+                    }
+                }
+                ziel(m_stuecke[platz_von(job)]);
+                {
+                    const std::lock_guard<std::mutex> sperre(m_schutz);
+                    m_abgegeben = job + 1;
+                }
+                m_frei.notify_all();
+            }
+        } catch (...) {
+            scheitern(std::current_exception());
+        }
+    }
+
+    // Ends both sides; the first exception is the one that comes back.
+    void scheitern(std::exception_ptr fehler)
+    {
+        {
+            const std::lock_guard<std::mutex> sperre(m_schutz);
+            m_fehler = m_fehler ? m_fehler : fehler;
+            m_abbruch = true;
+        }
+        m_frei.notify_all();
+        m_bereit.notify_all();
+    }
+
+    std::vector<std::string> m_stuecke; // the slots: job j goes into slot j modulo their number
+    std::vector<int> m_fertig;          // the job whose piece each slot holds, -1 before the first
+    std::mutex m_schutz;                // guards the members below and m_fertig
+    std::condition_variable m_bereit;   // a piece is formatted
+    std::condition_variable m_frei;     // a slot is handed on
+    int m_abgegeben = 0;                // pieces handed on
+    bool m_abbruch = false;
+    std::exception_ptr m_fehler;
+};
+
+} // namespace
 
 // The lines that `zeilen` writes for the graph nodes of `liste`, handed to `ziel` in pool order in
-// pieces of consecutive nodes, formatted side by side a few pieces per thread at a time, so that only
-// those few are held at once. Each thread formats into room it reuses and keeps a copy of just
-// the piece's size.
+// pieces of consecutive nodes, formatted side by side as fliessband hands them on.
 template <typename F>
 static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, const std::vector<int>& liste, int faeden,
                         F zeilen)
 {
     const long long n = static_cast<long long>(liste.size());
-    const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 8192 + 1));
-    const int runde = 4 * faeden;
-    std::vector<std::string> raum(static_cast<std::size_t>(faeden));
-    std::vector<std::string> stuecke(static_cast<std::size_t>(runde));
-    for (int erster = 0; erster < jobs; erster += runde) {
-        const int anzahl = std::min(runde, jobs - erster);
-        parallel_abarbeiten(faeden, anzahl, [&](int stueck, int faden) {
-            const long long job = erster + stueck;
-            std::string& puffer = raum[static_cast<std::size_t>(faden)];
-            puffer.clear();
-            anhaengen(puffer, [&](stueckweise& aus) {
+    const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 2048 + 1));
+    fliessband::abarbeiten(
+        faeden, jobs,
+        [&](int job, std::string& text) {
+            text.clear();
+            anhaengen(text, [&](stueckweise& aus) {
                 zeilen(aus, platz, knotenstueck{liste.data() + n * job / jobs, liste.data() + n * (job + 1) / jobs});
             });
-            stuecke[static_cast<std::size_t>(stueck)] = puffer;
-        });
-        for (int stueck = 0; stueck < anzahl; ++stueck) {
-            ziel(stuecke[static_cast<std::size_t>(stueck)]);
-        }
-    }
+        },
+        ziel);
 }
 
 // The pieces of the schema and graph sections, in order.
@@ -308,10 +431,7 @@ static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int fae
     }
     ziel(kopf);
     const std::vector<int> liste = graphknoten_liste(platz, faeden);
-    auto einzeln = [&](auto schreiben) {
-        std::string text = als_text(schreiben);
-        ziel(text);
-    };
+    auto einzeln = [&](auto schreiben) { ziel(als_text(schreiben)); };
     einzeln([&](stueckweise& aus) { graphkopf(aus, platz); });
     in_stuecken(ziel, platz, liste, faeden, menschenlesbare_zeilen);
     einzeln([&](stueckweise& aus) { rechenkopf(aus, platz); });
@@ -328,7 +448,7 @@ static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int fae
 graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int faeden)
 {
     graphtext text;
-    graph_stuecke(e, platz, faeden, [&](std::string& stueck) { text.push_back(std::move(stueck)); });
+    graph_stuecke(e, platz, faeden, [&](const std::string& stueck) { text.push_back(stueck); });
     return text;
 }
 
