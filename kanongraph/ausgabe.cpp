@@ -276,53 +276,75 @@ static std::string als_text(F schreiben)
 
 // Takes the pieces of a text in their order.
 using stueckziel = std::function<void(const std::string&)>;
+// Targets that each take every piece, in order.
+using stueckziele = std::vector<stueckziel>;
 
 namespace {
 
-// The pieces 0 to jobs-1 that formatieren(job, text) makes into `text`, handed to `ziel` in
-// their order. On several threads the pieces are formatted on `faeden` threads while the calling
-// thread hands on the finished ones, each piece into a slot of its own among those of two rounds
-// of 2*faeden pieces, so that a thread formats ahead while the pieces before are handed on and
-// at most those slots are held. Rooms reused keep the size of the largest piece they took.
-// An exception of either side ends both and comes back once every thread ended.
+// The pieces 0 to jobs-1 that formatieren(job, text) makes into `text`, handed to each of
+// `ziele` in their order. On several threads the pieces are formatted on `faeden` threads while
+// the calling thread hands the finished ones to the first target and a thread of its own to each
+// further one. Each piece goes into a slot of its own among those of two rounds of 2*faeden
+// pieces, so that a thread formats ahead while the pieces before are handed on and at most those
+// slots are held; rooms reused keep the size of the largest piece they took. An exception on any
+// side ends all of them and comes back once every thread ended.
 class fliessband
 {
 public:
     template <typename F>
-    static void abarbeiten(int faeden, int jobs, F formatieren, const stueckziel& ziel)
+    static void abarbeiten(int faeden, int jobs, F formatieren, const stueckziele& ziele)
     {
         if (faeden <= 1) {
             std::string text;
             for (int job = 0; job < jobs; ++job) {
                 formatieren(job, text);
-                ziel(text);
+                for (const stueckziel& ziel : ziele) {
+                    ziel(text);
+                }
             }
             return;
         }
-        fliessband band(4 * faeden);
-        std::thread formatierer;
+        fliessband band(4 * faeden, ziele.size());
+        std::vector<std::thread> faeden_des_bands;
         try {
-            formatierer = std::thread([&] { band.formatieren(faeden, jobs, formatieren); });
+            for (std::size_t nummer = 1; nummer < ziele.size(); ++nummer) {
+                faeden_des_bands.emplace_back([&, nummer] { band.weitergeben(jobs, nummer, ziele[nummer]); });
+            }
+            faeden_des_bands.emplace_back([&] { band.formatieren(faeden, jobs, formatieren); });
         } catch (const std::system_error&) {
-            abarbeiten(1, jobs, formatieren, ziel);
+            band.scheitern(nullptr);
+            for (std::thread& t : faeden_des_bands) {
+                t.join();
+            }
+            // Without threads for the targets the calling thread hands each piece to all of them,
+            // and without one for the formatting it formats as well.
+            const stueckziel alle = [&](const std::string& text) {
+                for (const stueckziel& ziel : ziele) {
+                    ziel(text);
+                }
+            };
+            abarbeiten(ziele.size() > 1 ? faeden : 1, jobs, formatieren, {alle});
             return;
         }
-        band.weitergeben(jobs, ziel);
-        formatierer.join();
+        band.weitergeben(jobs, 0, ziele[0]);
+        for (std::thread& t : faeden_des_bands) {
+            t.join();
+        }
         if (band.m_fehler) {
             std::rethrow_exception(band.m_fehler);
         }
     }
 
 private:
-    explicit fliessband(int plaetze)
-        : m_stuecke(static_cast<std::size_t>(plaetze)), m_fertig(static_cast<std::size_t>(plaetze), -1)
+    fliessband(int plaetze, std::size_t ziele)
+        : m_stuecke(static_cast<std::size_t>(plaetze)), m_fertig(static_cast<std::size_t>(plaetze), -1),
+          m_abgegeben(ziele, 0)
     {
     }
 
     std::size_t platz_von(int job) const { return static_cast<std::size_t>(job) % m_stuecke.size(); }
 
-    // Each job waits until its slot is handed on, then formats into it.
+    // Each job waits until every target took the piece before it in its slot, then formats into it.
     template <typename F>
     void formatieren(int faeden, int jobs, F& formatieren)
     {
@@ -330,8 +352,10 @@ private:
             parallel_abarbeiten(faeden, jobs, [&](int job, int) {
                 {
                     std::unique_lock<std::mutex> sperre(m_schutz);
-                    m_frei.wait(sperre,
-                                [&] { return m_abbruch || job < m_abgegeben + static_cast<int>(m_stuecke.size()); });
+                    m_frei.wait(sperre, [&] {
+                        return m_abbruch || job < *std::min_element(m_abgegeben.begin(), m_abgegeben.end()) +
+                                                      static_cast<int>(m_stuecke.size());
+                    });
                     if (m_abbruch) {
                         return;
                     }
@@ -346,15 +370,15 @@ private:
                     const std::lock_guard<std::mutex> sperre(m_schutz);
                     m_fertig[platz_von(job)] = job;
                 }
-                m_bereit.notify_one();
+                m_bereit.notify_all();
             });
         } catch (...) {
             scheitern(std::current_exception());
         }
     }
 
-    // Hands the pieces on in order as they are formatted, freeing each slot after it.
-    void weitergeben(int jobs, const stueckziel& ziel)
+    // Hands the pieces to target `nummer` in order as they are formatted.
+    void weitergeben(int jobs, std::size_t nummer, const stueckziel& ziel)
     {
         try {
             for (int job = 0; job < jobs; ++job) {
@@ -368,7 +392,7 @@ private:
                 ziel(m_stuecke[platz_von(job)]);
                 {
                     const std::lock_guard<std::mutex> sperre(m_schutz);
-                    m_abgegeben = job + 1;
+                    m_abgegeben[nummer] = job + 1;
                 }
                 m_frei.notify_all();
             }
@@ -377,7 +401,7 @@ private:
         }
     }
 
-    // Ends both sides; the first exception is the one that comes back.
+    // Ends every side; the first exception is the one that comes back.
     void scheitern(std::exception_ptr fehler)
     {
         {
@@ -391,10 +415,10 @@ private:
 
     std::vector<std::string> m_stuecke; // the slots: job j goes into slot j modulo their number
     std::vector<int> m_fertig;          // the job whose piece each slot holds, -1 before the first
-    std::mutex m_schutz;                // guards the members below and m_fertig
+    std::vector<int> m_abgegeben;       // pieces each target took
+    std::mutex m_schutz;                // guards m_fertig, m_abgegeben and the members below
     std::condition_variable m_bereit;   // a piece is formatted
-    std::condition_variable m_frei;     // a slot is handed on
-    int m_abgegeben = 0;                // pieces handed on
+    std::condition_variable m_frei;     // a target took a piece
     bool m_abbruch = false;
     std::exception_ptr m_fehler;
 };
@@ -404,7 +428,7 @@ private:
 // The lines that `zeilen` writes for the graph nodes of `liste`, handed to `ziel` in pool order in
 // pieces of consecutive nodes, formatted side by side as fliessband hands them on.
 template <typename F>
-static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, const std::vector<int>& liste, int faeden,
+static void in_stuecken(const stueckziele& ziele, const bauplatz& platz, const std::vector<int>& liste, int faeden,
                         F zeilen)
 {
     const long long n = static_cast<long long>(liste.size());
@@ -417,29 +441,34 @@ static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, const std
                 zeilen(aus, platz, knotenstueck{liste.data() + n * job / jobs, liste.data() + n * (job + 1) / jobs});
             });
         },
-        ziel);
+        ziele);
 }
 
 // The pieces of the schema and graph sections, in order.
-static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int faeden, const stueckziel& ziel)
+static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int faeden, const stueckziele& ziele)
 {
+    auto allen = [&](const std::string& text) {
+        for (const stueckziel& ziel : ziele) {
+            ziel(text);
+        }
+    };
     std::string kopf;
     {
         textpuffer puffer(kopf);
         std::ostream strom(&puffer);
         kgra_kopf(e, strom);
     }
-    ziel(kopf);
+    allen(kopf);
     const std::vector<int> liste = graphknoten_liste(platz, faeden);
-    auto einzeln = [&](auto schreiben) { ziel(als_text(schreiben)); };
+    auto einzeln = [&](auto schreiben) { allen(als_text(schreiben)); };
     einzeln([&](stueckweise& aus) { graphkopf(aus, platz); });
-    in_stuecken(ziel, platz, liste, faeden, menschenlesbare_zeilen);
+    in_stuecken(ziele, platz, liste, faeden, menschenlesbare_zeilen);
     einzeln([&](stueckweise& aus) { rechenkopf(aus, platz); });
-    in_stuecken(ziel, platz, liste, faeden, knotensaetze);
+    in_stuecken(ziele, platz, liste, faeden, knotensaetze);
     if (mit_angaben(platz)) {
         einzeln([&](stueckweise& aus) { angabenkopf(aus, platz); });
         const std::vector<char> anfang = anfangsknoten(platz);
-        in_stuecken(ziel, platz, liste, faeden, [&anfang](stueckweise& aus, const bauplatz& p, knotenstueck stueck) {
+        in_stuecken(ziele, platz, liste, faeden, [&anfang](stueckweise& aus, const bauplatz& p, knotenstueck stueck) {
             knotenangaben(aus, p, anfang, stueck);
         });
     }
@@ -448,21 +477,26 @@ static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int fae
 graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int faeden)
 {
     graphtext text;
-    graph_stuecke(e, platz, faeden, [&](const std::string& stueck) { text.push_back(stueck); });
+    graph_stuecke(e, platz, faeden, {[&](const std::string& stueck) { text.push_back(stueck); }});
     return text;
 }
 
 void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& strom, std::ostream* auch)
 {
     stueckweise aus(strom);
-    graph_stuecke(e, platz, faeden, [&](const std::string& stueck) {
+    stueckziele ziele = {[&](const std::string& stueck) {
         if (aus.offen()) {
             aus << stueck.c_str();
         }
-        if (auch != nullptr && auch->good()) {
-            auch->write(stueck.data(), static_cast<std::streamsize>(stueck.size()));
-        }
-    });
+    }};
+    if (auch != nullptr) {
+        ziele.emplace_back([auch](const std::string& stueck) {
+            if (auch->good()) {
+                auch->write(stueck.data(), static_cast<std::streamsize>(stueck.size()));
+            }
+        });
+    }
+    graph_stuecke(e, platz, faeden, ziele);
     aus.leeren();
 }
 
