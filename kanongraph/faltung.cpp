@@ -709,10 +709,10 @@ void entferne_sackgassen_aus_adjazenzliste(knoten* k)
 
 // ---------------------------------------------------------------- counting, predecessors, numbers
 
-// The pieces of the node pool that the stages below go through side by side: pool indices
-// [stueckanfang(s), stueckanfang(s + 1)) of piece s of `stuecke`.
 namespace {
 
+// The pieces of the node pool that the stages below go through side by side: piece s holds the
+// pool indices anfang(s) to anfang(s + 1) - 1.
 struct poolstuecke {
     int knoten;  // handed-out nodes
     int stuecke; // at least 1
