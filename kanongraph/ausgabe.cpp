@@ -12,6 +12,7 @@
 #include "stueckweise.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -308,7 +309,7 @@ public:
         std::vector<std::thread> faeden_des_bands;
         try {
             for (std::size_t nummer = 1; nummer < ziele.size(); ++nummer) {
-                faeden_des_bands.emplace_back([&, nummer] { band.weitergeben(jobs, nummer, ziele[nummer]); });
+                faeden_des_bands.emplace_back([&, nummer] { band.weitergeben(jobs, ziele[nummer]); });
             }
             faeden_des_bands.emplace_back([&] { band.formatieren(faeden, jobs, formatieren); });
         } catch (const std::system_error&) {
@@ -326,7 +327,7 @@ public:
             abarbeiten(ziele.size() > 1 ? faeden : 1, jobs, formatieren, {alle});
             return;
         }
-        band.weitergeben(jobs, 0, ziele[0]);
+        band.weitergeben(jobs, ziele[0]);
         for (std::thread& t : faeden_des_bands) {
             t.join();
         }
@@ -336,13 +337,24 @@ public:
     }
 
 private:
-    fliessband(int plaetze, std::size_t ziele)
-        : m_stuecke(static_cast<std::size_t>(plaetze)), m_fertig(static_cast<std::size_t>(plaetze), -1),
-          m_abgegeben(ziele, 0)
+    // One slot: the piece of one job at a time, formatted and then taken by every target.
+    struct platz {
+        std::string text;
+        int naechster = 0;        // the job that may be formatted into it next
+        int fertig = -1;          // the job whose piece it holds once formatted
+        std::size_t genommen = 0; // targets that took that piece
+        std::mutex schutz;        // guards the three above
+        std::condition_variable signal;
+    };
+
+    fliessband(int plaetze, std::size_t ziele) : m_plaetze(static_cast<std::size_t>(plaetze)), m_ziele(ziele)
     {
+        for (std::size_t i = 0; i < m_plaetze.size(); ++i) {
+            m_plaetze[i].naechster = static_cast<int>(i);
+        }
     }
 
-    std::size_t platz_von(int job) const { return static_cast<std::size_t>(job) % m_stuecke.size(); }
+    platz& platz_von(int job) { return m_plaetze[static_cast<std::size_t>(job) % m_plaetze.size()]; }
 
     // Each job waits until every target took the piece before it in its slot, then formats into it.
     template <typename F>
@@ -350,51 +362,58 @@ private:
     {
         try {
             parallel_abarbeiten(faeden, jobs, [&](int job, int) {
+                platz& p = platz_von(job);
                 {
-                    std::unique_lock<std::mutex> sperre(m_schutz);
-                    m_frei.wait(sperre, [&] {
-                        return m_abbruch || job < *std::min_element(m_abgegeben.begin(), m_abgegeben.end()) +
-                                                      static_cast<int>(m_stuecke.size());
-                    });
+                    std::unique_lock<std::mutex> sperre(p.schutz);
+                    p.signal.wait(sperre, [&] { return m_abbruch || p.naechster == job; });
                     if (m_abbruch) {
                         return;
                     }
                 }
                 try {
-                    formatieren(job, m_stuecke[platz_von(job)]);
+                    formatieren(job, p.text);
                 } catch (...) {
                     scheitern(std::current_exception());
                     return;
                 }
                 {
-                    const std::lock_guard<std::mutex> sperre(m_schutz);
-                    m_fertig[platz_von(job)] = job;
+                    const std::lock_guard<std::mutex> sperre(p.schutz);
+                    p.fertig = job;
                 }
-                m_bereit.notify_all();
+                p.signal.notify_all();
             });
         } catch (...) {
             scheitern(std::current_exception());
         }
     }
 
-    // Hands the pieces to target `nummer` in order as they are formatted.
-    void weitergeben(int jobs, std::size_t nummer, const stueckziel& ziel)
+    // Hands the pieces to one target in order as they are formatted; the last target to take a
+    // piece frees its slot.
+    void weitergeben(int jobs, const stueckziel& ziel)
     {
         try {
             for (int job = 0; job < jobs; ++job) {
+                platz& p = platz_von(job);
                 {
-                    std::unique_lock<std::mutex> sperre(m_schutz);
-                    m_bereit.wait(sperre, [&] { return m_abbruch || m_fertig[platz_von(job)] == job; });
+                    std::unique_lock<std::mutex> sperre(p.schutz);
+                    p.signal.wait(sperre, [&] { return m_abbruch || p.fertig == job; });
                     if (m_abbruch) {
                         return;
                     }
                 }
-                ziel(m_stuecke[platz_von(job)]);
+                ziel(p.text);
+                bool frei = false;
                 {
-                    const std::lock_guard<std::mutex> sperre(m_schutz);
-                    m_abgegeben[nummer] = job + 1;
+                    const std::lock_guard<std::mutex> sperre(p.schutz);
+                    frei = ++p.genommen == m_ziele;
+                    if (frei) {
+                        p.genommen = 0;
+                        p.naechster = job + static_cast<int>(m_plaetze.size());
+                    }
                 }
-                m_frei.notify_all();
+                if (frei) {
+                    p.signal.notify_all();
+                }
             }
         } catch (...) {
             scheitern(std::current_exception());
@@ -405,21 +424,22 @@ private:
     void scheitern(std::exception_ptr fehler)
     {
         {
-            const std::lock_guard<std::mutex> sperre(m_schutz);
+            const std::lock_guard<std::mutex> sperre(m_fehler_schutz);
             m_fehler = m_fehler ? m_fehler : fehler;
-            m_abbruch = true;
         }
-        m_frei.notify_all();
-        m_bereit.notify_all();
+        m_abbruch = true;
+        for (platz& p : m_plaetze) {
+            { // a thread between its test and its wait would miss the signal
+                const std::lock_guard<std::mutex> sperre(p.schutz);
+            }
+            p.signal.notify_all();
+        }
     }
 
-    std::vector<std::string> m_stuecke; // the slots: job j goes into slot j modulo their number
-    std::vector<int> m_fertig;          // the job whose piece each slot holds, -1 before the first
-    std::vector<int> m_abgegeben;       // pieces each target took
-    std::mutex m_schutz;                // guards m_fertig, m_abgegeben and the members below
-    std::condition_variable m_bereit;   // a piece is formatted
-    std::condition_variable m_frei;     // a target took a piece
-    bool m_abbruch = false;
+    std::vector<platz> m_plaetze; // job j goes into slot j modulo their number
+    const std::size_t m_ziele;    // the number of targets
+    std::atomic<bool> m_abbruch{false};
+    std::mutex m_fehler_schutz; // guards m_fehler
     std::exception_ptr m_fehler;
 };
 
