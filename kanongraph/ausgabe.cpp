@@ -445,8 +445,8 @@ private:
 
 } // namespace
 
-// The lines that `zeilen` writes for the graph nodes of `liste`, handed to `ziel` in pool order in
-// pieces of consecutive nodes, formatted side by side as fliessband hands them on.
+// The lines that `zeilen` writes for the graph nodes of `liste`, handed to each of `ziele` in pool
+// order in pieces of consecutive nodes, formatted side by side as fliessband hands them on.
 template <typename F>
 static void in_stuecken(const stueckziele& ziele, const bauplatz& platz, const std::vector<int>& liste, int faeden,
                         F zeilen)
