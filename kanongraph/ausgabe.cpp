@@ -282,7 +282,7 @@ using stueckziele = std::vector<stueckziel>;
 
 namespace {
 
-// The pieces 0 to jobs-1 that formatieren(job, text) makes into `text`, handed to each of
+// The pieces 0 to jobs-1 that machen(job, text) makes into `text`, handed to each of
 // `ziele` in their order. On several threads the pieces are formatted on `faeden` threads while
 // the calling thread hands the finished ones to the first target and a thread of its own to each
 // further one. Each piece goes into a slot of its own among those of two rounds of 2*faeden
@@ -293,12 +293,12 @@ class fliessband
 {
 public:
     template <typename F>
-    static void abarbeiten(int faeden, int jobs, F formatieren, const stueckziele& ziele)
+    static void abarbeiten(int faeden, int jobs, F machen, const stueckziele& ziele)
     {
         if (faeden <= 1) {
             std::string text;
             for (int job = 0; job < jobs; ++job) {
-                formatieren(job, text);
+                machen(job, text);
                 for (const stueckziel& ziel : ziele) {
                     ziel(text);
                 }
@@ -311,7 +311,7 @@ public:
             for (std::size_t nummer = 1; nummer < ziele.size(); ++nummer) {
                 faeden_des_bands.emplace_back([&, nummer] { band.weitergeben(jobs, ziele[nummer]); });
             }
-            faeden_des_bands.emplace_back([&] { band.formatieren(faeden, jobs, formatieren); });
+            faeden_des_bands.emplace_back([&] { band.formatieren(faeden, jobs, machen); });
         } catch (const std::system_error&) {
             band.scheitern(nullptr);
             for (std::thread& t : faeden_des_bands) {
@@ -324,7 +324,7 @@ public:
                     ziel(text);
                 }
             };
-            abarbeiten(ziele.size() > 1 ? faeden : 1, jobs, formatieren, {alle});
+            abarbeiten(ziele.size() > 1 ? faeden : 1, jobs, machen, {alle});
             return;
         }
         band.weitergeben(jobs, ziele[0]);
@@ -358,7 +358,7 @@ private:
 
     // Each job waits until every target took the piece before it in its slot, then formats into it.
     template <typename F>
-    void formatieren(int faeden, int jobs, F& formatieren)
+    void formatieren(int faeden, int jobs, F& machen)
     {
         try {
             parallel_abarbeiten(faeden, jobs, [&](int job, int) {
@@ -371,7 +371,7 @@ private:
                     }
                 }
                 try {
-                    formatieren(job, p.text);
+                    machen(job, p.text);
                 } catch (...) {
                     scheitern(std::current_exception());
                     return;
