@@ -892,11 +892,12 @@ int inzidenzlisten_erstellen(bauplatz& platz, int faeden)
     return 1;
 }
 
-// Each piece numbers its representatives on from the count of those in the pieces before it.
+// Each piece numbers its representatives on from the count of those in the pieces before it; a
+// single piece needs no count.
 void umnummerieren(bauplatz& platz, int faeden)
 {
     const poolstuecke teile = poolstuecke_fuer(platz, faeden);
-    std::vector<int> erste = vertreter_je_stueck(platz, teile, faeden);
+    std::vector<int> erste = teile.stuecke > 1 ? vertreter_je_stueck(platz, teile, faeden) : std::vector<int>(1, 0);
     int zaehler = 1;
     for (int& anzahl : erste) {
         zaehler += std::exchange(anzahl, zaehler);
