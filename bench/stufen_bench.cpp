@@ -143,10 +143,10 @@ rueckmeldung ein_schema(const schema& s, bool paarweise)
     const double verschmelzen_s = messen([&] { verschmelzen(e, platz, ohne_zeile, s.faeden); });
     const double umschreiben = messen([&] { umschreiben_und_freigeben(platz, s.faeden); });
     const double sackgassen = messen([&] { sackgassen_loeschen(platz); });
-    const double zaehlen_s = messen([&] { graphknoten_zaehlen(platz); });
+    const double zaehlen_s = messen([&] { graphknoten_zaehlen(platz, s.faeden); });
     int genug = 1;
     const double inzidenzen = messen([&] { genug = inzidenzlisten_erstellen(platz, s.faeden); });
-    const double nummern = messen([&] { umnummerieren(platz); });
+    const double nummern = messen([&] { umnummerieren(platz, s.faeden); });
     nullpuffer puffer;
     std::ostream nirgends(&puffer);
     graphtext text;

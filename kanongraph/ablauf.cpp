@@ -57,7 +57,7 @@ static void zaehlen_und_kuerzen(const einstellungen& e, bauplatz& platz, const o
         platz.zeile("Sackgassen werden entfernt");
         sackgassen_loeschen(platz);
     }
-    graphknoten_zaehlen(platz);
+    graphknoten_zaehlen(platz, faeden);
 }
 
 // After a pool ran out: how to give the schema more room.
@@ -107,7 +107,7 @@ static stufenende bis_zur_liste(const einstellungen& e, bauplatz& platz, const s
         return stufenende::listenpool_voll;
     }
     platz.zeile("Umnummerieren");
-    umnummerieren(platz);
+    umnummerieren(platz, faeden);
     return stufenende::aufgelistet;
 }
 

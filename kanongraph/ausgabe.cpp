@@ -13,10 +13,16 @@
 #include "stueckweise.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <numeric>
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <utility>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace kanongraph {
@@ -111,24 +117,29 @@ static void graphkopf(stueckweise& aus, const bauplatz& platz)
                                            : "#Nummer\tIntervall\tWohin\tWoher\n");
 }
 
-// The pool indices of the graph nodes in pool order, gathered piece by piece on up to `faeden` threads.
+// The pool indices of the graph nodes in pool order, on up to `faeden` threads: each piece of the
+// pool counts its graph nodes, and then writes them behind those of the pieces before it.
 static std::vector<int> graphknoten_liste(const bauplatz& platz, int faeden)
 {
     const long long n = platz.knoten_vergeben();
     const int stuecke = static_cast<int>(std::min<long long>(n / 65536 + 1, 8LL * faeden));
-    std::vector<std::vector<int>> teile(static_cast<std::size_t>(stuecke));
-    parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+    auto stueck_tun = [&](int stueck, auto tun) {
         for (long long i = n * stueck / stuecke; i < n * (stueck + 1) / stuecke; ++i) {
             if (ist_graphknoten(platz.knoten_bei(static_cast<int>(i)))) {
-                teile[static_cast<std::size_t>(stueck)].push_back(static_cast<int>(i));
+                tun(static_cast<int>(i));
             }
         }
+    };
+    std::vector<std::size_t> anfang(static_cast<std::size_t>(stuecke) + 1, 0);
+    parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+        stueck_tun(stueck, [&](int) { ++anfang[static_cast<std::size_t>(stueck) + 1]; });
     });
-    std::vector<int> liste;
-    liste.reserve(static_cast<std::size_t>(platz.graphknoten()));
-    for (const std::vector<int>& teil : teile) {
-        liste.insert(liste.end(), teil.begin(), teil.end());
-    }
+    std::partial_sum(anfang.begin(), anfang.end(), anfang.begin());
+    std::vector<int> liste(anfang.back());
+    parallel_abarbeiten(faeden, stuecke, [&](int stueck, int) {
+        std::size_t stelle = anfang[static_cast<std::size_t>(stueck)];
+        stueck_tun(stueck, [&](int i) { liste[stelle++] = i; });
+    });
     return liste;
 }
 
@@ -268,68 +279,226 @@ static std::string als_text(F schreiben)
     return text;
 }
 
-// Takes the pieces of a text in their order; may move from them.
-using stueckziel = std::function<void(std::string&)>;
+// Takes the pieces of a text in their order.
+using stueckziel = std::function<void(const std::string&)>;
+// Targets that each take every piece, in order.
+using stueckziele = std::vector<stueckziel>;
 
-// The lines that `zeilen` writes for the graph nodes of `liste`, handed to `ziel` in pool order in
-// pieces of consecutive nodes, formatted side by side a few pieces per thread at a time, so that only
-// those few are held at once. Each thread formats into room it reuses and keeps a copy of just
-// the piece's size.
+namespace {
+
+// The pieces 0 to jobs-1 that machen(job, text) makes into `text`, handed to each of
+// `ziele` in their order. On several threads the pieces are formatted on `faeden` threads while
+// the calling thread hands the finished ones to the first target and a thread of its own to each
+// further one. Each piece goes into a slot of its own among those of two rounds of 2*faeden
+// pieces, so that a thread formats ahead while the pieces before are handed on and at most those
+// slots are held; rooms reused keep the size of the largest piece they took. An exception on any
+// side ends all of them and comes back once every thread ended.
+class fliessband
+{
+public:
+    template <typename F>
+    static void abarbeiten(int faeden, int jobs, F machen, const stueckziele& ziele)
+    {
+        if (faeden <= 1) {
+            std::string text;
+            for (int job = 0; job < jobs; ++job) {
+                machen(job, text);
+                for (const stueckziel& ziel : ziele) {
+                    ziel(text);
+                }
+            }
+            return;
+        }
+        fliessband band(4 * faeden, ziele.size());
+        std::vector<std::thread> faeden_des_bands;
+        try {
+            for (std::size_t nummer = 1; nummer < ziele.size(); ++nummer) {
+                faeden_des_bands.emplace_back([&, nummer] { band.weitergeben(jobs, ziele[nummer]); });
+            }
+            faeden_des_bands.emplace_back([&] { band.formatieren(faeden, jobs, machen); });
+        } catch (const std::system_error&) {
+            band.scheitern(nullptr);
+            for (std::thread& t : faeden_des_bands) {
+                t.join();
+            }
+            // Without threads for the targets the calling thread hands each piece to all of them,
+            // and without one for the formatting it formats as well.
+            const stueckziel alle = [&](const std::string& text) {
+                for (const stueckziel& ziel : ziele) {
+                    ziel(text);
+                }
+            };
+            abarbeiten(ziele.size() > 1 ? faeden : 1, jobs, machen, {alle});
+            return;
+        }
+        band.weitergeben(jobs, ziele[0]);
+        for (std::thread& t : faeden_des_bands) {
+            t.join();
+        }
+        if (band.m_fehler) {
+            std::rethrow_exception(band.m_fehler);
+        }
+    }
+
+private:
+    // One slot: the piece of one job at a time, formatted and then taken by every target.
+    struct platz {
+        std::string text;
+        int naechster = 0;        // the job that may be formatted into it next
+        int fertig = -1;          // the job whose piece it holds once formatted
+        std::size_t genommen = 0; // targets that took that piece
+        std::mutex schutz;        // guards the three above
+        std::condition_variable signal;
+    };
+
+    fliessband(int plaetze, std::size_t ziele) : m_plaetze(static_cast<std::size_t>(plaetze)), m_ziele(ziele)
+    {
+        for (std::size_t i = 0; i < m_plaetze.size(); ++i) {
+            m_plaetze[i].naechster = static_cast<int>(i);
+        }
+    }
+
+    platz& platz_von(int job) { return m_plaetze[static_cast<std::size_t>(job) % m_plaetze.size()]; }
+
+    // Each job waits until every target took the piece before it in its slot, then formats into it.
+    template <typename F>
+    void formatieren(int faeden, int jobs, F& machen)
+    {
+        try {
+            parallel_abarbeiten(faeden, jobs, [&](int job, int) {
+                platz& p = platz_von(job);
+                {
+                    std::unique_lock<std::mutex> sperre(p.schutz);
+                    p.signal.wait(sperre, [&] { return m_abbruch || p.naechster == job; });
+                    if (m_abbruch) {
+                        return;
+                    }
+                }
+                try {
+                    machen(job, p.text);
+                } catch (...) {
+                    scheitern(std::current_exception());
+                    return;
+                }
+                {
+                    const std::lock_guard<std::mutex> sperre(p.schutz);
+                    p.fertig = job;
+                }
+                p.signal.notify_all();
+            });
+        } catch (...) {
+            scheitern(std::current_exception());
+        }
+    }
+
+    // Hands the pieces to one target in order as they are formatted; the last target to take a
+    // piece frees its slot.
+    void weitergeben(int jobs, const stueckziel& ziel)
+    {
+        try {
+            for (int job = 0; job < jobs; ++job) {
+                platz& p = platz_von(job);
+                {
+                    std::unique_lock<std::mutex> sperre(p.schutz);
+                    p.signal.wait(sperre, [&] { return m_abbruch || p.fertig == job; });
+                    if (m_abbruch) {
+                        return;
+                    }
+                }
+                ziel(p.text);
+                bool frei = false;
+                {
+                    const std::lock_guard<std::mutex> sperre(p.schutz);
+                    frei = ++p.genommen == m_ziele;
+                    if (frei) {
+                        p.genommen = 0;
+                        p.naechster = job + static_cast<int>(m_plaetze.size());
+                    }
+                }
+                if (frei) {
+                    p.signal.notify_all();
+                }
+            }
+        } catch (...) {
+            scheitern(std::current_exception());
+        }
+    }
+
+    // Ends every side; the first exception is the one that comes back.
+    void scheitern(std::exception_ptr fehler)
+    {
+        {
+            const std::lock_guard<std::mutex> sperre(m_fehler_schutz);
+            m_fehler = m_fehler ? m_fehler : fehler;
+        }
+        m_abbruch = true;
+        for (platz& p : m_plaetze) {
+            { // a thread between its test and its wait would miss the signal
+                const std::lock_guard<std::mutex> sperre(p.schutz);
+            }
+            p.signal.notify_all();
+        }
+    }
+
+    std::vector<platz> m_plaetze; // job j goes into slot j modulo their number
+    const std::size_t m_ziele;    // the number of targets
+    std::atomic<bool> m_abbruch{false};
+    std::mutex m_fehler_schutz; // guards m_fehler
+    std::exception_ptr m_fehler;
+};
+
+} // namespace
+
+// The lines that `zeilen` writes for the graph nodes of `liste`, handed to each of `ziele` in pool
+// order in pieces of consecutive nodes, formatted side by side as fliessband hands them on.
 template <typename F>
-static void in_stuecken(const stueckziel& ziel, const bauplatz& platz, const std::vector<int>& liste, int faeden,
+static void in_stuecken(const stueckziele& ziele, const bauplatz& platz, const std::vector<int>& liste, int faeden,
                         F zeilen)
 {
     const long long n = static_cast<long long>(liste.size());
-    const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 8192 + 1));
-    const int runde = 4 * faeden;
-    std::vector<std::string> raum(static_cast<std::size_t>(faeden));
-    std::vector<std::string> stuecke(static_cast<std::size_t>(runde));
-    for (int erster = 0; erster < jobs; erster += runde) {
-        const int anzahl = std::min(runde, jobs - erster);
-        parallel_abarbeiten(faeden, anzahl, [&](int stueck, int faden) {
-            const long long job = erster + stueck;
-            std::string& puffer = raum[static_cast<std::size_t>(faden)];
-            puffer.clear();
-            anhaengen(puffer, [&](stueckweise& aus) {
+    const int jobs = static_cast<int>(std::max<long long>(8LL * faeden, n / 2048 + 1));
+    fliessband::abarbeiten(
+        faeden, jobs,
+        [&](int job, std::string& text) {
+            text.clear();
+            anhaengen(text, [&](stueckweise& aus) {
                 zeilen(aus, platz, knotenstueck{liste.data() + n * job / jobs, liste.data() + n * (job + 1) / jobs});
             });
-            stuecke[static_cast<std::size_t>(stueck)] = puffer;
-        });
-        for (int stueck = 0; stueck < anzahl; ++stueck) {
-            ziel(stuecke[static_cast<std::size_t>(stueck)]);
-        }
-    }
+        },
+        ziele);
 }
 
 // The pieces of the schema and graph sections, in order.
-static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int faeden, const stueckziel& ziel)
+static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int faeden, const stueckziele& ziele)
 {
+    auto allen = [&](const std::string& text) {
+        for (const stueckziel& ziel : ziele) {
+            ziel(text);
+        }
+    };
     std::string kopf;
     {
         textpuffer puffer(kopf);
         std::ostream strom(&puffer);
         kgra_kopf(e, strom);
     }
-    ziel(kopf);
+    allen(kopf);
     const std::vector<int> liste = graphknoten_liste(platz, faeden);
-    auto einzeln = [&](auto schreiben) {
-        std::string text = als_text(schreiben);
-        ziel(text);
-    };
+    auto einzeln = [&](auto schreiben) { allen(als_text(schreiben)); };
     einzeln([&](stueckweise& aus) { graphkopf(aus, platz); });
     {
         const vorgaengerlisten vorgaenger = vorgaenger_sammeln(platz, faeden);
-        in_stuecken(ziel, platz, liste, faeden,
+        in_stuecken(ziele, platz, liste, faeden,
                     [&vorgaenger](stueckweise& aus, const bauplatz& p, knotenstueck stueck) {
                         menschenlesbare_zeilen(aus, p, vorgaenger, stueck);
                     });
     }
     einzeln([&](stueckweise& aus) { rechenkopf(aus, platz); });
-    in_stuecken(ziel, platz, liste, faeden, knotensaetze);
+    in_stuecken(ziele, platz, liste, faeden, knotensaetze);
     if (mit_angaben(platz)) {
         einzeln([&](stueckweise& aus) { angabenkopf(aus, platz); });
         const std::vector<char> anfang = anfangsknoten(platz);
-        in_stuecken(ziel, platz, liste, faeden, [&anfang](stueckweise& aus, const bauplatz& p, knotenstueck stueck) {
+        in_stuecken(ziele, platz, liste, faeden, [&anfang](stueckweise& aus, const bauplatz& p, knotenstueck stueck) {
             knotenangaben(aus, p, anfang, stueck);
         });
     }
@@ -338,21 +507,26 @@ static void graph_stuecke(const einstellungen& e, const bauplatz& platz, int fae
 graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int faeden)
 {
     graphtext text;
-    graph_stuecke(e, platz, faeden, [&](std::string& stueck) { text.push_back(std::move(stueck)); });
+    graph_stuecke(e, platz, faeden, {[&](const std::string& stueck) { text.push_back(stueck); }});
     return text;
 }
 
 void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& strom, std::ostream* auch)
 {
     stueckweise aus(strom);
-    graph_stuecke(e, platz, faeden, [&](const std::string& stueck) {
+    stueckziele ziele = {[&](const std::string& stueck) {
         if (aus.offen()) {
             aus << stueck.c_str();
         }
-        if (auch != nullptr && auch->good()) {
-            auch->write(stueck.data(), static_cast<std::streamsize>(stueck.size()));
-        }
-    });
+    }};
+    if (auch != nullptr) {
+        ziele.emplace_back([auch](const std::string& stueck) {
+            if (auch->good()) {
+                auch->write(stueck.data(), static_cast<std::streamsize>(stueck.size()));
+            }
+        });
+    }
+    graph_stuecke(e, platz, faeden, ziele);
     aus.leeren();
 }
 

@@ -33,7 +33,8 @@ graphtext graph_formatieren(const einstellungen& e, const bauplatz& platz, int f
 void text_schreiben(const graphtext& text, std::ostream& aus);
 
 // The same bytes formatted as they are written, a few pieces at a time, for a text needed once;
-// each piece goes into `auch` as well while that stream is good, however `aus` fares.
+// each piece goes into `auch` as well while that stream is good, however `aus` fares. On several
+// threads `auch` takes its pieces on a thread of its own. REQUIRES: `auch` is not `aus`.
 void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, std::ostream& aus,
                      std::ostream* auch = nullptr);
 

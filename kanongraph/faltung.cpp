@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace kanongraph {
@@ -708,15 +710,44 @@ void entferne_sackgassen_aus_adjazenzliste(knoten* k)
 
 // ---------------------------------------------------------------- counting, predecessors, numbers
 
-void graphknoten_zaehlen(bauplatz& platz)
+namespace {
+
+// The pieces of the node pool that the stages below go through side by side: piece s holds the
+// pool indices anfang(s) to anfang(s + 1) - 1.
+struct poolstuecke {
+    int knoten;  // handed-out nodes
+    int stuecke; // at least 1
+
+    int anfang(int s) const { return static_cast<int>(static_cast<long long>(knoten) * s / stuecke); }
+};
+
+// A few pieces per thread, or one on one thread.
+poolstuecke poolstuecke_fuer(const bauplatz& platz, int faeden)
 {
-    int anzahl = 0;
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            ++anzahl;
+    const int n = platz.knoten_vergeben();
+    return {n, faeden <= 1 ? 1 : std::min(n / 4096 + 1, 8 * faeden)};
+}
+
+// The number of representatives in each piece, counted on up to `faeden` threads.
+std::vector<int> vertreter_je_stueck(const bauplatz& platz, poolstuecke teile, int faeden)
+{
+    std::vector<int> anzahl(static_cast<std::size_t>(teile.stuecke), 0);
+    parallel_abarbeiten(faeden, teile.stuecke, [&](int s, int) {
+        int zaehler = 0;
+        for (int i = teile.anfang(s); i < teile.anfang(s + 1); ++i) {
+            zaehler += ist_vertreter(platz.knoten_bei(i)) ? 1 : 0;
         }
-    }
-    platz.graphknoten_setzen(anzahl);
+        anzahl[static_cast<std::size_t>(s)] = zaehler;
+    });
+    return anzahl;
+}
+
+} // namespace
+
+void graphknoten_zaehlen(bauplatz& platz, int faeden)
+{
+    const std::vector<int> anzahl = vertreter_je_stueck(platz, poolstuecke_fuer(platz, faeden), faeden);
+    platz.graphknoten_setzen(std::accumulate(anzahl.begin(), anzahl.end(), 0));
 }
 
 // The successor entries of the representatives with a target, counted on up to `faeden`
@@ -785,14 +816,24 @@ int inzidenzlisten_erstellen(bauplatz& platz, int faeden)
     return elemente_nehmen(platz, genommen);
 }
 
-void umnummerieren(bauplatz& platz)
+// Each piece numbers its representatives on from the count of those in the pieces before it; a
+// single piece needs no count.
+void umnummerieren(bauplatz& platz, int faeden)
 {
+    const poolstuecke teile = poolstuecke_fuer(platz, faeden);
+    std::vector<int> erste = teile.stuecke > 1 ? vertreter_je_stueck(platz, teile, faeden) : std::vector<int>(1, 0);
     int zaehler = 1;
-    for (int i = 0; i < platz.knoten_vergeben(); ++i) {
-        if (ist_vertreter(platz.knoten_bei(i))) {
-            platz.knoten_bei(i).nummer = zaehler++;
-        }
+    for (int& anzahl : erste) {
+        zaehler += std::exchange(anzahl, zaehler);
     }
+    parallel_abarbeiten(faeden, teile.stuecke, [&](int s, int) {
+        int nummer = erste[static_cast<std::size_t>(s)];
+        for (int i = teile.anfang(s); i < teile.anfang(s + 1); ++i) {
+            if (ist_vertreter(platz.knoten_bei(i))) {
+                platz.knoten_bei(i).nummer = nummer++;
+            }
+        }
+    });
 }
 
 vorgaengerlisten vorgaenger_sammeln(const bauplatz& platz, int faeden)
@@ -806,7 +847,7 @@ vorgaengerlisten vorgaenger_sammeln(const bauplatz& platz, int faeden)
                     continue;
                 }
                 for (const listenelement* e = k.wohin; e != nullptr; e = e->naechstes) {
-                    if (e->kn != nullptr) {
+                    if (e->kn != nullptr && ist_vertreter(*e->kn)) {
                         tun(k.nummer, e->kn->nummer);
                     }
                 }

@@ -73,8 +73,8 @@ void sackgassen_loeschen(bauplatz& platz);
 // Takes the entries whose target was removed out of the successor list of k.
 void entferne_sackgassen_aus_adjazenzliste(knoten* k);
 
-// Counts the representatives into the graph node count of platz.
-void graphknoten_zaehlen(bauplatz& platz);
+// Counts the representatives into the graph node count of platz, on up to `faeden` threads.
+void graphknoten_zaehlen(bauplatz& platz, int faeden = 1);
 
 // Takes the list pool's room for the predecessor entries: one list element for every successor
 // entry of every representative, so that the pool's figures and its running out are those of lists
@@ -83,8 +83,8 @@ void graphknoten_zaehlen(bauplatz& platz);
 // reported in the transcript, in the order of the entries, and skipped. On up to `faeden` threads.
 int inzidenzlisten_erstellen(bauplatz& platz, int faeden = 1);
 
-// Numbers the representatives 1, 2, ... in pool order.
-void umnummerieren(bauplatz& platz);
+// Numbers the representatives 1, 2, ... in pool order, on up to `faeden` threads.
+void umnummerieren(bauplatz& platz, int faeden = 1);
 
 // The predecessors of the numbered graph: of graph node n (from 1) the numbers of the
 // representatives whose successor lists hold it, in descending order, one for each entry.

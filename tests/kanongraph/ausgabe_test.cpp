@@ -10,8 +10,11 @@
 #include "umgebung.h"
 #include "zeilenweise_liste.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 using namespace kanongraph;
@@ -179,6 +182,73 @@ TEST_F(Liste, StueckweiseWieZeilenweiseFuerLangeZeile)
     ASSERT_NE(anfang, std::string::npos);
     EXPECT_GT(zeilenweise.find('\n', anfang + 1) - anfang, 150000u) << "the line of the middle node";
     EXPECT_EQ(stueckweise, zeilenweise);
+}
+
+// A stream buffer that takes the first `grenze` bytes and fails from there on, as a file at its
+// size limit does.
+class begrenzter_puffer : public std::streambuf
+{
+public:
+    explicit begrenzter_puffer(std::size_t grenze) : m_grenze(grenze) {}
+    std::string text;
+
+protected:
+    int_type overflow(int_type zeichen) override
+    {
+        if (traits_type::eq_int_type(zeichen, traits_type::eof()) || text.size() >= m_grenze) {
+            return traits_type::eof();
+        }
+        text.push_back(traits_type::to_char_type(zeichen));
+        return zeichen;
+    }
+    std::streamsize xsputn(const char* zeichen, std::streamsize anzahl) override
+    {
+        const std::size_t genommen = std::min(static_cast<std::size_t>(anzahl), m_grenze - text.size());
+        text.append(zeichen, genommen);
+        return static_cast<std::streamsize>(genommen);
+    }
+
+private:
+    std::size_t m_grenze;
+};
+
+// The listing written as it is formatted, into the transcript and the graph file side by side, on
+// one thread and on several: both get the whole text, and when one of them fails midway it holds
+// the text up to there while the other still gets all of it.
+TEST_F(Liste, ListeUndGraphendateiScheiternGetrennt)
+{
+    neu_anlegen(100000);
+    schema({{5, 10}}, 3, 1);
+    fenster_suchen(es, platz());
+    ASSERT_FALSE(platz().knotenpool_erschoepft());
+    fenster_verknuepfen(es, platz());
+    verschmelzen(es, platz());
+    alle_umschreiben(platz());
+    sackgassen_loeschen(platz());
+    std::string stueckweise;
+    std::string zeilenweise;
+    ASSERT_NO_FATAL_FAILURE(beide_listen(es, platz(), stueckweise, zeilenweise));
+    const std::size_t ganz = zeilenweise.size();
+    ASSERT_GT(ganz, 200000u);
+    const struct {
+        int faeden;
+        std::size_t liste; // bytes the transcript takes
+        std::size_t datei; // bytes the graph file takes
+    } faelle[] = {
+        {1, ganz, ganz},     {3, ganz, ganz},         {8, ganz, ganz},        {1, ganz / 3, ganz},
+        {4, ganz / 3, ganz}, {4, ganz, ganz / 2 + 1}, {8, 100, ganz - 70000}, {8, ganz - 1, 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.faeden) + " Threads, Liste " + std::to_string(f.liste) + ", Datei " +
+                     std::to_string(f.datei));
+        begrenzter_puffer liste(f.liste);
+        begrenzter_puffer datei(f.datei);
+        std::ostream liste_strom(&liste);
+        std::ostream datei_strom(&datei);
+        graph_schreiben(es, platz(), f.faeden, liste_strom, &datei_strom);
+        EXPECT_TRUE(liste.text == zeilenweise.substr(0, f.liste)) << erster_unterschied(liste.text, zeilenweise);
+        EXPECT_TRUE(datei.text == zeilenweise.substr(0, f.datei)) << erster_unterschied(datei.text, zeilenweise);
+    }
 }
 
 // ---------------------------------------------------------------- road of one canon

@@ -7,6 +7,9 @@
 #include "suche.h"
 #include "umgebung.h"
 
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace kanongraph;
@@ -275,6 +278,107 @@ TEST_F(Faltung, ErschoepfterListenpoolBeimVorgaengeraufbau)
     EXPECT_TRUE(platz().listenpool_erschoepft());
     EXPECT_EQ(platz().listenelemente_vergeben(), platz().listen_kapazitaet());
     EXPECT_EQ(transcript.str(), "Arbeitsspeicher reicht nicht!\n");
+}
+
+// A random graph of about 1.3 million successor entries on several threads: nodes that are no
+// representative, representatives that share one successor chain, targets anywhere in the pool.
+// The rule written out again: the entries of the representatives in pool order and list order
+// each take a place of the list pool, the numbers go 1, 2, ... over the representatives in pool
+// order, and each representative's predecessors run from its last entry to its first. The same
+// with the pool exactly large enough, one element short, and with an entry without target, on one
+// thread and on several.
+TEST_F(Faltung, VorgaengerUndNummernAufThreadsWieDieRegel)
+{
+    constexpr int knotenzahl = 20000;
+    const struct {
+        int faeden;
+        int spielraum; // list elements left beyond the predecessor entries, -1 for none to spare
+        bool ohne_ziel;
+    } faelle[] = {{1, 1000, false}, {3, 1000, false}, {8, 0, false}, {8, -1, false}, {1, -1, false}, {4, 0, true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.faeden) + " Threads, Spielraum " + std::to_string(fall.spielraum) +
+                     (fall.ohne_ziel ? ", ohne Ziel" : ""));
+        neu_anlegen(1400000);
+        transcript.str("");
+        std::mt19937 zufall(4711);
+        auto wuerfel = [&](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+        for (int i = 0; i < knotenzahl; ++i) {
+            neuer_knoten(0);
+        }
+        for (int i = 0; i < knotenzahl; ++i) {
+            knoten& k = platz().knoten_bei(i);
+            const int art = wuerfel(0, 19);
+            k.vertreter = art == 0 ? &platz().knoten_bei(wuerfel(0, knotenzahl - 1)) : &k;
+            if (art == 1 && i > 0) {
+                k.wohin = platz().knoten_bei(wuerfel(0, i - 1)).wohin; // a chain of an earlier node
+                continue;
+            }
+            listenelement** ende = &k.wohin;
+            for (int laenge = wuerfel(0, 140); laenge > 0; --laenge) {
+                listenelement* e = platz().neues_listenelement();
+                e->kn = &platz().knoten_bei(wuerfel(0, knotenzahl - 1));
+                *ende = e;
+                ende = &e->naechstes;
+            }
+        }
+        if (fall.ohne_ziel) {
+            listenelement* e = platz().neues_listenelement();
+            e->naechstes = platz().knoten_bei(7).wohin;
+            platz().knoten_bei(7) = knoten{0, 0, 0, 0, &platz().knoten_bei(7), e};
+        }
+        // The entries for each target (pool indices of their representatives) in the rule's order.
+        std::vector<std::vector<int>> erwartet(knotenzahl);
+        int eintraege = 0;
+        for (int i = 0; i < knotenzahl; ++i) {
+            if (platz().knoten_bei(i).vertreter == &platz().knoten_bei(i)) {
+                for (const listenelement* e = platz().knoten_bei(i).wohin; e != nullptr; e = e->naechstes) {
+                    if (e->kn != nullptr) {
+                        erwartet[static_cast<std::size_t>(platz().index_von(e->kn))].push_back(i);
+                        ++eintraege;
+                    }
+                }
+            }
+        }
+        ASSERT_GT(eintraege, 1 << 20);
+        const int frei = eintraege + (fall.spielraum < 0 ? -1 : fall.spielraum);
+        platz().elemente_ungefuellt_vergeben(platz().listen_kapazitaet() - platz().listenelemente_vergeben() - frei);
+        const int erster = platz().listenelemente_vergeben();
+
+        const bool genug = fall.spielraum >= 0;
+        EXPECT_EQ(inzidenzlisten_erstellen(platz(), fall.faeden), genug ? 1 : 0);
+        EXPECT_EQ(platz().listenelemente_vergeben(), genug ? erster + eintraege : platz().listen_kapazitaet());
+        EXPECT_EQ(transcript.str(), std::string(fall.ohne_ziel ? "Fehler: durchlaeufer->kn == NULL\n" : "") +
+                                        (genug ? "" : "Arbeitsspeicher reicht nicht!\n"));
+        if (!genug) {
+            continue;
+        }
+        graphknoten_zaehlen(platz(), fall.faeden);
+        umnummerieren(platz(), fall.faeden);
+        int nummer = 0;
+        for (int i = 0; i < knotenzahl; ++i) {
+            const knoten& k = platz().knoten_bei(i);
+            if (k.vertreter == &k && k.nummer != ++nummer) {
+                ADD_FAILURE() << "Knoten " << i << " hat die Nummer " << k.nummer << " statt " << nummer;
+                break;
+            }
+        }
+        EXPECT_EQ(platz().graphknoten(), nummer);
+        const vorgaengerlisten vorgaenger = vorgaenger_sammeln(platz(), fall.faeden);
+        int abweichungen = 0;
+        for (int t = 0; t < knotenzahl; ++t) {
+            const knoten& k = platz().knoten_bei(t);
+            if (k.vertreter != &k) {
+                continue;
+            }
+            std::vector<int> soll;
+            for (auto p = erwartet[static_cast<std::size_t>(t)].rbegin();
+                 p != erwartet[static_cast<std::size_t>(t)].rend(); ++p) {
+                soll.push_back(platz().knoten_bei(*p).nummer);
+            }
+            abweichungen += std::vector<int>(vorgaenger.von(k.nummer), vorgaenger.bis(k.nummer)) == soll ? 0 : 1;
+        }
+        EXPECT_EQ(abweichungen, 0);
+    }
 }
 
 TEST_F(Faltung, LeererBaumErgibtLeerenGraphen)
