@@ -370,17 +370,16 @@ public:
         return m_belegt;
     }
 
-    // The same for the nodes x whose signature hash streu[x] falls into share `teil` of `teile`:
-    // nodes of one signature share their hash, so the shares' classes are those of the whole.
-    int klassen_bilden(const int* unten, std::vector<int>& klasse, const std::vector<std::uint32_t>& streu, int teil,
-                       int teile)
+    // The same for the nodes of one share of the signature hashes, `knoten` in ascending order,
+    // with their hashes in streu: nodes of one signature share their hash, so the shares' classes
+    // are those of the whole.
+    template <typename Knoten>
+    int klassen_bilden(const int* unten, std::vector<int>& klasse, const std::vector<std::uint32_t>& streu,
+                       const Knoten& knoten)
     {
-        for (int x = 0; x < m_knoten.anzahl(); ++x) {
-            const std::uint32_t h = streu[static_cast<std::size_t>(x)];
-            if (static_cast<int>((static_cast<std::uint64_t>(h) * static_cast<std::uint64_t>(teile)) >> 32) == teil) {
-                klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, h, unten);
-            }
-        }
+        knoten([&](int x) {
+            klasse[static_cast<std::size_t>(x)] = finden_oder_eintragen(x, streu[static_cast<std::size_t>(x)], unten);
+        });
         return m_belegt;
     }
 
@@ -440,21 +439,46 @@ private:
     int m_belegt = 0;
 };
 
+// Room that the levels of klassen_finden on several threads reuse: the signature hash of each
+// node, and the nodes of each piece of the nodes in each share of the hashes.
+struct stufenraum {
+    std::vector<std::uint32_t> streu;
+    std::vector<std::vector<int>> knoten_von; // [piece * shares + share]
+};
+
 // The classes of one level as klassentafel::klassen_bilden gives them, on up to `faeden` threads:
-// the signature hashes side by side into `streu` (one entry per distinct node), then one share of
-// the hashes for each thread.
+// the signature hashes side by side, each node gathered into its piece's list of its share, then
+// one share of the hashes for each thread, its nodes in ascending order.
 int klassen_bilden(const vergleichsgraph& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet,
-                   std::vector<std::uint32_t>& streu)
+                   stufenraum& raum)
 {
-    bereich_aufteilen(faeden, v.anzahl(), [&](int von, int bis) {
-        for (int x = von; x < bis; ++x) {
-            streu[static_cast<std::size_t>(x)] = v.signatur_hash(x, unten);
+    const int n = v.anzahl();
+    const auto anteile = static_cast<std::size_t>(faeden);
+    const int stuecke = std::min(n / 4096 + 1, 8 * faeden);
+    raum.knoten_von.resize(static_cast<std::size_t>(stuecke) * anteile);
+    parallel_abarbeiten(faeden, stuecke, [&](int t, int) {
+        for (std::size_t a = 0; a < anteile; ++a) {
+            raum.knoten_von[static_cast<std::size_t>(t) * anteile + a].clear();
+        }
+        const long long ende = static_cast<long long>(n) * (t + 1) / stuecke;
+        for (int x = static_cast<int>(static_cast<long long>(n) * t / stuecke); x < ende; ++x) {
+            const std::uint32_t h = v.signatur_hash(x, unten);
+            raum.streu[static_cast<std::size_t>(x)] = h;
+            const auto anteil = static_cast<std::size_t>((static_cast<std::uint64_t>(h) * anteile) >> 32);
+            raum.knoten_von[static_cast<std::size_t>(t) * anteile + anteil].push_back(x);
         }
     });
     std::vector<int> klassen(static_cast<std::size_t>(faeden), 0);
     parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
         klassentafel tafel(v, erwartet / faeden);
-        klassen[static_cast<std::size_t>(teil)] = tafel.klassen_bilden(unten, klasse, streu, teil, faeden);
+        klassen[static_cast<std::size_t>(teil)] = tafel.klassen_bilden(unten, klasse, raum.streu, [&](auto&& tun) {
+            for (int t = 0; t < stuecke; ++t) {
+                for (const int x :
+                     raum.knoten_von[static_cast<std::size_t>(t) * anteile + static_cast<std::size_t>(teil)]) {
+                    tun(x);
+                }
+            }
+        });
     });
     int summe = 0;
     for (const int k : klassen) {
@@ -538,14 +562,15 @@ std::vector<int> klassen_finden(const einstellungen& e, const vergleichsgraph& v
     std::vector<int> unten(static_cast<std::size_t>(v.anzahl()));
     std::vector<int> oben(static_cast<std::size_t>(v.anzahl()));
     klassentafel tafel(v);
-    std::vector<std::uint32_t> streu(faeden > 1 ? static_cast<std::size_t>(v.anzahl()) : 0);
+    stufenraum raum;
+    raum.streu.resize(faeden > 1 ? static_cast<std::size_t>(v.anzahl()) : 0);
     int klassen = 0; // of the level below, which the next one refines
     auto stufe_bilden = [&](const int* darunter, std::vector<int>& klasse, long fertig) {
         if (faeden <= 1) {
             return tafel.klassen_bilden(darunter, klasse, meldung, fertig);
         }
         meldung.melden(fertig);
-        return klassen_bilden(v, darunter, klasse, faeden, klassen, streu);
+        return klassen_bilden(v, darunter, klasse, faeden, klassen, raum);
     };
     klassen = stufe_bilden(nullptr, unten, 0);
     for (int stufe = e.kanon_tiefe - 3; stufe >= 0; --stufe) {
