@@ -38,29 +38,86 @@ int knotenzahl(const nachbarschaft& n)
 
 // ---------------------------------------------------------------- counts
 
-// The predecessors of every node: woher[vorn[k]] to woher[vorn[k+1]-1], in ascending order.
+// The same graph numbered in breadth-first order from the count's first nodes, the nodes no walk
+// from them reaches after the others in their old order. The counts are sums of exact numbers,
+// so any numbering gives them; in this one a node's predecessors lie close together, and the
+// sums, which read them length after length, wait far less on memory.
+struct breit_nummerierung {
+    nachbarschaft graph;
+    std::vector<int> neu; // old number -> new number
+};
+
+breit_nummerierung breit_nummeriert(const nachbarschaft& n)
+{
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    std::vector<int> neu(anzahl, -1);
+    std::vector<int> reihe; // new number -> old number
+    reihe.reserve(anzahl);
+    auto nehmen = [&](int k) {
+        int& nummer = neu[static_cast<std::size_t>(k)];
+        if (nummer < 0) {
+            nummer = static_cast<int>(reihe.size());
+            reihe.push_back(k);
+        }
+    };
+    for (const int k : n.von_wurzel) {
+        nehmen(k);
+    }
+    std::size_t uebrig = 0; // the nodes before it are numbered
+    for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
+        while (vorn == reihe.size()) {
+            nehmen(static_cast<int>(uebrig++));
+        }
+        const auto k = static_cast<std::size_t>(reihe[vorn]);
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            nehmen(n.ziel[static_cast<std::size_t>(e)]);
+        }
+    }
+    nachbarschaft b;
+    b.einton = n.einton;
+    for (const int k : n.von_wurzel) {
+        b.von_wurzel.push_back(neu[static_cast<std::size_t>(k)]);
+    }
+    b.anfang.reserve(anzahl + 1);
+    b.ziel.reserve(n.ziel.size());
+    for (const int alt : reihe) {
+        const auto a = static_cast<std::size_t>(alt);
+        b.anfang.push_back(static_cast<int>(b.ziel.size()));
+        if (!n.endet.empty()) {
+            b.endet.push_back(n.endet[a]);
+        }
+        for (int e = n.anfang[a]; e < n.anfang[a + 1]; ++e) {
+            b.ziel.push_back(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
+        }
+    }
+    b.anfang.push_back(static_cast<int>(b.ziel.size()));
+    return {std::move(b), std::move(neu)};
+}
+
+// The predecessors of every node of the breadth-first copy: woher[vorn[k]] to woher[vorn[k+1]-1],
+// in the order of their old numbers, in which the growth rate sums them (the counts take any).
 struct vorgaenger {
     std::vector<int> vorn;
     std::vector<int> woher;
 };
 
-vorgaenger vorgaenger_bilden(const nachbarschaft& n)
+vorgaenger vorgaenger_bilden(const breit_nummerierung& breit)
 {
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    const nachbarschaft& b = breit.graph;
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(b));
     vorgaenger r;
     r.vorn.assign(anzahl + 1, 0);
-    for (int w : n.ziel) {
+    for (int w : b.ziel) {
         ++r.vorn[static_cast<std::size_t>(w) + 1];
     }
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        r.vorn[k + 1] += r.vorn[k];
-    }
-    r.woher.resize(n.ziel.size());
+    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
+    r.woher.resize(b.ziel.size());
     std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            r.woher[static_cast<std::size_t>(frei[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]++)] =
-                static_cast<int>(k);
+    for (const int k : breit.neu) {
+        const auto uk = static_cast<std::size_t>(k);
+        for (int e = b.anfang[uk]; e < b.anfang[uk + 1]; ++e) {
+            r.woher[static_cast<std::size_t>(frei[static_cast<std::size_t>(b.ziel[static_cast<std::size_t>(e)])]++)] =
+                k;
         }
     }
     return r;
@@ -367,69 +424,13 @@ private:
     meldung.melden(noten);
 }
 
-// The same graph numbered in breadth-first order from the count's first nodes, the nodes no walk
-// from them reaches after the others in their old order. The counts are sums of exact numbers,
-// so any numbering gives them; in this one a node's predecessors lie close together, and the
-// sums, which read them length after length, wait far less on memory.
-struct breit_nummerierung {
-    nachbarschaft graph;
-    std::vector<int> neu; // old number -> new number
-};
-
-breit_nummerierung breit_nummeriert(const nachbarschaft& n)
-{
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    std::vector<int> neu(anzahl, -1);
-    std::vector<int> reihe; // new number -> old number
-    reihe.reserve(anzahl);
-    auto nehmen = [&](int k) {
-        int& nummer = neu[static_cast<std::size_t>(k)];
-        if (nummer < 0) {
-            nummer = static_cast<int>(reihe.size());
-            reihe.push_back(k);
-        }
-    };
-    for (const int k : n.von_wurzel) {
-        nehmen(k);
-    }
-    std::size_t uebrig = 0; // the nodes before it are numbered
-    for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
-        while (vorn == reihe.size()) {
-            nehmen(static_cast<int>(uebrig++));
-        }
-        const auto k = static_cast<std::size_t>(reihe[vorn]);
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            nehmen(n.ziel[static_cast<std::size_t>(e)]);
-        }
-    }
-    nachbarschaft b;
-    b.einton = n.einton;
-    for (const int k : n.von_wurzel) {
-        b.von_wurzel.push_back(neu[static_cast<std::size_t>(k)]);
-    }
-    b.anfang.reserve(anzahl + 1);
-    b.ziel.reserve(n.ziel.size());
-    for (const int alt : reihe) {
-        const auto a = static_cast<std::size_t>(alt);
-        b.anfang.push_back(static_cast<int>(b.ziel.size()));
-        if (!n.endet.empty()) {
-            b.endet.push_back(n.endet[a]);
-        }
-        for (int e = n.anfang[a]; e < n.anfang[a + 1]; ++e) {
-            b.ziel.push_back(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
-        }
-    }
-    b.anfang.push_back(static_cast<int>(b.ziel.size()));
-    return {std::move(b), std::move(neu)};
-}
-
-// The counts on `n`, best numbered breadth-first (breit_nummeriert).
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, int faeden, fortschritt& meldung)
+// The counts on `n` with its predecessors r, best numbered breadth-first (breit_nummeriert).
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r, int bis_noten, int faeden,
+                                     fortschritt& meldung)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
     std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
-    const vorgaenger r = vorgaenger_bilden(n);
     kurze_zaehlung kurz(n, r, faeden);
     int noten = 2;
     for (; noten <= bis_noten; ++noten) {
@@ -513,117 +514,6 @@ std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
     return komponente;
 }
 
-// ---------------------------------------------------------------- spectral radius
-
-// Spectral radius of one component (its nodes, edges inside it) by power iteration on A + I,
-// which is primitive for an irreducible A; the Collatz-Wielandt bounds min and max of
-// (A+I)x / x enclose the radius plus one, and the iteration stops once they agree. Each round
-// sums every node's predecessors in the component in the order of their numbers, piece by piece
-// on threads, so every figure is that of a single thread. The nodes' figures are stored in
-// breadth-first order, so that a node's predecessors lie close together; the order of each sum
-// stays that of the numbers. `ort`: each node's place among the `glieder` of its component.
-double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, const std::vector<int>& ort, int k,
-                      const std::vector<int>& glieder, int faeden)
-{
-    const auto anzahl = glieder.size();
-    // lage[i]: where the figures of the component's node i are stored.
-    std::vector<int> lage(anzahl, -1);
-    {
-        std::vector<std::size_t> reihe;
-        reihe.reserve(anzahl);
-        auto nehmen = [&](std::size_t i) {
-            if (lage[i] < 0) {
-                lage[i] = static_cast<int>(reihe.size());
-                reihe.push_back(i);
-            }
-        };
-        std::size_t uebrig = 0; // the nodes before it are placed
-        for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
-            while (vorn == reihe.size()) {
-                nehmen(uebrig++);
-            }
-            const auto v = static_cast<std::size_t>(glieder[reihe[vorn]]);
-            for (int e = n.anfang[v]; e < n.anfang[v + 1]; ++e) {
-                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
-                if (komponente[w] == k) {
-                    nehmen(static_cast<std::size_t>(ort[w]));
-                }
-            }
-        }
-    }
-    // The predecessors inside the component by where they are stored, each node's in the order of
-    // their numbers: woher[vorn[l]] to woher[vorn[l+1]-1] for the node stored at l.
-    std::vector<int> vorn(anzahl + 1, 0);
-    std::vector<int> woher;
-    for (int runde = 0; runde < 2; ++runde) {
-        std::vector<int> frei(vorn.begin(), vorn.end() - 1);
-        for (std::size_t i = 0; i < anzahl; ++i) {
-            const auto v = static_cast<std::size_t>(glieder[i]);
-            for (int e = n.anfang[v]; e < n.anfang[v + 1]; ++e) {
-                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
-                if (komponente[w] != k) {
-                    continue;
-                }
-                const auto o = static_cast<std::size_t>(lage[static_cast<std::size_t>(ort[w])]);
-                if (runde == 0) {
-                    ++vorn[o + 1];
-                } else {
-                    woher[static_cast<std::size_t>(frei[o]++)] = lage[i];
-                }
-            }
-        }
-        if (runde == 0) {
-            std::partial_sum(vorn.begin(), vorn.end(), vorn.begin());
-            woher.resize(static_cast<std::size_t>(vorn.back()));
-        }
-    }
-    const int f = faeden_fuer(faeden, static_cast<long long>(anzahl));
-    const int jobs = stueckzahl(faeden, static_cast<int>(anzahl));
-    std::vector<double> x(anzahl, 1.0);
-    std::vector<double> y(anzahl);
-    struct schranken {
-        double unten = HUGE_VAL;
-        double oben = 0;
-        double groesstes = 0;
-    };
-    std::vector<schranken> teile(static_cast<std::size_t>(jobs));
-    double unten = 0;
-    double oben = 0;
-    for (int runde = 0; runde < 100000; ++runde) {
-        stueckweise(f, jobs, static_cast<int>(anzahl), [&](int job, int von, int bis) {
-            schranken s;
-            for (auto i = static_cast<std::size_t>(von); i < static_cast<std::size_t>(bis); ++i) {
-                double summe = x[i];
-                for (int p = vorn[i]; p < vorn[i + 1]; ++p) {
-                    summe += x[static_cast<std::size_t>(woher[static_cast<std::size_t>(p)])];
-                }
-                y[i] = summe;
-                s.unten = std::min(s.unten, summe / x[i]);
-                s.oben = std::max(s.oben, summe / x[i]);
-                s.groesstes = std::max(s.groesstes, summe);
-            }
-            teile[static_cast<std::size_t>(job)] = s;
-        });
-        schranken ganz;
-        for (const schranken& s : teile) {
-            ganz.unten = std::min(ganz.unten, s.unten);
-            ganz.oben = std::max(ganz.oben, s.oben);
-            ganz.groesstes = std::max(ganz.groesstes, s.groesstes);
-        }
-        unten = ganz.unten;
-        oben = ganz.oben;
-        if (oben - unten <= 1e-12 * oben) {
-            break;
-        }
-        stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
-            for (auto i = static_cast<std::size_t>(von); i < static_cast<std::size_t>(bis); ++i) {
-                x[i] = std::max(y[i] / ganz.groesstes, 1e-300);
-            }
-        });
-    }
-    return (unten + oben) / 2 - 1;
-}
-
 // ---------------------------------------------------------------- the part counted
 
 // Marks k seen and puts it on `offen` unless it was seen before.
@@ -653,11 +543,12 @@ std::vector<char> erreichbar_vom_anfang(const nachbarschaft& n)
     return erreicht;
 }
 
-// Of the nodes in `erreicht`, those from which a walk within them reaches a marked node.
-std::vector<char> erreichen_eine_marke(const nachbarschaft& n, const std::vector<char>& erreicht)
+// On a graph with end marks the part the counts walk: the nodes reachable from where they start
+// from which a walk within them reaches a marked node.
+std::vector<char> gezaehlter_teil(const nachbarschaft& n, const vorgaenger& r)
 {
+    const std::vector<char> erreicht = erreichbar_vom_anfang(n);
     const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    const vorgaenger r = vorgaenger_bilden(n);
     std::vector<char> ja(anzahl, 0);
     std::vector<int> offen;
     for (std::size_t k = 0; k < anzahl; ++k) {
@@ -678,84 +569,168 @@ std::vector<char> erreichen_eine_marke(const nachbarschaft& n, const std::vector
     return ja;
 }
 
-// The nodes in `behalten`, numbered anew in their order, with the edges among them.
-nachbarschaft teilgraph(const nachbarschaft& n, const std::vector<char>& behalten)
+// ---------------------------------------------------------------- spectral radius
+
+// The components whose radius is sought (those with a cycle, on a graph with end marks in the
+// part counted, which holds a component whole or not at all): each one's nodes at places of
+// their own, beginn[j] to beginn[j+1]-1, in breadth-first order, so that a node's predecessors
+// lie close together; and the predecessors of the node at place l inside its component, by
+// place, in the order of their old numbers: woher[vorn[l]] to woher[vorn[l+1]-1].
+struct kreiskomponenten {
+    std::vector<int> beginn;
+    std::vector<int> vorn;
+    std::vector<int> woher;
+};
+
+kreiskomponenten kreiskomponenten_bilden(const nachbarschaft& n, const vorgaenger& r,
+                                         const std::vector<int>& komponente, int anzahl, const std::vector<char>& teil,
+                                         int faeden)
 {
-    std::vector<int> neu(behalten.size(), -1);
-    int behaltene = 0;
-    for (std::size_t k = 0; k < behalten.size(); ++k) {
-        neu[k] = behalten[k] != 0 ? behaltene++ : -1;
+    const int knoten = knotenzahl(n);
+    std::vector<int> groesse(static_cast<std::size_t>(anzahl), 0);
+    for (const int k : komponente) {
+        ++groesse[static_cast<std::size_t>(k)];
     }
-    nachbarschaft teil;
-    for (std::size_t k = 0; k < behalten.size(); ++k) {
-        if (neu[k] < 0) {
+    // nummer[k]: the component's number among those kept, or -1.
+    std::vector<int> nummer(static_cast<std::size_t>(anzahl), -1);
+    kreiskomponenten kk;
+    kk.beginn.push_back(0);
+    for (int v = 0; v < knoten; ++v) {
+        const auto k = static_cast<std::size_t>(komponente[static_cast<std::size_t>(v)]);
+        if (nummer[k] >= 0 || groesse[k] < 0 || (!teil.empty() && teil[static_cast<std::size_t>(v)] == 0)) {
             continue;
         }
-        teil.anfang.push_back(static_cast<int>(teil.ziel.size()));
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            const int w = neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])];
-            if (w >= 0) {
-                teil.ziel.push_back(w);
+        bool kreis = groesse[k] > 1;
+        for (int e = n.anfang[static_cast<std::size_t>(v)]; !kreis && e < n.anfang[static_cast<std::size_t>(v) + 1];
+             ++e) {
+            kreis = n.ziel[static_cast<std::size_t>(e)] == v;
+        }
+        if (kreis) {
+            nummer[k] = static_cast<int>(kk.beginn.size()) - 1;
+            kk.beginn.push_back(kk.beginn.back() + groesse[k]);
+        } else {
+            groesse[k] = -1; // looked at and left out
+        }
+    }
+    // platz[v]: where node v's figures are kept, or -1.
+    std::vector<int> platz(static_cast<std::size_t>(knoten), -1);
+    {
+        std::vector<int> frei(kk.beginn.begin(), kk.beginn.end() - 1);
+        for (std::size_t v = 0; v < platz.size(); ++v) {
+            const int j = nummer[static_cast<std::size_t>(komponente[v])];
+            if (j >= 0) {
+                platz[v] = frei[static_cast<std::size_t>(j)]++;
             }
         }
     }
-    teil.anfang.push_back(static_cast<int>(teil.ziel.size()));
-    return teil;
+    const int plaetze = kk.beginn.back();
+    kk.vorn.assign(static_cast<std::size_t>(plaetze) + 1, 0);
+    auto innere = [&](std::size_t v, auto&& nehmen) {
+        for (int p = r.vorn[v]; p < r.vorn[v + 1]; ++p) {
+            const auto w = static_cast<std::size_t>(r.woher[static_cast<std::size_t>(p)]);
+            if (komponente[w] == komponente[v]) {
+                nehmen(platz[w]);
+            }
+        }
+    };
+    const int f = faeden_fuer(faeden, knoten);
+    const int jobs = stueckzahl(f, knoten);
+    stueckweise(f, jobs, knoten, [&](int, int von, int bis) {
+        for (auto v = static_cast<std::size_t>(von); v < static_cast<std::size_t>(bis); ++v) {
+            if (platz[v] >= 0) {
+                int zahl = 0;
+                innere(v, [&](int) { ++zahl; });
+                kk.vorn[static_cast<std::size_t>(platz[v]) + 1] = zahl;
+            }
+        }
+    });
+    std::partial_sum(kk.vorn.begin(), kk.vorn.end(), kk.vorn.begin());
+    kk.woher.resize(static_cast<std::size_t>(kk.vorn.back()));
+    stueckweise(f, jobs, knoten, [&](int, int von, int bis) {
+        for (auto v = static_cast<std::size_t>(von); v < static_cast<std::size_t>(bis); ++v) {
+            if (platz[v] >= 0) {
+                int* ziel = &kk.woher[static_cast<std::size_t>(kk.vorn[static_cast<std::size_t>(platz[v])])];
+                innere(v, [&](int l) { *ziel++ = l; });
+            }
+        }
+    });
+    return kk;
 }
 
-// The part of a graph with end marks that the counts walk: the nodes reachable from where they
-// start from which a marked node can be reached.
-nachbarschaft gezaehlter_teil(const nachbarschaft& n)
+// Spectral radius of component j by power iteration on A + I, which is primitive for an
+// irreducible A; the Collatz-Wielandt bounds min and max of (A+I)x / x enclose the radius plus
+// one, and the iteration stops once they agree. Each round sums every node's predecessors in the
+// component in the order of their old numbers, piece by piece on threads, so every figure is that
+// of a single thread. x and y hold the figures of all places.
+double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x, std::vector<double>& y, int faeden)
 {
-    return teilgraph(n, erreichen_eine_marke(n, erreichbar_vom_anfang(n)));
+    const auto erster = static_cast<std::size_t>(kk.beginn[static_cast<std::size_t>(j)]);
+    const int anzahl = kk.beginn[static_cast<std::size_t>(j) + 1] - kk.beginn[static_cast<std::size_t>(j)];
+    std::fill_n(x.begin() + static_cast<std::ptrdiff_t>(erster), anzahl, 1.0);
+    const int f = faeden_fuer(faeden, anzahl);
+    const int jobs = stueckzahl(faeden, anzahl);
+    struct schranken {
+        double unten = HUGE_VAL;
+        double oben = 0;
+        double groesstes = 0;
+    };
+    std::vector<schranken> teile(static_cast<std::size_t>(jobs));
+    double unten = 0;
+    double oben = 0;
+    for (int runde = 0; runde < 100000; ++runde) {
+        stueckweise(f, jobs, anzahl, [&](int job, int von, int bis) {
+            schranken s;
+            for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
+                 ++i) {
+                double summe = x[i];
+                for (int p = kk.vorn[i]; p < kk.vorn[i + 1]; ++p) {
+                    summe += x[static_cast<std::size_t>(kk.woher[static_cast<std::size_t>(p)])];
+                }
+                y[i] = summe;
+                s.unten = std::min(s.unten, summe / x[i]);
+                s.oben = std::max(s.oben, summe / x[i]);
+                s.groesstes = std::max(s.groesstes, summe);
+            }
+            teile[static_cast<std::size_t>(job)] = s;
+        });
+        schranken ganz;
+        for (const schranken& s : teile) {
+            ganz.unten = std::min(ganz.unten, s.unten);
+            ganz.oben = std::max(ganz.oben, s.oben);
+            ganz.groesstes = std::max(ganz.groesstes, s.groesstes);
+        }
+        unten = ganz.unten;
+        oben = ganz.oben;
+        if (oben - unten <= 1e-12 * oben) {
+            break;
+        }
+        stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
+            for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
+                 ++i) {
+                x[i] = std::max(y[i] / ganz.groesstes, 1e-300);
+            }
+        });
+    }
+    return (unten + oben) / 2 - 1;
 }
 
 // ---------------------------------------------------------------- growth rate
 
-// The largest spectral radius of n's components (`anzahl` of them, komponente as komponenten
-// gives it) that hold a cycle; the order of the components does not matter.
-double wachstumsrate(const nachbarschaft& n, const std::vector<int>& komponente, int anzahl, int faeden)
+// The largest spectral radius of the components with a cycle of the breadth-first copy n (with
+// end marks of those in the part counted); the order of the components does not matter.
+double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, int faeden)
 {
-    std::vector<std::vector<int>> glieder(static_cast<std::size_t>(anzahl));
-    std::vector<int> ort(komponente.size());
-    for (std::size_t v = 0; v < komponente.size(); ++v) {
-        std::vector<int>& g = glieder[static_cast<std::size_t>(komponente[v])];
-        ort[v] = static_cast<int>(g.size());
-        g.push_back(static_cast<int>(v));
-    }
-    double groesste = 0;
-    for (int k = 0; k < anzahl; ++k) {
-        const std::vector<int>& g = glieder[static_cast<std::size_t>(k)];
-        bool kreis = g.size() > 1;
-        const auto v = static_cast<std::size_t>(g[0]);
-        for (int e = n.anfang[v]; !kreis && e < n.anfang[v + 1]; ++e) {
-            kreis = n.ziel[static_cast<std::size_t>(e)] == g[0];
-        }
-        if (kreis) {
-            groesste = std::max(groesste, spektralradius(n, komponente, ort, k, g, faeden));
-        }
-    }
-    return groesste;
-}
-
-double wachstumsrate(const nachbarschaft& n, int faeden)
-{
+    const std::vector<char> teil = n.endet.empty() ? std::vector<char>() : gezaehlter_teil(n, r);
     int anzahl = 0;
     const std::vector<int> komponente = komponenten(n, anzahl);
-    return wachstumsrate(n, komponente, anzahl, faeden);
-}
-
-// The growth rate of the graph numbered so, its components found on the breadth-first copy,
-// where the walk waits less on memory: the components are the same, numbered otherwise.
-double wachstumsrate(const nachbarschaft& n, const breit_nummerierung& breit, int faeden)
-{
-    int anzahl = 0;
-    const std::vector<int> im_breiten = komponenten(breit.graph, anzahl);
-    std::vector<int> komponente(breit.neu.size());
-    for (std::size_t v = 0; v < komponente.size(); ++v) {
-        komponente[v] = im_breiten[static_cast<std::size_t>(breit.neu[v])];
+    const kreiskomponenten kk = kreiskomponenten_bilden(n, r, komponente, anzahl, teil, faeden);
+    std::vector<double> x(static_cast<std::size_t>(kk.beginn.back()));
+    std::vector<double> y(x.size());
+    double groesste = 0;
+    for (int j = 0; j + 1 < static_cast<int>(kk.beginn.size()); ++j) {
+        groesste = std::max(groesste, spektralradius(kk, j, x, y, faeden));
     }
-    return wachstumsrate(n, komponente, anzahl, faeden);
+    return groesste;
 }
 
 } // namespace
@@ -768,16 +743,14 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
 
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
 {
-    const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
-    const breit_nummerierung breit = breit_nummeriert(n);
+    const breit_nummerierung breit = breit_nummeriert(nachbarschaft_bilden(platz, grundklasse, faeden));
+    const vorgaenger r = vorgaenger_bilden(breit);
     // The growth rate beside the counts: its components are found on one thread, and each
     // figure is the same whatever else runs.
-    std::future<double> rate =
-        std::async(faeden > 1 ? std::launch::async : std::launch::deferred, [&n, &breit, faeden] {
-            return n.endet.empty() ? wachstumsrate(n, breit, faeden) : wachstumsrate(gezaehlter_teil(n), faeden);
-        });
+    std::future<double> rate = std::async(faeden > 1 ? std::launch::async : std::launch::deferred,
+                                          [&breit, &r, faeden] { return wachstumsrate(breit.graph, r, faeden); });
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(breit.graph, bis_noten, faeden, meldung);
+    zahlen.kanons = pfade_zaehlen(breit.graph, r, bis_noten, faeden, meldung);
     zahlen.wachstumsrate = rate.get();
     return zahlen;
 }
