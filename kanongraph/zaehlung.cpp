@@ -458,20 +458,97 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r
     return kanons;
 }
 
+// ---------------------------------------------------------------- walks
+
+// The nodes a walk from those in `von` reaches, within those `erlaubt` (all when empty), where
+// the steps from node k lead to ziel[anfang[k]] to ziel[anfang[k+1]-1]. The nodes are taken in
+// the order they are reached, their rows fetched from memory ahead of time.
+std::vector<char> erreichbar(const std::vector<int>& anfang, const std::vector<int>& ziel, const std::vector<int>& von,
+                             const std::vector<char>& erlaubt)
+{
+    std::vector<char> erreicht(anfang.size() - 1, 0);
+    std::vector<int> reihe;
+    auto besuchen = [&](int k) {
+        const auto uk = static_cast<std::size_t>(k);
+        if (erreicht[uk] == 0 && (erlaubt.empty() || erlaubt[uk] != 0)) {
+            erreicht[uk] = 1;
+            reihe.push_back(k);
+        }
+    };
+    for (const int k : von) {
+        besuchen(k);
+    }
+    constexpr std::size_t voraus = 8;
+    for (std::size_t vorn = 0; vorn < reihe.size(); ++vorn) {
+        if (vorn + 2 * voraus < reihe.size()) {
+            __builtin_prefetch(&anfang[static_cast<std::size_t>(reihe[vorn + 2 * voraus])]);
+        }
+        if (vorn + voraus < reihe.size()) {
+            __builtin_prefetch(&ziel[static_cast<std::size_t>(anfang[static_cast<std::size_t>(reihe[vorn + voraus])])]);
+        }
+        const auto k = static_cast<std::size_t>(reihe[vorn]);
+        for (int e = anfang[k]; e < anfang[k + 1]; ++e) {
+            besuchen(ziel[static_cast<std::size_t>(e)]);
+        }
+    }
+    return erreicht;
+}
+
+// On a graph with end marks the part the counts walk: the nodes reachable from where they start
+// from which a walk within them reaches a marked node.
+std::vector<char> gezaehlter_teil(const nachbarschaft& n, const vorgaenger& r)
+{
+    const std::vector<char> erreicht = erreichbar(n.anfang, n.ziel, n.von_wurzel, {});
+    std::vector<int> marken;
+    for (std::size_t k = 0; k < erreicht.size(); ++k) {
+        if (erreicht[k] != 0 && n.endet[k] != 0) {
+            marken.push_back(static_cast<int>(k));
+        }
+    }
+    return erreichbar(r.vorn, r.woher, marken, erreicht);
+}
+
 // ---------------------------------------------------------------- strongly connected components
 
-// Tarjan's algorithm without recursion, since a graph may have millions of nodes.
-// Returns the component of each node; components are numbered from 0.
-std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
+// A node likely to lie in the graph's largest component: one with the most pairs of a
+// predecessor and a successor.
+int mitte_waehlen(const nachbarschaft& n, const vorgaenger& r)
+{
+    int mitte = 0;
+    long long paare = -1;
+    for (std::size_t v = 0; v + 1 < n.anfang.size(); ++v) {
+        const long long hier = static_cast<long long>(n.anfang[v + 1] - n.anfang[v]) * (r.vorn[v + 1] - r.vorn[v]);
+        if (hier > paare) {
+            paare = hier;
+            mitte = static_cast<int>(v);
+        }
+    }
+    return mitte;
+}
+
+// The strongly connected components, numbered from 0, returned per node: first the component
+// of node `mitte` as the nodes it reaches that reach it (two walks, which wait little on memory;
+// on a graph with one large component most nodes are in it), then the other nodes' by Tarjan's
+// algorithm without recursion, since a graph may have millions of nodes.
+std::vector<int> komponenten(const nachbarschaft& n, const vorgaenger& r, int mitte, int& anzahl)
 {
     const int knoten_anzahl = knotenzahl(n);
     std::vector<int> index(static_cast<std::size_t>(knoten_anzahl), -1);
     std::vector<int> tiefster(static_cast<std::size_t>(knoten_anzahl), 0);
     std::vector<int> komponente(static_cast<std::size_t>(knoten_anzahl), -1);
+    if (knoten_anzahl > 0) {
+        const std::vector<char> vor = erreichbar(n.anfang, n.ziel, {mitte}, {});
+        const std::vector<char> zurueck = erreichbar(r.vorn, r.woher, {mitte}, {});
+        for (std::size_t v = 0; v < komponente.size(); ++v) {
+            if (vor[v] != 0 && zurueck[v] != 0) {
+                komponente[v] = index[v] = 0;
+            }
+        }
+    }
     std::vector<int> stapel;
     std::vector<std::pair<int, int>> aufruf; // node and the next of its edges to follow
     int zaehler = 0;
-    anzahl = 0;
+    anzahl = 1;
     for (int start = 0; start < knoten_anzahl; ++start) {
         if (index[static_cast<std::size_t>(start)] >= 0) {
             continue;
@@ -512,61 +589,6 @@ std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
         }
     }
     return komponente;
-}
-
-// ---------------------------------------------------------------- the part counted
-
-// Marks k seen and puts it on `offen` unless it was seen before.
-void besuchen(std::vector<char>& gesehen, std::vector<int>& offen, int k)
-{
-    if (gesehen[static_cast<std::size_t>(k)] == 0) {
-        gesehen[static_cast<std::size_t>(k)] = 1;
-        offen.push_back(k);
-    }
-}
-
-// The nodes a walk from the count's first nodes reaches.
-std::vector<char> erreichbar_vom_anfang(const nachbarschaft& n)
-{
-    std::vector<char> erreicht(static_cast<std::size_t>(knotenzahl(n)), 0);
-    std::vector<int> offen;
-    for (int k : n.von_wurzel) {
-        besuchen(erreicht, offen, k);
-    }
-    while (!offen.empty()) {
-        const auto k = static_cast<std::size_t>(offen.back());
-        offen.pop_back();
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            besuchen(erreicht, offen, n.ziel[static_cast<std::size_t>(e)]);
-        }
-    }
-    return erreicht;
-}
-
-// On a graph with end marks the part the counts walk: the nodes reachable from where they start
-// from which a walk within them reaches a marked node.
-std::vector<char> gezaehlter_teil(const nachbarschaft& n, const vorgaenger& r)
-{
-    const std::vector<char> erreicht = erreichbar_vom_anfang(n);
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    std::vector<char> ja(anzahl, 0);
-    std::vector<int> offen;
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        if (erreicht[k] != 0 && n.endet[k] != 0) {
-            besuchen(ja, offen, static_cast<int>(k));
-        }
-    }
-    while (!offen.empty()) {
-        const auto k = static_cast<std::size_t>(offen.back());
-        offen.pop_back();
-        for (int p = r.vorn[k]; p < r.vorn[k + 1]; ++p) {
-            const int v = r.woher[static_cast<std::size_t>(p)];
-            if (erreicht[static_cast<std::size_t>(v)] != 0) {
-                besuchen(ja, offen, v);
-            }
-        }
-    }
-    return ja;
 }
 
 // ---------------------------------------------------------------- spectral radius
@@ -722,7 +744,7 @@ double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, int faeden)
 {
     const std::vector<char> teil = n.endet.empty() ? std::vector<char>() : gezaehlter_teil(n, r);
     int anzahl = 0;
-    const std::vector<int> komponente = komponenten(n, anzahl);
+    const std::vector<int> komponente = komponenten(n, r, mitte_waehlen(n, r), anzahl);
     const kreiskomponenten kk = kreiskomponenten_bilden(n, r, komponente, anzahl, teil, faeden);
     std::vector<double> x(static_cast<std::size_t>(kk.beginn.back()));
     std::vector<double> y(x.size());
