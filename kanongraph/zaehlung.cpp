@@ -236,65 +236,84 @@ public:
         for (int k : n.von_wurzel) {
             m_jetzt[static_cast<std::size_t>(k)] += 1;
         }
+        std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
+        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            stand& s = teile[static_cast<std::size_t>(job)];
+            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                s.nehmen(m_jetzt[k], m_n.endet.empty() || m_n.endet[k] != 0);
+            }
+        });
+        zusammenfassen(teile);
     }
 
     // The sum over the nodes a melody may end on, and whether the counts still fit: none at
     // the limit, the sum well below 2^128.
     bool summe(kurze_zahl& ergebnis) const
     {
-        std::vector<kurze_zahl> summen(static_cast<std::size_t>(m_jobs), 0);
-        std::vector<kurze_zahl> groesste(summen.size(), 0);
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            kurze_zahl s = 0;
-            kurze_zahl g = 0;
-            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                const kurze_zahl wert = m_jetzt[k];
-                s += m_n.endet.empty() || m_n.endet[k] != 0 ? wert : 0;
-                g = wert > g ? wert : g;
-            }
-            summen[static_cast<std::size_t>(job)] = s;
-            groesste[static_cast<std::size_t>(job)] = g;
-        });
-        ergebnis = 0;
-        kurze_zahl g = 0;
-        for (std::size_t j = 0; j < summen.size(); ++j) {
-            ergebnis += summen[j];
-            g = groesste[j] > g ? groesste[j] : g;
-        }
-        return g < kurze_grenze && ergebnis < (kurze_grenze << 20);
+        ergebnis = m_stand.summe;
+        return m_stand.groesste < kurze_grenze && m_stand.summe < (kurze_grenze << 20);
     }
 
+    // The next length, its sum and largest count taken on the way.
     void weiter()
     {
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int, int von, int bis) {
+        std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
+        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            stand s;
             for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                kurze_zahl s = 0;
+                kurze_zahl summe = 0;
                 for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
-                    s += m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)])];
+                    summe += m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)])];
                 }
-                m_danach[k] = s;
+                m_danach[k] = summe;
+                s.nehmen(summe, m_n.endet.empty() || m_n.endet[k] != 0);
             }
+            teile[static_cast<std::size_t>(job)] = s;
         });
         m_jetzt.swap(m_danach);
+        zusammenfassen(teile);
     }
 
     const std::vector<kurze_zahl>& jetzt() const { return m_jetzt; }
 
 private:
+    // The sum over the nodes a melody may end on and the largest count, of a length or a piece.
+    struct stand {
+        kurze_zahl summe = 0;
+        kurze_zahl groesste = 0;
+
+        void nehmen(kurze_zahl wert, bool endet)
+        {
+            summe += endet ? wert : 0;
+            groesste = wert > groesste ? wert : groesste;
+        }
+    };
+
+    void zusammenfassen(const std::vector<stand>& teile)
+    {
+        m_stand = stand();
+        for (const stand& s : teile) {
+            m_stand.summe += s.summe;
+            m_stand.groesste = s.groesste > m_stand.groesste ? s.groesste : m_stand.groesste;
+        }
+    }
+
     const nachbarschaft& m_n;
     const vorgaenger& m_r;
     int m_faeden;
     int m_jobs;
     std::vector<kurze_zahl> m_jetzt;  // the counts of the current length
     std::vector<kurze_zahl> m_danach; // the next length's, being summed
+    stand m_stand;                    // the current length's
 };
 
 // Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
 // significant first, summed from the predecessors' rows piece by piece on threads. The rows
-// keep their top limb free, so that no sum of fewer than 2^64 rows can overflow, and grow by
-// a limb when it fills.
+// of a length summed keep their top limb free, so that no sum of fewer than 2^64 rows can
+// overflow; once a sum fills it, the next length is written a limb wider.
 class lange_zaehlung
 {
+    static constexpr int voraus = 24; // how many rows ahead a sum asks for a predecessor's row
 public:
     lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, const std::vector<kurze_zahl>& kurz)
         : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
@@ -304,109 +323,136 @@ public:
             m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
             m_jetzt[k * m_breite + 1] = static_cast<mp_limb_t>(kurz[k] >> 64);
         }
-    }
-
-    // The sum over the nodes a melody may end on (all when `endet` is empty).
-    mpz_class summe() const
-    {
-        const std::size_t b = m_breite + 1;
-        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * b, 0);
+        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (m_breite + 1), 0);
         stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * b];
+            mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * (m_breite + 1)];
             for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
                 if (m_n.endet.empty() || m_n.endet[k] != 0) {
-                    summe[m_breite] +=
-                        mpn_add_n(summe, summe, &m_jetzt[k * m_breite], static_cast<mp_size_t>(m_breite));
+                    dazu(summe, &m_jetzt[k * m_breite], m_breite);
                 }
             }
         });
-        for (int job = 1; job < m_jobs; ++job) {
-            mpn_add_n(summen.data(), summen.data(), &summen[static_cast<std::size_t>(job) * b],
-                      static_cast<mp_size_t>(b));
-        }
-        mpz_class ergebnis;
-        mpz_import(ergebnis.get_mpz_t(), b, -1, sizeof(mp_limb_t), 0, 0, summen.data());
-        return ergebnis;
+        m_summe = zusammenfassen(summen, m_breite + 1);
     }
 
+    // The sum over the nodes a melody may end on (all when `endet` is empty).
+    const mpz_class& summe() const { return m_summe; }
+
+    // The next length and its sum.
     void weiter()
     {
         static_assert(sizeof(mp_limb_t) == 8, "rows of 64-bit limbs");
-        m_danach.resize(m_jetzt.size());
+        const std::size_t breite = m_breite + (m_breiter ? 1 : 0);
+        m_danach.resize(m_jetzt.size() / m_breite * breite);
+        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (breite + 1), 0);
         std::vector<char> oben_belegt(static_cast<std::size_t>(m_jobs), 0);
         stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            oben_belegt[static_cast<std::size_t>(job)] = static_cast<char>(zeilen_summieren(von, bis));
+            oben_belegt[static_cast<std::size_t>(job)] =
+                static_cast<char>(zeilen_summieren(von, bis, &summen[static_cast<std::size_t>(job) * (breite + 1)]));
         });
         m_jetzt.swap(m_danach);
-        if (std::find(oben_belegt.begin(), oben_belegt.end(), 1) != oben_belegt.end()) {
-            verbreitern();
-        }
+        m_breite = breite;
+        m_breiter = std::find(oben_belegt.begin(), oben_belegt.end(), 1) != oben_belegt.end();
+        m_summe = zusammenfassen(summen, breite + 1);
     }
 
 private:
-    // The rows of nodes von to bis-1 of the next length, the width fixed for the compiler
-    // where rows are narrow. Returns whether a row's top limb is taken.
-    bool zeilen_summieren(int von, int bis)
+    // Adds the row of `breite` limbs to summe, which has a limb more for the carry.
+    static void dazu(mp_limb_t* summe, const mp_limb_t* zeile, std::size_t breite)
+    {
+        summe[breite] += mpn_add_n(summe, summe, zeile, static_cast<mp_size_t>(breite));
+    }
+
+    // The pieces' sums of `breite` limbs each added up.
+    static mpz_class zusammenfassen(std::vector<mp_limb_t>& summen, std::size_t breite)
+    {
+        for (std::size_t job = 1; job * breite < summen.size(); ++job) {
+            mpn_add_n(summen.data(), summen.data(), &summen[job * breite], static_cast<mp_size_t>(breite));
+        }
+        mpz_class ergebnis;
+        mpz_import(ergebnis.get_mpz_t(), breite, -1, sizeof(mp_limb_t), 0, 0, summen.data());
+        return ergebnis;
+    }
+
+    // The rows of nodes von to bis-1 of the next length and their sum over the nodes a melody
+    // may end on into `summe`, the width fixed for the compiler where rows are narrow. Returns
+    // whether a row's top limb is taken.
+    bool zeilen_summieren(int von, int bis, mp_limb_t* summe)
     {
         switch (m_breite) {
         case 3:
-            return zeilen_summieren<3>(von, bis);
+            return zeilen_summieren<3>(von, bis, summe);
         case 4:
-            return zeilen_summieren<4>(von, bis);
+            return zeilen_summieren<4>(von, bis, summe);
         case 5:
-            return zeilen_summieren<5>(von, bis);
+            return zeilen_summieren<5>(von, bis, summe);
         case 6:
-            return zeilen_summieren<6>(von, bis);
+            return zeilen_summieren<6>(von, bis, summe);
         case 7:
-            return zeilen_summieren<7>(von, bis);
+            return zeilen_summieren<7>(von, bis, summe);
         case 8:
-            return zeilen_summieren<8>(von, bis);
+            return zeilen_summieren<8>(von, bis, summe);
         default:
-            return zeilen_summieren<0>(von, bis);
+            return zeilen_summieren<0>(von, bis, summe);
         }
     }
 
     // Each row the sum of its predecessors' rows: every limb summed in a 128-bit word of its own
-    // (fewer than 2^64 summands cannot overflow it), the carries passed on once per row. B is
-    // the width, 0 for a width known only at run time.
+    // (fewer than 2^64 summands cannot overflow it), the carries passed on once per row, into a
+    // limb more when the rows grow. B is the width read, 0 for a width known only at run time;
+    // a fixed width keeps the words in registers.
     template <std::size_t B>
-    bool zeilen_summieren(int von, int bis)
+    bool zeilen_summieren(int von, int bis, mp_limb_t* summe)
     {
-        const std::size_t breite = B != 0 ? B : m_breite;
-        std::array<kurze_zahl, B != 0 ? B : 1> fest{};
-        std::vector<kurze_zahl> lose(B != 0 ? 0 : breite);
-        kurze_zahl* teile = B != 0 ? fest.data() : lose.data();
+        if constexpr (B != 0) {
+            std::array<kurze_zahl, B> teile{};
+            return zeilen_summieren(von, bis, summe, teile);
+        } else {
+            std::vector<kurze_zahl> teile(m_breite);
+            return zeilen_summieren(von, bis, summe, teile);
+        }
+    }
+
+    template <typename Teile>
+    [[gnu::always_inline]] bool zeilen_summieren(int von, int bis, mp_limb_t* summe, Teile& teile)
+    {
+        const std::size_t breite = teile.size();
+        const std::size_t neue_breite = breite + (m_breiter ? 1 : 0);
+        const int ende = m_r.vorn[static_cast<std::size_t>(bis)];
         bool belegt = false;
         for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-            std::fill_n(teile, breite, 0);
+            for (std::size_t i = 0; i < breite; ++i) {
+                teile[i] = 0;
+            }
             for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
+                if (p + voraus < ende) {
+                    const mp_limb_t* spaeter =
+                        &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p + voraus)]) * breite];
+                    __builtin_prefetch(spaeter);
+                    __builtin_prefetch(spaeter + breite - 1);
+                }
                 const mp_limb_t* zeile =
                     &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)]) * breite];
                 for (std::size_t i = 0; i < breite; ++i) {
                     teile[i] += zeile[i];
                 }
             }
-            mp_limb_t* ziel = &m_danach[k * breite];
+            mp_limb_t* ziel = &m_danach[k * neue_breite];
             kurze_zahl uebertrag = 0;
             for (std::size_t i = 0; i < breite; ++i) {
                 uebertrag += teile[i];
                 ziel[i] = static_cast<mp_limb_t>(uebertrag);
                 uebertrag >>= 64;
             }
-            belegt = belegt || ziel[breite - 1] != 0;
+            if (neue_breite > breite) {
+                ziel[breite] = static_cast<mp_limb_t>(uebertrag);
+            }
+            belegt = belegt || ziel[neue_breite - 1] != 0;
+            if (m_n.endet.empty() || m_n.endet[k] != 0) {
+                dazu(summe, ziel, neue_breite);
+            }
         }
         return belegt;
-    }
-
-    void verbreitern()
-    {
-        const std::size_t breiter = m_breite + 1;
-        std::vector<mp_limb_t> neu(m_jetzt.size() / m_breite * breiter, 0);
-        for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
-            std::copy_n(&m_jetzt[k * m_breite], m_breite, &neu[k * breiter]);
-        }
-        m_breite = breiter;
-        m_jetzt.swap(neu);
     }
 
     const nachbarschaft& m_n;
@@ -414,8 +460,10 @@ private:
     int m_faeden;
     int m_jobs;
     std::size_t m_breite;            // limbs per node
+    bool m_breiter = false;          // whether a row's top limb is taken, so the next are wider
     std::vector<mp_limb_t> m_jetzt;  // the counts of the current length
     std::vector<mp_limb_t> m_danach; // the next length's, being summed
+    mpz_class m_summe;               // the current length's sum
 };
 
 // One length counted; kept out of line, so that the loops around it compile as without it.
