@@ -38,91 +38,6 @@ int knotenzahl(const nachbarschaft& n)
 
 // ---------------------------------------------------------------- counts
 
-// The same graph numbered in breadth-first order from the count's first nodes, the nodes no walk
-// from them reaches after the others in their old order. The counts are sums of exact numbers,
-// so any numbering gives them; in this one a node's predecessors lie close together, and the
-// sums, which read them length after length, wait far less on memory.
-struct breit_nummerierung {
-    nachbarschaft graph;
-    std::vector<int> neu; // old number -> new number
-};
-
-breit_nummerierung breit_nummeriert(const nachbarschaft& n)
-{
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    std::vector<int> neu(anzahl, -1);
-    std::vector<int> reihe; // new number -> old number
-    reihe.reserve(anzahl);
-    auto nehmen = [&](int k) {
-        int& nummer = neu[static_cast<std::size_t>(k)];
-        if (nummer < 0) {
-            nummer = static_cast<int>(reihe.size());
-            reihe.push_back(k);
-        }
-    };
-    for (const int k : n.von_wurzel) {
-        nehmen(k);
-    }
-    std::size_t uebrig = 0; // the nodes before it are numbered
-    for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
-        while (vorn == reihe.size()) {
-            nehmen(static_cast<int>(uebrig++));
-        }
-        const auto k = static_cast<std::size_t>(reihe[vorn]);
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            nehmen(n.ziel[static_cast<std::size_t>(e)]);
-        }
-    }
-    nachbarschaft b;
-    b.einton = n.einton;
-    for (const int k : n.von_wurzel) {
-        b.von_wurzel.push_back(neu[static_cast<std::size_t>(k)]);
-    }
-    b.anfang.reserve(anzahl + 1);
-    b.ziel.reserve(n.ziel.size());
-    for (const int alt : reihe) {
-        const auto a = static_cast<std::size_t>(alt);
-        b.anfang.push_back(static_cast<int>(b.ziel.size()));
-        if (!n.endet.empty()) {
-            b.endet.push_back(n.endet[a]);
-        }
-        for (int e = n.anfang[a]; e < n.anfang[a + 1]; ++e) {
-            b.ziel.push_back(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
-        }
-    }
-    b.anfang.push_back(static_cast<int>(b.ziel.size()));
-    return {std::move(b), std::move(neu)};
-}
-
-// The predecessors of every node of the breadth-first copy: woher[vorn[k]] to woher[vorn[k+1]-1],
-// in the order of their old numbers, in which the growth rate sums them (the counts take any).
-struct vorgaenger {
-    std::vector<int> vorn;
-    std::vector<int> woher;
-};
-
-vorgaenger vorgaenger_bilden(const breit_nummerierung& breit)
-{
-    const nachbarschaft& b = breit.graph;
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(b));
-    vorgaenger r;
-    r.vorn.assign(anzahl + 1, 0);
-    for (int w : b.ziel) {
-        ++r.vorn[static_cast<std::size_t>(w) + 1];
-    }
-    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
-    r.woher.resize(b.ziel.size());
-    std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
-    for (const int k : breit.neu) {
-        const auto uk = static_cast<std::size_t>(k);
-        for (int e = b.anfang[uk]; e < b.anfang[uk + 1]; ++e) {
-            r.woher[static_cast<std::size_t>(frei[static_cast<std::size_t>(b.ziel[static_cast<std::size_t>(e)])]++)] =
-                k;
-        }
-    }
-    return r;
-}
-
 // Calls stueck(job, von, bis) for `jobs` pieces covering 0 to anzahl-1 on up to `faeden` threads;
 // each node belongs to one piece, so a piece writes only its own nodes' counts.
 template <typename F>
@@ -209,6 +124,101 @@ nachbarschaft nachbarschaft_bilden(const bauplatz& platz, int grundklasse, int f
         n.einton = platz.art().einton[static_cast<std::size_t>(platz.art().tonal ? grundklasse : 0)] ? 1 : 0;
     }
     return n;
+}
+
+// The same graph numbered in breadth-first order from the count's first nodes, the nodes no walk
+// from them reaches after the others in their old order. The counts are sums of exact numbers,
+// so any numbering gives them; in this one a node's predecessors lie close together, and the
+// sums, which read them length after length, wait far less on memory.
+struct breit_nummerierung {
+    nachbarschaft graph;
+    std::vector<int> neu; // old number -> new number
+};
+
+breit_nummerierung breit_nummeriert(const nachbarschaft& n, int faeden)
+{
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    std::vector<int> neu(anzahl, -1);
+    std::vector<int> reihe; // new number -> old number
+    reihe.reserve(anzahl);
+    auto nehmen = [&](int k) {
+        int& nummer = neu[static_cast<std::size_t>(k)];
+        if (nummer < 0) {
+            nummer = static_cast<int>(reihe.size());
+            reihe.push_back(k);
+        }
+    };
+    for (const int k : n.von_wurzel) {
+        nehmen(k);
+    }
+    std::size_t uebrig = 0; // the nodes before it are numbered
+    for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
+        while (vorn == reihe.size()) {
+            nehmen(static_cast<int>(uebrig++));
+        }
+        const auto k = static_cast<std::size_t>(reihe[vorn]);
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            nehmen(n.ziel[static_cast<std::size_t>(e)]);
+        }
+    }
+    nachbarschaft b;
+    b.einton = n.einton;
+    for (const int k : n.von_wurzel) {
+        b.von_wurzel.push_back(neu[static_cast<std::size_t>(k)]);
+    }
+    b.anfang.assign(anzahl + 1, 0);
+    b.endet.resize(n.endet.size());
+    const int f = faeden_fuer(faeden, static_cast<long long>(anzahl));
+    const int jobs = stueckzahl(f, static_cast<int>(anzahl));
+    stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            const auto a = static_cast<std::size_t>(reihe[k]);
+            b.anfang[k + 1] = n.anfang[a + 1] - n.anfang[a];
+            if (!n.endet.empty()) {
+                b.endet[k] = n.endet[a];
+            }
+        }
+    });
+    std::partial_sum(b.anfang.begin(), b.anfang.end(), b.anfang.begin());
+    b.ziel.resize(n.ziel.size());
+    stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            const auto a = static_cast<std::size_t>(reihe[k]);
+            std::transform(&n.ziel[static_cast<std::size_t>(n.anfang[a])],
+                           &n.ziel[static_cast<std::size_t>(n.anfang[a + 1])],
+                           &b.ziel[static_cast<std::size_t>(b.anfang[k])],
+                           [&](int w) { return neu[static_cast<std::size_t>(w)]; });
+        }
+    });
+    return {std::move(b), std::move(neu)};
+}
+
+// The predecessors of every node of the breadth-first copy of n (old number -> new number `neu`):
+// woher[vorn[k]] to woher[vorn[k+1]-1], in the order of their old numbers, in which the growth
+// rate sums them (the counts take any).
+struct vorgaenger {
+    std::vector<int> vorn;
+    std::vector<int> woher;
+};
+
+vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu)
+{
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    vorgaenger r;
+    r.vorn.assign(anzahl + 1, 0);
+    for (const int w : n.ziel) {
+        ++r.vorn[static_cast<std::size_t>(neu[static_cast<std::size_t>(w)]) + 1];
+    }
+    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
+    r.woher.resize(n.ziel.size());
+    std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            const auto w = static_cast<std::size_t>(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
+            r.woher[static_cast<std::size_t>(frei[w]++)] = neu[k];
+        }
+    }
+    return r;
 }
 
 // Counts fit a 128-bit word while every one stays below 2^100: a node has fewer than 2^27
@@ -813,8 +823,13 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
 
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
 {
-    const breit_nummerierung breit = breit_nummeriert(nachbarschaft_bilden(platz, grundklasse, faeden));
-    const vorgaenger r = vorgaenger_bilden(breit);
+    breit_nummerierung breit;
+    vorgaenger r;
+    {
+        const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
+        breit = breit_nummeriert(n, faeden);
+        r = vorgaenger_bilden(n, breit.neu);
+    }
     // The growth rate beside the counts: its components are found on one thread, and each
     // figure is the same whatever else runs.
     std::future<double> rate = std::async(faeden > 1 ? std::launch::async : std::launch::deferred,
