@@ -318,30 +318,36 @@ private:
 };
 
 // Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
-// significant first, summed from the predecessors' rows piece by piece on threads. The rows
-// of a length summed keep their top limb free, so that no sum of fewer than 2^64 rows can
-// overflow; once a sum fills it, the next length is written a limb wider.
+// significant first, summed from the predecessors' rows piece by piece on threads. A length is
+// written a limb wider when its sums might not fit: when the most predecessors a node has times
+// the largest top limb of the length before, plus one, passes 2^64.
 class lange_zaehlung
 {
     static constexpr int voraus = 24; // how many rows ahead a sum asks for a predecessor's row
+
 public:
     lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, const std::vector<kurze_zahl>& kurz)
         : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
-          m_breite(3), m_jetzt(kurz.size() * m_breite, 0)
+          m_breite(2), m_jetzt(kurz.size() * m_breite, 0)
     {
-        for (std::size_t k = 0; k < kurz.size(); ++k) {
-            m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
-            m_jetzt[k * m_breite + 1] = static_cast<mp_limb_t>(kurz[k] >> 64);
+        for (std::size_t k = 0; k + 1 < r.vorn.size(); ++k) {
+            m_meiste = std::max(m_meiste, r.vorn[k + 1] - r.vorn[k]);
         }
         std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (m_breite + 1), 0);
+        std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
         stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
             mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * (m_breite + 1)];
             for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
+                m_jetzt[k * m_breite + 1] = static_cast<mp_limb_t>(kurz[k] >> 64);
+                oben[static_cast<std::size_t>(job)] =
+                    std::max(oben[static_cast<std::size_t>(job)], m_jetzt[k * m_breite + 1]);
                 if (m_n.endet.empty() || m_n.endet[k] != 0) {
                     dazu(summe, &m_jetzt[k * m_breite], m_breite);
                 }
             }
         });
+        m_oben = *std::max_element(oben.begin(), oben.end());
         m_summe = zusammenfassen(summen, m_breite + 1);
     }
 
@@ -352,17 +358,19 @@ public:
     void weiter()
     {
         static_assert(sizeof(mp_limb_t) == 8, "rows of 64-bit limbs");
-        const std::size_t breite = m_breite + (m_breiter ? 1 : 0);
+        const bool passt = static_cast<kurze_zahl>(m_meiste) * (static_cast<kurze_zahl>(m_oben) + 1) <=
+                           static_cast<kurze_zahl>(1) << 64;
+        const std::size_t breite = m_breite + (passt ? 0 : 1);
         m_danach.resize(m_jetzt.size() / m_breite * breite);
         std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (breite + 1), 0);
-        std::vector<char> oben_belegt(static_cast<std::size_t>(m_jobs), 0);
+        std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
         stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            oben_belegt[static_cast<std::size_t>(job)] =
-                static_cast<char>(zeilen_summieren(von, bis, &summen[static_cast<std::size_t>(job) * (breite + 1)]));
+            oben[static_cast<std::size_t>(job)] =
+                zeilen_summieren(von, bis, breite, &summen[static_cast<std::size_t>(job) * (breite + 1)]);
         });
         m_jetzt.swap(m_danach);
         m_breite = breite;
-        m_breiter = std::find(oben_belegt.begin(), oben_belegt.end(), 1) != oben_belegt.end();
+        m_oben = *std::max_element(oben.begin(), oben.end());
         m_summe = zusammenfassen(summen, breite + 1);
     }
 
@@ -384,26 +392,28 @@ private:
         return ergebnis;
     }
 
-    // The rows of nodes von to bis-1 of the next length and their sum over the nodes a melody
-    // may end on into `summe`, the width fixed for the compiler where rows are narrow. Returns
-    // whether a row's top limb is taken.
-    bool zeilen_summieren(int von, int bis, mp_limb_t* summe)
+    // The rows of nodes von to bis-1 of the next length, `neue_breite` limbs each, and their sum
+    // over the nodes a melody may end on into `summe`, the width read fixed for the compiler
+    // where rows are narrow. Returns the largest top limb written.
+    mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe)
     {
         switch (m_breite) {
+        case 2:
+            return zeilen_summieren<2>(von, bis, neue_breite, summe);
         case 3:
-            return zeilen_summieren<3>(von, bis, summe);
+            return zeilen_summieren<3>(von, bis, neue_breite, summe);
         case 4:
-            return zeilen_summieren<4>(von, bis, summe);
+            return zeilen_summieren<4>(von, bis, neue_breite, summe);
         case 5:
-            return zeilen_summieren<5>(von, bis, summe);
+            return zeilen_summieren<5>(von, bis, neue_breite, summe);
         case 6:
-            return zeilen_summieren<6>(von, bis, summe);
+            return zeilen_summieren<6>(von, bis, neue_breite, summe);
         case 7:
-            return zeilen_summieren<7>(von, bis, summe);
+            return zeilen_summieren<7>(von, bis, neue_breite, summe);
         case 8:
-            return zeilen_summieren<8>(von, bis, summe);
+            return zeilen_summieren<8>(von, bis, neue_breite, summe);
         default:
-            return zeilen_summieren<0>(von, bis, summe);
+            return zeilen_summieren<0>(von, bis, neue_breite, summe);
         }
     }
 
@@ -412,24 +422,24 @@ private:
     // limb more when the rows grow. B is the width read, 0 for a width known only at run time;
     // a fixed width keeps the words in registers.
     template <std::size_t B>
-    bool zeilen_summieren(int von, int bis, mp_limb_t* summe)
+    mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe)
     {
         if constexpr (B != 0) {
             std::array<kurze_zahl, B> teile{};
-            return zeilen_summieren(von, bis, summe, teile);
+            return zeilen_summieren(von, bis, neue_breite, summe, teile);
         } else {
             std::vector<kurze_zahl> teile(m_breite);
-            return zeilen_summieren(von, bis, summe, teile);
+            return zeilen_summieren(von, bis, neue_breite, summe, teile);
         }
     }
 
     template <typename Teile>
-    [[gnu::always_inline]] bool zeilen_summieren(int von, int bis, mp_limb_t* summe, Teile& teile)
+    [[gnu::always_inline]] mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe,
+                                                      Teile& teile)
     {
         const std::size_t breite = teile.size();
-        const std::size_t neue_breite = breite + (m_breiter ? 1 : 0);
         const int ende = m_r.vorn[static_cast<std::size_t>(bis)];
-        bool belegt = false;
+        mp_limb_t oben = 0;
         for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
             for (std::size_t i = 0; i < breite; ++i) {
                 teile[i] = 0;
@@ -457,20 +467,21 @@ private:
             if (neue_breite > breite) {
                 ziel[breite] = static_cast<mp_limb_t>(uebertrag);
             }
-            belegt = belegt || ziel[neue_breite - 1] != 0;
+            oben = std::max(oben, ziel[neue_breite - 1]);
             if (m_n.endet.empty() || m_n.endet[k] != 0) {
                 dazu(summe, ziel, neue_breite);
             }
         }
-        return belegt;
+        return oben;
     }
 
     const nachbarschaft& m_n;
     const vorgaenger& m_r;
     int m_faeden;
     int m_jobs;
+    int m_meiste = 0;                // the most predecessors of a node
     std::size_t m_breite;            // limbs per node
-    bool m_breiter = false;          // whether a row's top limb is taken, so the next are wider
+    mp_limb_t m_oben = 0;            // the largest top limb of the current length
     std::vector<mp_limb_t> m_jetzt;  // the counts of the current length
     std::vector<mp_limb_t> m_danach; // the next length's, being summed
     mpz_class m_summe;               // the current length's sum
