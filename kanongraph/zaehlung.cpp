@@ -16,6 +16,7 @@
 #include <future>
 #include <numeric>
 #include <ostream>
+#include <system_error>
 #include <utility>
 
 namespace kanongraph {
@@ -426,16 +427,20 @@ private:
     {
         if constexpr (B != 0) {
             std::array<kurze_zahl, B> teile{};
-            return zeilen_summieren(von, bis, neue_breite, summe, teile);
+            std::array<kurze_zahl, B + 1> gesamt{};
+            return zeilen_summieren(von, bis, neue_breite, summe, teile, gesamt);
         } else {
             std::vector<kurze_zahl> teile(m_breite);
-            return zeilen_summieren(von, bis, neue_breite, summe, teile);
+            std::vector<kurze_zahl> gesamt(m_breite + 1);
+            return zeilen_summieren(von, bis, neue_breite, summe, teile, gesamt);
         }
     }
 
-    template <typename Teile>
+    // The same with words for each limb of a row and of the piece's sum, which fewer than 2^64
+    // rows cannot overflow either.
+    template <typename Teile, typename Gesamt>
     [[gnu::always_inline]] mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe,
-                                                      Teile& teile)
+                                                      Teile& teile, Gesamt& gesamt)
     {
         const std::size_t breite = teile.size();
         const int ende = m_r.vorn[static_cast<std::size_t>(bis)];
@@ -469,9 +474,18 @@ private:
             }
             oben = std::max(oben, ziel[neue_breite - 1]);
             if (m_n.endet.empty() || m_n.endet[k] != 0) {
-                dazu(summe, ziel, neue_breite);
+                for (std::size_t i = 0; i < neue_breite; ++i) {
+                    gesamt[i] += ziel[i];
+                }
             }
         }
+        kurze_zahl uebertrag = 0;
+        for (std::size_t i = 0; i < neue_breite; ++i) {
+            uebertrag += gesamt[i];
+            summe[i] = static_cast<mp_limb_t>(uebertrag);
+            uebertrag >>= 64;
+        }
+        summe[neue_breite] = static_cast<mp_limb_t>(uebertrag);
         return oben;
     }
 
@@ -841,10 +855,19 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
         breit = breit_nummeriert(n, faeden);
         r = vorgaenger_bilden(n, breit.neu);
     }
-    // The growth rate beside the counts: its components are found on one thread, and each
-    // figure is the same whatever else runs.
-    std::future<double> rate = std::async(faeden > 1 ? std::launch::async : std::launch::deferred,
-                                          [&breit, &r, faeden] { return wachstumsrate(breit.graph, r, faeden); });
+    // The growth rate beside the counts, on a thread of its own unless the system refuses one;
+    // each figure is the same whatever else runs.
+    auto wachstum = [&breit, &r, faeden] { return wachstumsrate(breit.graph, r, faeden); };
+    std::future<double> rate;
+    if (faeden > 1) {
+        try {
+            rate = std::async(std::launch::async, wachstum);
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!rate.valid()) {
+        rate = std::async(std::launch::deferred, wachstum);
+    }
     kanonzahlen zahlen;
     zahlen.kanons = pfade_zaehlen(breit.graph, r, bis_noten, faeden, meldung);
     zahlen.wachstumsrate = rate.get();
