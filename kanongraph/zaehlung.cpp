@@ -285,7 +285,12 @@ public:
         zusammenfassen(teile);
     }
 
-    const std::vector<kurze_zahl>& jetzt() const { return m_jetzt; }
+    // The counts of the current length, taken out, so that the count's memory goes with them.
+    std::vector<kurze_zahl> abgeben()
+    {
+        m_danach = std::vector<kurze_zahl>();
+        return std::move(m_jetzt);
+    }
 
 private:
     // The sum over the nodes a melody may end on and the largest count, of a length or a piece.
@@ -327,7 +332,7 @@ class lange_zaehlung
     static constexpr int voraus = 24; // how many rows ahead a sum asks for a predecessor's row
 
 public:
-    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, const std::vector<kurze_zahl>& kurz)
+    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, std::vector<kurze_zahl> kurz)
         : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
           m_breite(2), m_jetzt(kurz.size() * m_breite, 0)
     {
@@ -514,21 +519,25 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
     std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
-    kurze_zaehlung kurz(n, r, faeden);
     int noten = 2;
-    for (; noten <= bis_noten; ++noten) {
-        gezaehlt(meldung, noten - 1);
-        kurze_zahl summe = 0;
-        if (!kurz.summe(summe)) {
-            break;
-        }
-        kanons.push_back(als_grosse_zahl(summe));
-        if (noten < bis_noten) {
-            kurz.weiter();
+    std::vector<kurze_zahl> stand; // the counts where 128 bits end
+    {
+        kurze_zaehlung kurz(n, r, faeden);
+        for (; noten <= bis_noten; ++noten) {
+            gezaehlt(meldung, noten - 1);
+            kurze_zahl summe = 0;
+            if (!kurz.summe(summe)) {
+                stand = kurz.abgeben();
+                break;
+            }
+            kanons.push_back(als_grosse_zahl(summe));
+            if (noten < bis_noten) {
+                kurz.weiter();
+            }
         }
     }
     if (noten <= bis_noten) {
-        lange_zaehlung lang(n, r, faeden, kurz.jetzt());
+        lange_zaehlung lang(n, r, faeden, std::move(stand));
         for (; noten <= bis_noten; ++noten) {
             gezaehlt(meldung, noten - 1);
             kanons.push_back(lang.summe());
