@@ -1,8 +1,9 @@
 // Counting canons on the merged graph. Counts are exact big integers, each node's summed from
-// its predecessors' one length after the other, on threads. The growth rate is the spectral radius of the graph (with end
-// marks of the part the counts walk), found per strongly connected component: a merged node's
-// successors fall into the same classes as those of every node it stands for, so the merged
-// graph keeps the radius of the linked tree.
+// its predecessors' one length after the other, on threads, on a breadth-first copy of the graph
+// that keeps a node's predecessors closer together. The growth rate is the spectral radius of the
+// graph (with end marks of the part the counts walk), found per strongly connected component
+// beside the counts: a merged node's successors fall into the same classes as those of every
+// node it stands for, so the merged graph keeps the radius of the linked tree.
 #include "zaehlung.h"
 
 #include "bauplatz.h"
@@ -185,9 +186,7 @@ breit_nummerierung breit_nummeriert(const nachbarschaft& n, int faeden)
     stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
         for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
             const auto a = static_cast<std::size_t>(reihe[k]);
-            std::transform(&n.ziel[static_cast<std::size_t>(n.anfang[a])],
-                           &n.ziel[static_cast<std::size_t>(n.anfang[a + 1])],
-                           &b.ziel[static_cast<std::size_t>(b.anfang[k])],
+            std::transform(n.ziel.data() + n.anfang[a], n.ziel.data() + n.anfang[a + 1], b.ziel.data() + b.anfang[k],
                            [&](int w) { return neu[static_cast<std::size_t>(w)]; });
         }
     });
@@ -576,7 +575,7 @@ std::vector<char> erreichbar(const std::vector<int>& anfang, const std::vector<i
             __builtin_prefetch(&anfang[static_cast<std::size_t>(reihe[vorn + 2 * voraus])]);
         }
         if (vorn + voraus < reihe.size()) {
-            __builtin_prefetch(&ziel[static_cast<std::size_t>(anfang[static_cast<std::size_t>(reihe[vorn + voraus])])]);
+            __builtin_prefetch(ziel.data() + anfang[static_cast<std::size_t>(reihe[vorn + voraus])]);
         }
         const auto k = static_cast<std::size_t>(reihe[vorn]);
         for (int e = anfang[k]; e < anfang[k + 1]; ++e) {
@@ -763,7 +762,7 @@ kreiskomponenten kreiskomponenten_bilden(const nachbarschaft& n, const vorgaenge
     stueckweise(f, jobs, knoten, [&](int, int von, int bis) {
         for (auto v = static_cast<std::size_t>(von); v < static_cast<std::size_t>(bis); ++v) {
             if (platz[v] >= 0) {
-                int* ziel = &kk.woher[static_cast<std::size_t>(kk.vorn[static_cast<std::size_t>(platz[v])])];
+                int* ziel = kk.woher.data() + kk.vorn[static_cast<std::size_t>(platz[v])];
                 innere(v, [&](int l) { *ziel++ = l; });
             }
         }
