@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <future>
@@ -239,15 +240,15 @@ mpz_class als_grosse_zahl(kurze_zahl wert)
 class kurze_zaehlung
 {
 public:
-    kurze_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden)
-        : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
+    kurze_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
+        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))),
           m_jetzt(static_cast<std::size_t>(knotenzahl(n)), 0), m_danach(m_jetzt.size(), 0)
     {
         for (int k : n.von_wurzel) {
             m_jetzt[static_cast<std::size_t>(k)] += 1;
         }
         std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
             stand& s = teile[static_cast<std::size_t>(job)];
             for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
                 s.nehmen(m_jetzt[k], m_n.endet.empty() || m_n.endet[k] != 0);
@@ -268,7 +269,7 @@ public:
     void weiter()
     {
         std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
             stand s;
             for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
                 kurze_zahl summe = 0;
@@ -315,7 +316,7 @@ private:
 
     const nachbarschaft& m_n;
     const vorgaenger& m_r;
-    int m_faeden;
+    const std::atomic<int>& m_faeden; // the threads it may use now
     int m_jobs;
     std::vector<kurze_zahl> m_jetzt;  // the counts of the current length
     std::vector<kurze_zahl> m_danach; // the next length's, being summed
@@ -331,16 +332,17 @@ class lange_zaehlung
     static constexpr int voraus = 24; // how many rows ahead a sum asks for a predecessor's row
 
 public:
-    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, std::vector<kurze_zahl> kurz)
-        : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
-          m_breite(2), m_jetzt(kurz.size() * m_breite, 0)
+    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden,
+                   std::vector<kurze_zahl> kurz)
+        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))), m_breite(2),
+          m_jetzt(kurz.size() * m_breite, 0)
     {
         for (std::size_t k = 0; k + 1 < r.vorn.size(); ++k) {
             m_meiste = std::max(m_meiste, r.vorn[k + 1] - r.vorn[k]);
         }
         std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (m_breite + 1), 0);
         std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
             mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * (m_breite + 1)];
             for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
                 m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
@@ -369,7 +371,7 @@ public:
         m_danach.resize(m_jetzt.size() / m_breite * breite);
         std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (breite + 1), 0);
         std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
             oben[static_cast<std::size_t>(job)] =
                 zeilen_summieren(von, bis, breite, &summen[static_cast<std::size_t>(job) * (breite + 1)]);
         });
@@ -495,7 +497,7 @@ private:
 
     const nachbarschaft& m_n;
     const vorgaenger& m_r;
-    int m_faeden;
+    const std::atomic<int>& m_faeden; // the threads it may use now
     int m_jobs;
     int m_meiste = 0;                // the most predecessors of a node
     std::size_t m_breite;            // limbs per node
@@ -511,9 +513,10 @@ private:
     meldung.melden(noten);
 }
 
-// The counts on `n` with its predecessors r, best numbered breadth-first (breit_nummeriert).
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r, int bis_noten, int faeden,
-                                     fortschritt& meldung)
+// The counts on `n` with its predecessors r, best numbered breadth-first (breit_nummeriert), each
+// length on as many threads as `faeden` says at its start.
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r, int bis_noten,
+                                     const std::atomic<int>& faeden, fortschritt& meldung)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
@@ -864,8 +867,16 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
         r = vorgaenger_bilden(n, breit.neu);
     }
     // The growth rate beside the counts, on a thread of its own unless the system refuses one;
-    // each figure is the same whatever else runs.
-    auto wachstum = [&breit, &r, faeden] { return wachstumsrate(breit.graph, r, faeden); };
+    // each figure is the same whatever else runs. With many threads it takes about three eighths
+    // of them and the counts the others until it is done, so that neither's rounds wait on
+    // threads the other keeps busy.
+    const int fuer_rate = faeden >= 8 ? 3 * faeden / 8 : faeden;
+    std::atomic<int> zum_zaehlen{faeden >= 8 ? faeden - fuer_rate : faeden};
+    auto wachstum = [&breit, &r, &zum_zaehlen, fuer_rate, faeden] {
+        const double w = wachstumsrate(breit.graph, r, fuer_rate);
+        zum_zaehlen = faeden;
+        return w;
+    };
     std::future<double> rate;
     if (faeden > 1) {
         try {
@@ -874,10 +885,11 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
         }
     }
     if (!rate.valid()) {
+        zum_zaehlen = faeden;
         rate = std::async(std::launch::deferred, wachstum);
     }
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(breit.graph, r, bis_noten, faeden, meldung);
+    zahlen.kanons = pfade_zaehlen(breit.graph, r, bis_noten, zum_zaehlen, meldung);
     zahlen.wachstumsrate = rate.get();
     return zahlen;
 }
