@@ -776,14 +776,15 @@ kreiskomponenten kreiskomponenten_bilden(const nachbarschaft& n, const vorgaenge
 // Spectral radius of component j by power iteration on A + I, which is primitive for an
 // irreducible A; the Collatz-Wielandt bounds min and max of (A+I)x / x enclose the radius plus
 // one, and the iteration stops once they agree. Each round sums every node's predecessors in the
-// component in the order of their old numbers, piece by piece on threads, so every figure is that
-// of a single thread. x and y hold the figures of all places.
-double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x, std::vector<double>& y, int faeden)
+// component in the order of their old numbers, piece by piece on threads (as many as `faeden`
+// says at the round's start), so every figure is that of a single thread. x and y hold the
+// figures of all places.
+double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x, std::vector<double>& y,
+                      const std::atomic<int>& faeden)
 {
     const auto erster = static_cast<std::size_t>(kk.beginn[static_cast<std::size_t>(j)]);
     const int anzahl = kk.beginn[static_cast<std::size_t>(j) + 1] - kk.beginn[static_cast<std::size_t>(j)];
     std::fill_n(x.begin() + static_cast<std::ptrdiff_t>(erster), anzahl, 1.0);
-    const int f = faeden_fuer(faeden, anzahl);
     const int jobs = stueckzahl(faeden, anzahl);
     struct schranken {
         double unten = HUGE_VAL;
@@ -794,6 +795,7 @@ double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x,
     double unten = 0;
     double oben = 0;
     for (int runde = 0; runde < 100000; ++runde) {
+        const int f = faeden_fuer(faeden, anzahl);
         stueckweise(f, jobs, anzahl, [&](int job, int von, int bis) {
             schranken s;
             for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
@@ -834,7 +836,7 @@ double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x,
 
 // The largest spectral radius of the components with a cycle of the breadth-first copy n (with
 // end marks of those in the part counted); the order of the components does not matter.
-double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, int faeden)
+double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
 {
     const std::vector<char> teil = n.endet.empty() ? std::vector<char>() : gezaehlter_teil(n, r);
     int anzahl = 0;
@@ -868,11 +870,12 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
     }
     // The growth rate beside the counts, on a thread of its own unless the system refuses one;
     // each figure is the same whatever else runs. With many threads it takes about three eighths
-    // of them and the counts the others until it is done, so that neither's rounds wait on
-    // threads the other keeps busy.
-    const int fuer_rate = faeden >= 8 ? 3 * faeden / 8 : faeden;
-    std::atomic<int> zum_zaehlen{faeden >= 8 ? faeden - fuer_rate : faeden};
-    auto wachstum = [&breit, &r, &zum_zaehlen, fuer_rate, faeden] {
+    // of them and the counts the others until one of them is done, so that neither's rounds wait
+    // on threads the other keeps busy.
+    const bool teilen = faeden >= 8;
+    std::atomic<int> fuer_rate{teilen ? 3 * faeden / 8 : faeden};
+    std::atomic<int> zum_zaehlen{teilen ? faeden - fuer_rate : faeden};
+    auto wachstum = [&breit, &r, &zum_zaehlen, &fuer_rate, faeden] {
         const double w = wachstumsrate(breit.graph, r, fuer_rate);
         zum_zaehlen = faeden;
         return w;
@@ -886,10 +889,12 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
     }
     if (!rate.valid()) {
         zum_zaehlen = faeden;
+        fuer_rate = faeden;
         rate = std::async(std::launch::deferred, wachstum);
     }
     kanonzahlen zahlen;
     zahlen.kanons = pfade_zaehlen(breit.graph, r, bis_noten, zum_zaehlen, meldung);
+    fuer_rate = faeden;
     zahlen.wachstumsrate = rate.get();
     return zahlen;
 }
