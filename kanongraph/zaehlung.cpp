@@ -1,8 +1,9 @@
 // Counting canons on the merged graph. Counts are exact big integers, each node's summed from
-// its predecessors' one length after the other, on threads. The growth rate is the spectral radius of the graph (with end
-// marks of the part the counts walk), found per strongly connected component: a merged node's
-// successors fall into the same classes as those of every node it stands for, so the merged
-// graph keeps the radius of the linked tree.
+// its predecessors' one length after the other, on threads, on a breadth-first copy of the graph
+// that keeps a node's predecessors closer together. The growth rate is the spectral radius of the
+// graph (with end marks of the part the counts walk), found per strongly connected component
+// beside the counts: a merged node's successors fall into the same classes as those of every
+// node it stands for, so the merged graph keeps the radius of the linked tree.
 #include "zaehlung.h"
 
 #include "bauplatz.h"
@@ -11,11 +12,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <future>
 #include <numeric>
 #include <ostream>
+#include <system_error>
 #include <utility>
 
 namespace kanongraph {
@@ -37,34 +40,6 @@ int knotenzahl(const nachbarschaft& n)
 }
 
 // ---------------------------------------------------------------- counts
-
-// The predecessors of every node: woher[vorn[k]] to woher[vorn[k+1]-1], in ascending order.
-struct vorgaenger {
-    std::vector<int> vorn;
-    std::vector<int> woher;
-};
-
-vorgaenger vorgaenger_bilden(const nachbarschaft& n)
-{
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    vorgaenger r;
-    r.vorn.assign(anzahl + 1, 0);
-    for (int w : n.ziel) {
-        ++r.vorn[static_cast<std::size_t>(w) + 1];
-    }
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        r.vorn[k + 1] += r.vorn[k];
-    }
-    r.woher.resize(n.ziel.size());
-    std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            r.woher[static_cast<std::size_t>(frei[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]++)] =
-                static_cast<int>(k);
-        }
-    }
-    return r;
-}
 
 // Calls stueck(job, von, bis) for `jobs` pieces covering 0 to anzahl-1 on up to `faeden` threads;
 // each node belongs to one piece, so a piece writes only its own nodes' counts.
@@ -154,219 +129,6 @@ nachbarschaft nachbarschaft_bilden(const bauplatz& platz, int grundklasse, int f
     return n;
 }
 
-// Counts fit a 128-bit word while every one stays below 2^100: a node has fewer than 2^27
-// predecessors, so no sum of them overflows. Beyond that the counts go on as big integers.
-__extension__ typedef unsigned __int128 kurze_zahl;
-constexpr kurze_zahl kurze_grenze = static_cast<kurze_zahl>(1) << 100;
-
-mpz_class als_grosse_zahl(kurze_zahl wert)
-{
-    mpz_class zahl(static_cast<unsigned long>(wert >> 64));
-    zahl <<= 64;
-    zahl += static_cast<unsigned long>(wert & ~0UL);
-    return zahl;
-}
-
-// Counts in 128-bit words: each length sums every node's predecessors' counts of the length
-// before, piece by piece on threads; the sums are exact, so the pieces' order does not matter.
-class kurze_zaehlung
-{
-public:
-    kurze_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden)
-        : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
-          m_jetzt(static_cast<std::size_t>(knotenzahl(n)), 0), m_danach(m_jetzt.size(), 0)
-    {
-        for (int k : n.von_wurzel) {
-            m_jetzt[static_cast<std::size_t>(k)] += 1;
-        }
-    }
-
-    // The sum over the nodes a melody may end on, and whether the counts still fit: none at
-    // the limit, the sum well below 2^128.
-    bool summe(kurze_zahl& ergebnis) const
-    {
-        std::vector<kurze_zahl> summen(static_cast<std::size_t>(m_jobs), 0);
-        std::vector<kurze_zahl> groesste(summen.size(), 0);
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            kurze_zahl s = 0;
-            kurze_zahl g = 0;
-            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                const kurze_zahl wert = m_jetzt[k];
-                s += m_n.endet.empty() || m_n.endet[k] != 0 ? wert : 0;
-                g = wert > g ? wert : g;
-            }
-            summen[static_cast<std::size_t>(job)] = s;
-            groesste[static_cast<std::size_t>(job)] = g;
-        });
-        ergebnis = 0;
-        kurze_zahl g = 0;
-        for (std::size_t j = 0; j < summen.size(); ++j) {
-            ergebnis += summen[j];
-            g = groesste[j] > g ? groesste[j] : g;
-        }
-        return g < kurze_grenze && ergebnis < (kurze_grenze << 20);
-    }
-
-    void weiter()
-    {
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int, int von, int bis) {
-            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                kurze_zahl s = 0;
-                for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
-                    s += m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)])];
-                }
-                m_danach[k] = s;
-            }
-        });
-        m_jetzt.swap(m_danach);
-    }
-
-    const std::vector<kurze_zahl>& jetzt() const { return m_jetzt; }
-
-private:
-    const nachbarschaft& m_n;
-    const vorgaenger& m_r;
-    int m_faeden;
-    int m_jobs;
-    std::vector<kurze_zahl> m_jetzt;  // the counts of the current length
-    std::vector<kurze_zahl> m_danach; // the next length's, being summed
-};
-
-// Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
-// significant first, summed from the predecessors' rows piece by piece on threads. The rows
-// keep their top limb free, so that no sum of fewer than 2^64 rows can overflow, and grow by
-// a limb when it fills.
-class lange_zaehlung
-{
-public:
-    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden, const std::vector<kurze_zahl>& kurz)
-        : m_n(n), m_r(r), m_faeden(faeden_fuer(faeden, knotenzahl(n))), m_jobs(stueckzahl(faeden, knotenzahl(n))),
-          m_breite(3), m_jetzt(kurz.size() * m_breite, 0)
-    {
-        for (std::size_t k = 0; k < kurz.size(); ++k) {
-            m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
-            m_jetzt[k * m_breite + 1] = static_cast<mp_limb_t>(kurz[k] >> 64);
-        }
-    }
-
-    // The sum over the nodes a melody may end on (all when `endet` is empty).
-    mpz_class summe() const
-    {
-        const std::size_t b = m_breite + 1;
-        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * b, 0);
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * b];
-            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                if (m_n.endet.empty() || m_n.endet[k] != 0) {
-                    summe[m_breite] +=
-                        mpn_add_n(summe, summe, &m_jetzt[k * m_breite], static_cast<mp_size_t>(m_breite));
-                }
-            }
-        });
-        for (int job = 1; job < m_jobs; ++job) {
-            mpn_add_n(summen.data(), summen.data(), &summen[static_cast<std::size_t>(job) * b],
-                      static_cast<mp_size_t>(b));
-        }
-        mpz_class ergebnis;
-        mpz_import(ergebnis.get_mpz_t(), b, -1, sizeof(mp_limb_t), 0, 0, summen.data());
-        return ergebnis;
-    }
-
-    void weiter()
-    {
-        static_assert(sizeof(mp_limb_t) == 8, "rows of 64-bit limbs");
-        m_danach.resize(m_jetzt.size());
-        std::vector<char> oben_belegt(static_cast<std::size_t>(m_jobs), 0);
-        stueckweise(m_faeden, m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            oben_belegt[static_cast<std::size_t>(job)] = static_cast<char>(zeilen_summieren(von, bis));
-        });
-        m_jetzt.swap(m_danach);
-        if (std::find(oben_belegt.begin(), oben_belegt.end(), 1) != oben_belegt.end()) {
-            verbreitern();
-        }
-    }
-
-private:
-    // The rows of nodes von to bis-1 of the next length, the width fixed for the compiler
-    // where rows are narrow. Returns whether a row's top limb is taken.
-    bool zeilen_summieren(int von, int bis)
-    {
-        switch (m_breite) {
-        case 3:
-            return zeilen_summieren<3>(von, bis);
-        case 4:
-            return zeilen_summieren<4>(von, bis);
-        case 5:
-            return zeilen_summieren<5>(von, bis);
-        case 6:
-            return zeilen_summieren<6>(von, bis);
-        case 7:
-            return zeilen_summieren<7>(von, bis);
-        case 8:
-            return zeilen_summieren<8>(von, bis);
-        default:
-            return zeilen_summieren<0>(von, bis);
-        }
-    }
-
-    // Each row the sum of its predecessors' rows: every limb summed in a 128-bit word of its own
-    // (fewer than 2^64 summands cannot overflow it), the carries passed on once per row. B is
-    // the width, 0 for a width known only at run time.
-    template <std::size_t B>
-    bool zeilen_summieren(int von, int bis)
-    {
-        const std::size_t breite = B != 0 ? B : m_breite;
-        std::array<kurze_zahl, B != 0 ? B : 1> fest{};
-        std::vector<kurze_zahl> lose(B != 0 ? 0 : breite);
-        kurze_zahl* teile = B != 0 ? fest.data() : lose.data();
-        bool belegt = false;
-        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-            std::fill_n(teile, breite, 0);
-            for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
-                const mp_limb_t* zeile =
-                    &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)]) * breite];
-                for (std::size_t i = 0; i < breite; ++i) {
-                    teile[i] += zeile[i];
-                }
-            }
-            mp_limb_t* ziel = &m_danach[k * breite];
-            kurze_zahl uebertrag = 0;
-            for (std::size_t i = 0; i < breite; ++i) {
-                uebertrag += teile[i];
-                ziel[i] = static_cast<mp_limb_t>(uebertrag);
-                uebertrag >>= 64;
-            }
-            belegt = belegt || ziel[breite - 1] != 0;
-        }
-        return belegt;
-    }
-
-    void verbreitern()
-    {
-        const std::size_t breiter = m_breite + 1;
-        std::vector<mp_limb_t> neu(m_jetzt.size() / m_breite * breiter, 0);
-        for (std::size_t k = 0; k * m_breite < m_jetzt.size(); ++k) {
-            std::copy_n(&m_jetzt[k * m_breite], m_breite, &neu[k * breiter]);
-        }
-        m_breite = breiter;
-        m_jetzt.swap(neu);
-    }
-
-    const nachbarschaft& m_n;
-    const vorgaenger& m_r;
-    int m_faeden;
-    int m_jobs;
-    std::size_t m_breite;            // limbs per node
-    std::vector<mp_limb_t> m_jetzt;  // the counts of the current length
-    std::vector<mp_limb_t> m_danach; // the next length's, being summed
-};
-
-// One length counted; kept out of line, so that the loops around it compile as without it.
-[[gnu::noinline]] void gezaehlt(fortschritt& meldung, int noten)
-{
-    meldung.melden(noten);
-}
-
 // The same graph numbered in breadth-first order from the count's first nodes, the nodes no walk
 // from them reaches after the others in their old order. The counts are sums of exact numbers,
 // so any numbering gives them; in this one a node's predecessors lie close together, and the
@@ -376,7 +138,7 @@ struct breit_nummerierung {
     std::vector<int> neu; // old number -> new number
 };
 
-breit_nummerierung breit_nummeriert(const nachbarschaft& n)
+breit_nummerierung breit_nummeriert(const nachbarschaft& n, int faeden)
 {
     const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
     std::vector<int> neu(anzahl, -1);
@@ -407,44 +169,377 @@ breit_nummerierung breit_nummeriert(const nachbarschaft& n)
     for (const int k : n.von_wurzel) {
         b.von_wurzel.push_back(neu[static_cast<std::size_t>(k)]);
     }
-    b.anfang.reserve(anzahl + 1);
-    b.ziel.reserve(n.ziel.size());
-    for (const int alt : reihe) {
-        const auto a = static_cast<std::size_t>(alt);
-        b.anfang.push_back(static_cast<int>(b.ziel.size()));
-        if (!n.endet.empty()) {
-            b.endet.push_back(n.endet[a]);
+    b.anfang.assign(anzahl + 1, 0);
+    b.endet.resize(n.endet.size());
+    const int f = faeden_fuer(faeden, static_cast<long long>(anzahl));
+    const int jobs = stueckzahl(f, static_cast<int>(anzahl));
+    stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            const auto a = static_cast<std::size_t>(reihe[k]);
+            b.anfang[k + 1] = n.anfang[a + 1] - n.anfang[a];
+            if (!n.endet.empty()) {
+                b.endet[k] = n.endet[a];
+            }
         }
-        for (int e = n.anfang[a]; e < n.anfang[a + 1]; ++e) {
-            b.ziel.push_back(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
+    });
+    std::partial_sum(b.anfang.begin(), b.anfang.end(), b.anfang.begin());
+    b.ziel.resize(n.ziel.size());
+    stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            const auto a = static_cast<std::size_t>(reihe[k]);
+            std::transform(n.ziel.data() + n.anfang[a], n.ziel.data() + n.anfang[a + 1], b.ziel.data() + b.anfang[k],
+                           [&](int w) { return neu[static_cast<std::size_t>(w)]; });
         }
-    }
-    b.anfang.push_back(static_cast<int>(b.ziel.size()));
+    });
     return {std::move(b), std::move(neu)};
 }
 
-// The counts on `n`, best numbered breadth-first (breit_nummeriert).
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, int faeden, fortschritt& meldung)
+// The predecessors of every node of the breadth-first copy of n (old number -> new number `neu`):
+// woher[vorn[k]] to woher[vorn[k+1]-1], in the order of their old numbers, in which the growth
+// rate sums them (the counts take any).
+struct vorgaenger {
+    std::vector<int> vorn;
+    std::vector<int> woher;
+};
+
+vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu)
+{
+    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
+    vorgaenger r;
+    r.vorn.assign(anzahl + 1, 0);
+    for (const int w : n.ziel) {
+        ++r.vorn[static_cast<std::size_t>(neu[static_cast<std::size_t>(w)]) + 1];
+    }
+    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
+    r.woher.resize(n.ziel.size());
+    std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+            const auto w = static_cast<std::size_t>(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
+            r.woher[static_cast<std::size_t>(frei[w]++)] = neu[k];
+        }
+    }
+    return r;
+}
+
+// Counts fit a 128-bit word while every one stays below 2^100: a node has fewer than 2^27
+// predecessors, so no sum of them overflows. Beyond that the counts go on as big integers.
+__extension__ typedef unsigned __int128 kurze_zahl;
+constexpr kurze_zahl kurze_grenze = static_cast<kurze_zahl>(1) << 100;
+
+mpz_class als_grosse_zahl(kurze_zahl wert)
+{
+    mpz_class zahl(static_cast<unsigned long>(wert >> 64));
+    zahl <<= 64;
+    zahl += static_cast<unsigned long>(wert & ~0UL);
+    return zahl;
+}
+
+// Counts in 128-bit words: each length sums every node's predecessors' counts of the length
+// before, piece by piece on threads; the sums are exact, so the pieces' order does not matter.
+class kurze_zaehlung
+{
+public:
+    kurze_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
+        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))),
+          m_jetzt(static_cast<std::size_t>(knotenzahl(n)), 0), m_danach(m_jetzt.size(), 0)
+    {
+        for (int k : n.von_wurzel) {
+            m_jetzt[static_cast<std::size_t>(k)] += 1;
+        }
+        std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            stand& s = teile[static_cast<std::size_t>(job)];
+            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                s.nehmen(m_jetzt[k], m_n.endet.empty() || m_n.endet[k] != 0);
+            }
+        });
+        zusammenfassen(teile);
+    }
+
+    // The sum over the nodes a melody may end on, and whether the counts still fit: none at
+    // the limit, the sum well below 2^128.
+    bool summe(kurze_zahl& ergebnis) const
+    {
+        ergebnis = m_stand.summe;
+        return m_stand.groesste < kurze_grenze && m_stand.summe < (kurze_grenze << 20);
+    }
+
+    // The next length, its sum and largest count taken on the way.
+    void weiter()
+    {
+        std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            stand s;
+            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                kurze_zahl summe = 0;
+                for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
+                    summe += m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)])];
+                }
+                m_danach[k] = summe;
+                s.nehmen(summe, m_n.endet.empty() || m_n.endet[k] != 0);
+            }
+            teile[static_cast<std::size_t>(job)] = s;
+        });
+        m_jetzt.swap(m_danach);
+        zusammenfassen(teile);
+    }
+
+    // The counts of the current length, taken out, so that the count's memory goes with them.
+    std::vector<kurze_zahl> abgeben()
+    {
+        m_danach = std::vector<kurze_zahl>();
+        return std::move(m_jetzt);
+    }
+
+private:
+    // The sum over the nodes a melody may end on and the largest count, of a length or a piece.
+    struct stand {
+        kurze_zahl summe = 0;
+        kurze_zahl groesste = 0;
+
+        void nehmen(kurze_zahl wert, bool endet)
+        {
+            summe += endet ? wert : 0;
+            groesste = wert > groesste ? wert : groesste;
+        }
+    };
+
+    void zusammenfassen(const std::vector<stand>& teile)
+    {
+        m_stand = stand();
+        for (const stand& s : teile) {
+            m_stand.summe += s.summe;
+            m_stand.groesste = s.groesste > m_stand.groesste ? s.groesste : m_stand.groesste;
+        }
+    }
+
+    const nachbarschaft& m_n;
+    const vorgaenger& m_r;
+    const std::atomic<int>& m_faeden; // the threads it may use now
+    int m_jobs;
+    std::vector<kurze_zahl> m_jetzt;  // the counts of the current length
+    std::vector<kurze_zahl> m_danach; // the next length's, being summed
+    stand m_stand;                    // the current length's
+};
+
+// Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
+// significant first, summed from the predecessors' rows piece by piece on threads. A length is
+// written a limb wider when its sums might not fit: when the most predecessors a node has times
+// the largest top limb of the length before, plus one, passes 2^64.
+class lange_zaehlung
+{
+    static constexpr int voraus = 24; // how many rows ahead a sum asks for a predecessor's row
+
+public:
+    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden,
+                   std::vector<kurze_zahl> kurz)
+        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))), m_breite(2),
+          m_jetzt(kurz.size() * m_breite, 0)
+    {
+        for (std::size_t k = 0; k + 1 < r.vorn.size(); ++k) {
+            m_meiste = std::max(m_meiste, r.vorn[k + 1] - r.vorn[k]);
+        }
+        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (m_breite + 1), 0);
+        std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * (m_breite + 1)];
+            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+                m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
+                m_jetzt[k * m_breite + 1] = static_cast<mp_limb_t>(kurz[k] >> 64);
+                oben[static_cast<std::size_t>(job)] =
+                    std::max(oben[static_cast<std::size_t>(job)], m_jetzt[k * m_breite + 1]);
+                if (m_n.endet.empty() || m_n.endet[k] != 0) {
+                    dazu(summe, &m_jetzt[k * m_breite], m_breite);
+                }
+            }
+        });
+        m_oben = *std::max_element(oben.begin(), oben.end());
+        m_summe = zusammenfassen(summen, m_breite + 1);
+    }
+
+    // The sum over the nodes a melody may end on (all when `endet` is empty).
+    const mpz_class& summe() const { return m_summe; }
+
+    // The next length and its sum.
+    void weiter()
+    {
+        static_assert(sizeof(mp_limb_t) == 8, "rows of 64-bit limbs");
+        const bool passt = static_cast<kurze_zahl>(m_meiste) * (static_cast<kurze_zahl>(m_oben) + 1) <=
+                           static_cast<kurze_zahl>(1) << 64;
+        const std::size_t breite = m_breite + (passt ? 0 : 1);
+        m_danach.resize(m_jetzt.size() / m_breite * breite);
+        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (breite + 1), 0);
+        std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            oben[static_cast<std::size_t>(job)] =
+                zeilen_summieren(von, bis, breite, &summen[static_cast<std::size_t>(job) * (breite + 1)]);
+        });
+        m_jetzt.swap(m_danach);
+        m_breite = breite;
+        m_oben = *std::max_element(oben.begin(), oben.end());
+        m_summe = zusammenfassen(summen, breite + 1);
+    }
+
+private:
+    // Adds the row of `breite` limbs to summe, which has a limb more for the carry.
+    static void dazu(mp_limb_t* summe, const mp_limb_t* zeile, std::size_t breite)
+    {
+        summe[breite] += mpn_add_n(summe, summe, zeile, static_cast<mp_size_t>(breite));
+    }
+
+    // The pieces' sums of `breite` limbs each added up.
+    static mpz_class zusammenfassen(std::vector<mp_limb_t>& summen, std::size_t breite)
+    {
+        for (std::size_t job = 1; job * breite < summen.size(); ++job) {
+            mpn_add_n(summen.data(), summen.data(), &summen[job * breite], static_cast<mp_size_t>(breite));
+        }
+        mpz_class ergebnis;
+        mpz_import(ergebnis.get_mpz_t(), breite, -1, sizeof(mp_limb_t), 0, 0, summen.data());
+        return ergebnis;
+    }
+
+    // The rows of nodes von to bis-1 of the next length, `neue_breite` limbs each, and their sum
+    // over the nodes a melody may end on into `summe`, the width read fixed for the compiler
+    // where rows are narrow. Returns the largest top limb written.
+    mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe)
+    {
+        switch (m_breite) {
+        case 2:
+            return zeilen_summieren<2>(von, bis, neue_breite, summe);
+        case 3:
+            return zeilen_summieren<3>(von, bis, neue_breite, summe);
+        case 4:
+            return zeilen_summieren<4>(von, bis, neue_breite, summe);
+        case 5:
+            return zeilen_summieren<5>(von, bis, neue_breite, summe);
+        case 6:
+            return zeilen_summieren<6>(von, bis, neue_breite, summe);
+        case 7:
+            return zeilen_summieren<7>(von, bis, neue_breite, summe);
+        case 8:
+            return zeilen_summieren<8>(von, bis, neue_breite, summe);
+        default:
+            return zeilen_summieren<0>(von, bis, neue_breite, summe);
+        }
+    }
+
+    // Each row the sum of its predecessors' rows: every limb summed in a 128-bit word of its own
+    // (fewer than 2^64 summands cannot overflow it), the carries passed on once per row, into a
+    // limb more when the rows grow. B is the width read, 0 for a width known only at run time;
+    // a fixed width keeps the words in registers.
+    template <std::size_t B>
+    mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe)
+    {
+        if constexpr (B != 0) {
+            std::array<kurze_zahl, B> teile{};
+            std::array<kurze_zahl, B + 1> gesamt{};
+            return zeilen_summieren(von, bis, neue_breite, summe, teile, gesamt);
+        } else {
+            std::vector<kurze_zahl> teile(m_breite);
+            std::vector<kurze_zahl> gesamt(m_breite + 1);
+            return zeilen_summieren(von, bis, neue_breite, summe, teile, gesamt);
+        }
+    }
+
+    // The same with words for each limb of a row and of the piece's sum, which fewer than 2^64
+    // rows cannot overflow either.
+    template <typename Teile, typename Gesamt>
+    [[gnu::always_inline]] mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe,
+                                                      Teile& teile, Gesamt& gesamt)
+    {
+        const std::size_t breite = teile.size();
+        const int ende = m_r.vorn[static_cast<std::size_t>(bis)];
+        mp_limb_t oben = 0;
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            for (std::size_t i = 0; i < breite; ++i) {
+                teile[i] = 0;
+            }
+            for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
+                if (p + voraus < ende) {
+                    const mp_limb_t* spaeter =
+                        &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p + voraus)]) * breite];
+                    __builtin_prefetch(spaeter);
+                    __builtin_prefetch(spaeter + breite - 1);
+                }
+                const mp_limb_t* zeile =
+                    &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)]) * breite];
+                for (std::size_t i = 0; i < breite; ++i) {
+                    teile[i] += zeile[i];
+                }
+            }
+            mp_limb_t* ziel = &m_danach[k * neue_breite];
+            kurze_zahl uebertrag = 0;
+            for (std::size_t i = 0; i < breite; ++i) {
+                uebertrag += teile[i];
+                ziel[i] = static_cast<mp_limb_t>(uebertrag);
+                uebertrag >>= 64;
+            }
+            if (neue_breite > breite) {
+                ziel[breite] = static_cast<mp_limb_t>(uebertrag);
+            }
+            oben = std::max(oben, ziel[neue_breite - 1]);
+            if (m_n.endet.empty() || m_n.endet[k] != 0) {
+                for (std::size_t i = 0; i < neue_breite; ++i) {
+                    gesamt[i] += ziel[i];
+                }
+            }
+        }
+        kurze_zahl uebertrag = 0;
+        for (std::size_t i = 0; i < neue_breite; ++i) {
+            uebertrag += gesamt[i];
+            summe[i] = static_cast<mp_limb_t>(uebertrag);
+            uebertrag >>= 64;
+        }
+        summe[neue_breite] = static_cast<mp_limb_t>(uebertrag);
+        return oben;
+    }
+
+    const nachbarschaft& m_n;
+    const vorgaenger& m_r;
+    const std::atomic<int>& m_faeden; // the threads it may use now
+    int m_jobs;
+    int m_meiste = 0;                // the most predecessors of a node
+    std::size_t m_breite;            // limbs per node
+    mp_limb_t m_oben = 0;            // the largest top limb of the current length
+    std::vector<mp_limb_t> m_jetzt;  // the counts of the current length
+    std::vector<mp_limb_t> m_danach; // the next length's, being summed
+    mpz_class m_summe;               // the current length's sum
+};
+
+// One length counted; kept out of line, so that the loops around it compile as without it.
+[[gnu::noinline]] void gezaehlt(fortschritt& meldung, int noten)
+{
+    meldung.melden(noten);
+}
+
+// The counts on `n` with its predecessors r, best numbered breadth-first (breit_nummeriert), each
+// length on as many threads as `faeden` says at its start.
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r, int bis_noten,
+                                     const std::atomic<int>& faeden, fortschritt& meldung)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
     std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
-    const vorgaenger r = vorgaenger_bilden(n);
-    kurze_zaehlung kurz(n, r, faeden);
     int noten = 2;
-    for (; noten <= bis_noten; ++noten) {
-        gezaehlt(meldung, noten - 1);
-        kurze_zahl summe = 0;
-        if (!kurz.summe(summe)) {
-            break;
-        }
-        kanons.push_back(als_grosse_zahl(summe));
-        if (noten < bis_noten) {
-            kurz.weiter();
+    std::vector<kurze_zahl> stand; // the counts where 128 bits end
+    {
+        kurze_zaehlung kurz(n, r, faeden);
+        for (; noten <= bis_noten; ++noten) {
+            gezaehlt(meldung, noten - 1);
+            kurze_zahl summe = 0;
+            if (!kurz.summe(summe)) {
+                stand = kurz.abgeben();
+                break;
+            }
+            kanons.push_back(als_grosse_zahl(summe));
+            if (noten < bis_noten) {
+                kurz.weiter();
+            }
         }
     }
     if (noten <= bis_noten) {
-        lange_zaehlung lang(n, r, faeden, kurz.jetzt());
+        lange_zaehlung lang(n, r, faeden, std::move(stand));
         for (; noten <= bis_noten; ++noten) {
             gezaehlt(meldung, noten - 1);
             kanons.push_back(lang.summe());
@@ -457,20 +552,97 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, int bis_noten, int 
     return kanons;
 }
 
+// ---------------------------------------------------------------- walks
+
+// The nodes a walk from those in `von` reaches, within those `erlaubt` (all when empty), where
+// the steps from node k lead to ziel[anfang[k]] to ziel[anfang[k+1]-1]. The nodes are taken in
+// the order they are reached, their rows fetched from memory ahead of time.
+std::vector<char> erreichbar(const std::vector<int>& anfang, const std::vector<int>& ziel, const std::vector<int>& von,
+                             const std::vector<char>& erlaubt)
+{
+    std::vector<char> erreicht(anfang.size() - 1, 0);
+    std::vector<int> reihe;
+    auto besuchen = [&](int k) {
+        const auto uk = static_cast<std::size_t>(k);
+        if (erreicht[uk] == 0 && (erlaubt.empty() || erlaubt[uk] != 0)) {
+            erreicht[uk] = 1;
+            reihe.push_back(k);
+        }
+    };
+    for (const int k : von) {
+        besuchen(k);
+    }
+    constexpr std::size_t voraus = 8;
+    for (std::size_t vorn = 0; vorn < reihe.size(); ++vorn) {
+        if (vorn + 2 * voraus < reihe.size()) {
+            __builtin_prefetch(&anfang[static_cast<std::size_t>(reihe[vorn + 2 * voraus])]);
+        }
+        if (vorn + voraus < reihe.size()) {
+            __builtin_prefetch(ziel.data() + anfang[static_cast<std::size_t>(reihe[vorn + voraus])]);
+        }
+        const auto k = static_cast<std::size_t>(reihe[vorn]);
+        for (int e = anfang[k]; e < anfang[k + 1]; ++e) {
+            besuchen(ziel[static_cast<std::size_t>(e)]);
+        }
+    }
+    return erreicht;
+}
+
+// On a graph with end marks the part the counts walk: the nodes reachable from where they start
+// from which a walk within them reaches a marked node.
+std::vector<char> gezaehlter_teil(const nachbarschaft& n, const vorgaenger& r)
+{
+    const std::vector<char> erreicht = erreichbar(n.anfang, n.ziel, n.von_wurzel, {});
+    std::vector<int> marken;
+    for (std::size_t k = 0; k < erreicht.size(); ++k) {
+        if (erreicht[k] != 0 && n.endet[k] != 0) {
+            marken.push_back(static_cast<int>(k));
+        }
+    }
+    return erreichbar(r.vorn, r.woher, marken, erreicht);
+}
+
 // ---------------------------------------------------------------- strongly connected components
 
-// Tarjan's algorithm without recursion, since a graph may have millions of nodes.
-// Returns the component of each node; components are numbered from 0.
-std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
+// A node likely to lie in the graph's largest component: one with the most pairs of a
+// predecessor and a successor.
+int mitte_waehlen(const nachbarschaft& n, const vorgaenger& r)
+{
+    int mitte = 0;
+    long long paare = -1;
+    for (std::size_t v = 0; v + 1 < n.anfang.size(); ++v) {
+        const long long hier = static_cast<long long>(n.anfang[v + 1] - n.anfang[v]) * (r.vorn[v + 1] - r.vorn[v]);
+        if (hier > paare) {
+            paare = hier;
+            mitte = static_cast<int>(v);
+        }
+    }
+    return mitte;
+}
+
+// The strongly connected components, numbered from 0, returned per node: first the component
+// of node `mitte` as the nodes it reaches that reach it (two walks, which wait little on memory;
+// on a graph with one large component most nodes are in it), then the other nodes' by Tarjan's
+// algorithm without recursion, since a graph may have millions of nodes.
+std::vector<int> komponenten(const nachbarschaft& n, const vorgaenger& r, int mitte, int& anzahl)
 {
     const int knoten_anzahl = knotenzahl(n);
     std::vector<int> index(static_cast<std::size_t>(knoten_anzahl), -1);
     std::vector<int> tiefster(static_cast<std::size_t>(knoten_anzahl), 0);
     std::vector<int> komponente(static_cast<std::size_t>(knoten_anzahl), -1);
+    if (knoten_anzahl > 0) {
+        const std::vector<char> vor = erreichbar(n.anfang, n.ziel, {mitte}, {});
+        const std::vector<char> zurueck = erreichbar(r.vorn, r.woher, {mitte}, {});
+        for (std::size_t v = 0; v < komponente.size(); ++v) {
+            if (vor[v] != 0 && zurueck[v] != 0) {
+                komponente[v] = index[v] = 0;
+            }
+        }
+    }
     std::vector<int> stapel;
     std::vector<std::pair<int, int>> aufruf; // node and the next of its edges to follow
     int zaehler = 0;
-    anzahl = 0;
+    anzahl = 1;
     for (int start = 0; start < knoten_anzahl; ++start) {
         if (index[static_cast<std::size_t>(start)] >= 0) {
             continue;
@@ -515,72 +687,105 @@ std::vector<int> komponenten(const nachbarschaft& n, int& anzahl)
 
 // ---------------------------------------------------------------- spectral radius
 
-// Spectral radius of one component (its nodes, edges inside it) by power iteration on A + I,
-// which is primitive for an irreducible A; the Collatz-Wielandt bounds min and max of
-// (A+I)x / x enclose the radius plus one, and the iteration stops once they agree. Each round
-// sums every node's predecessors in the component in the order of their numbers, piece by piece
-// on threads, so every figure is that of a single thread. The nodes' figures are stored in
-// breadth-first order, so that a node's predecessors lie close together; the order of each sum
-// stays that of the numbers. `ort`: each node's place among the `glieder` of its component.
-double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente, const std::vector<int>& ort, int k,
-                      const std::vector<int>& glieder, int faeden)
-{
-    const auto anzahl = glieder.size();
-    // lage[i]: where the figures of the component's node i are stored.
-    std::vector<int> lage(anzahl, -1);
-    {
-        std::vector<std::size_t> reihe;
-        reihe.reserve(anzahl);
-        auto nehmen = [&](std::size_t i) {
-            if (lage[i] < 0) {
-                lage[i] = static_cast<int>(reihe.size());
-                reihe.push_back(i);
-            }
-        };
-        std::size_t uebrig = 0; // the nodes before it are placed
-        for (std::size_t vorn = 0; reihe.size() < anzahl; ++vorn) {
-            while (vorn == reihe.size()) {
-                nehmen(uebrig++);
-            }
-            const auto v = static_cast<std::size_t>(glieder[reihe[vorn]]);
-            for (int e = n.anfang[v]; e < n.anfang[v + 1]; ++e) {
-                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
-                if (komponente[w] == k) {
-                    nehmen(static_cast<std::size_t>(ort[w]));
-                }
-            }
-        }
-    }
-    // The predecessors inside the component by where they are stored, each node's in the order of
-    // their numbers: woher[vorn[l]] to woher[vorn[l+1]-1] for the node stored at l.
-    std::vector<int> vorn(anzahl + 1, 0);
+// The components whose radius is sought (those with a cycle, on a graph with end marks in the
+// part counted, which holds a component whole or not at all): each one's nodes at places of
+// their own, beginn[j] to beginn[j+1]-1, in breadth-first order, so that a node's predecessors
+// lie close together; and the predecessors of the node at place l inside its component, by
+// place, in the order of their old numbers: woher[vorn[l]] to woher[vorn[l+1]-1].
+struct kreiskomponenten {
+    std::vector<int> beginn;
+    std::vector<int> vorn;
     std::vector<int> woher;
-    for (int runde = 0; runde < 2; ++runde) {
-        std::vector<int> frei(vorn.begin(), vorn.end() - 1);
-        for (std::size_t i = 0; i < anzahl; ++i) {
-            const auto v = static_cast<std::size_t>(glieder[i]);
-            for (int e = n.anfang[v]; e < n.anfang[v + 1]; ++e) {
-                const auto w = static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)]);
-                if (komponente[w] != k) {
-                    continue;
-                }
-                const auto o = static_cast<std::size_t>(lage[static_cast<std::size_t>(ort[w])]);
-                if (runde == 0) {
-                    ++vorn[o + 1];
-                } else {
-                    woher[static_cast<std::size_t>(frei[o]++)] = lage[i];
-                }
-            }
+};
+
+kreiskomponenten kreiskomponenten_bilden(const nachbarschaft& n, const vorgaenger& r,
+                                         const std::vector<int>& komponente, int anzahl, const std::vector<char>& teil,
+                                         int faeden)
+{
+    const int knoten = knotenzahl(n);
+    std::vector<int> groesse(static_cast<std::size_t>(anzahl), 0);
+    for (const int k : komponente) {
+        ++groesse[static_cast<std::size_t>(k)];
+    }
+    // nummer[k]: the component's number among those kept, or -1.
+    std::vector<int> nummer(static_cast<std::size_t>(anzahl), -1);
+    kreiskomponenten kk;
+    kk.beginn.push_back(0);
+    for (int v = 0; v < knoten; ++v) {
+        const auto k = static_cast<std::size_t>(komponente[static_cast<std::size_t>(v)]);
+        if (nummer[k] >= 0 || groesse[k] < 0 || (!teil.empty() && teil[static_cast<std::size_t>(v)] == 0)) {
+            continue;
         }
-        if (runde == 0) {
-            std::partial_sum(vorn.begin(), vorn.end(), vorn.begin());
-            woher.resize(static_cast<std::size_t>(vorn.back()));
+        bool kreis = groesse[k] > 1;
+        for (int e = n.anfang[static_cast<std::size_t>(v)]; !kreis && e < n.anfang[static_cast<std::size_t>(v) + 1];
+             ++e) {
+            kreis = n.ziel[static_cast<std::size_t>(e)] == v;
+        }
+        if (kreis) {
+            nummer[k] = static_cast<int>(kk.beginn.size()) - 1;
+            kk.beginn.push_back(kk.beginn.back() + groesse[k]);
+        } else {
+            groesse[k] = -1; // looked at and left out
         }
     }
-    const int f = faeden_fuer(faeden, static_cast<long long>(anzahl));
-    const int jobs = stueckzahl(faeden, static_cast<int>(anzahl));
-    std::vector<double> x(anzahl, 1.0);
-    std::vector<double> y(anzahl);
+    // platz[v]: where node v's figures are kept, or -1.
+    std::vector<int> platz(static_cast<std::size_t>(knoten), -1);
+    {
+        std::vector<int> frei(kk.beginn.begin(), kk.beginn.end() - 1);
+        for (std::size_t v = 0; v < platz.size(); ++v) {
+            const int j = nummer[static_cast<std::size_t>(komponente[v])];
+            if (j >= 0) {
+                platz[v] = frei[static_cast<std::size_t>(j)]++;
+            }
+        }
+    }
+    const int plaetze = kk.beginn.back();
+    kk.vorn.assign(static_cast<std::size_t>(plaetze) + 1, 0);
+    auto innere = [&](std::size_t v, auto&& nehmen) {
+        for (int p = r.vorn[v]; p < r.vorn[v + 1]; ++p) {
+            const auto w = static_cast<std::size_t>(r.woher[static_cast<std::size_t>(p)]);
+            if (komponente[w] == komponente[v]) {
+                nehmen(platz[w]);
+            }
+        }
+    };
+    const int f = faeden_fuer(faeden, knoten);
+    const int jobs = stueckzahl(f, knoten);
+    stueckweise(f, jobs, knoten, [&](int, int von, int bis) {
+        for (auto v = static_cast<std::size_t>(von); v < static_cast<std::size_t>(bis); ++v) {
+            if (platz[v] >= 0) {
+                int zahl = 0;
+                innere(v, [&](int) { ++zahl; });
+                kk.vorn[static_cast<std::size_t>(platz[v]) + 1] = zahl;
+            }
+        }
+    });
+    std::partial_sum(kk.vorn.begin(), kk.vorn.end(), kk.vorn.begin());
+    kk.woher.resize(static_cast<std::size_t>(kk.vorn.back()));
+    stueckweise(f, jobs, knoten, [&](int, int von, int bis) {
+        for (auto v = static_cast<std::size_t>(von); v < static_cast<std::size_t>(bis); ++v) {
+            if (platz[v] >= 0) {
+                int* ziel = kk.woher.data() + kk.vorn[static_cast<std::size_t>(platz[v])];
+                innere(v, [&](int l) { *ziel++ = l; });
+            }
+        }
+    });
+    return kk;
+}
+
+// Spectral radius of component j by power iteration on A + I, which is primitive for an
+// irreducible A; the Collatz-Wielandt bounds min and max of (A+I)x / x enclose the radius plus
+// one, and the iteration stops once they agree. Each round sums every node's predecessors in the
+// component in the order of their old numbers, piece by piece on threads (as many as `faeden`
+// says at the round's start), so every figure is that of a single thread. x and y hold the
+// figures of all places.
+double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x, std::vector<double>& y,
+                      const std::atomic<int>& faeden)
+{
+    const auto erster = static_cast<std::size_t>(kk.beginn[static_cast<std::size_t>(j)]);
+    const int anzahl = kk.beginn[static_cast<std::size_t>(j) + 1] - kk.beginn[static_cast<std::size_t>(j)];
+    std::fill_n(x.begin() + static_cast<std::ptrdiff_t>(erster), anzahl, 1.0);
+    const int jobs = stueckzahl(faeden, anzahl);
     struct schranken {
         double unten = HUGE_VAL;
         double oben = 0;
@@ -590,12 +795,14 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
     double unten = 0;
     double oben = 0;
     for (int runde = 0; runde < 100000; ++runde) {
-        stueckweise(f, jobs, static_cast<int>(anzahl), [&](int job, int von, int bis) {
+        const int f = faeden_fuer(faeden, anzahl);
+        stueckweise(f, jobs, anzahl, [&](int job, int von, int bis) {
             schranken s;
-            for (auto i = static_cast<std::size_t>(von); i < static_cast<std::size_t>(bis); ++i) {
+            for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
+                 ++i) {
                 double summe = x[i];
-                for (int p = vorn[i]; p < vorn[i + 1]; ++p) {
-                    summe += x[static_cast<std::size_t>(woher[static_cast<std::size_t>(p)])];
+                for (int p = kk.vorn[i]; p < kk.vorn[i + 1]; ++p) {
+                    summe += x[static_cast<std::size_t>(kk.woher[static_cast<std::size_t>(p)])];
                 }
                 y[i] = summe;
                 s.unten = std::min(s.unten, summe / x[i]);
@@ -615,8 +822,9 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
         if (oben - unten <= 1e-12 * oben) {
             break;
         }
-        stueckweise(f, jobs, static_cast<int>(anzahl), [&](int, int von, int bis) {
-            for (auto i = static_cast<std::size_t>(von); i < static_cast<std::size_t>(bis); ++i) {
+        stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
+            for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
+                 ++i) {
                 x[i] = std::max(y[i] / ganz.groesstes, 1e-300);
             }
         });
@@ -624,138 +832,23 @@ double spektralradius(const nachbarschaft& n, const std::vector<int>& komponente
     return (unten + oben) / 2 - 1;
 }
 
-// ---------------------------------------------------------------- the part counted
-
-// Marks k seen and puts it on `offen` unless it was seen before.
-void besuchen(std::vector<char>& gesehen, std::vector<int>& offen, int k)
-{
-    if (gesehen[static_cast<std::size_t>(k)] == 0) {
-        gesehen[static_cast<std::size_t>(k)] = 1;
-        offen.push_back(k);
-    }
-}
-
-// The nodes a walk from the count's first nodes reaches.
-std::vector<char> erreichbar_vom_anfang(const nachbarschaft& n)
-{
-    std::vector<char> erreicht(static_cast<std::size_t>(knotenzahl(n)), 0);
-    std::vector<int> offen;
-    for (int k : n.von_wurzel) {
-        besuchen(erreicht, offen, k);
-    }
-    while (!offen.empty()) {
-        const auto k = static_cast<std::size_t>(offen.back());
-        offen.pop_back();
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            besuchen(erreicht, offen, n.ziel[static_cast<std::size_t>(e)]);
-        }
-    }
-    return erreicht;
-}
-
-// Of the nodes in `erreicht`, those from which a walk within them reaches a marked node.
-std::vector<char> erreichen_eine_marke(const nachbarschaft& n, const std::vector<char>& erreicht)
-{
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    const vorgaenger r = vorgaenger_bilden(n);
-    std::vector<char> ja(anzahl, 0);
-    std::vector<int> offen;
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        if (erreicht[k] != 0 && n.endet[k] != 0) {
-            besuchen(ja, offen, static_cast<int>(k));
-        }
-    }
-    while (!offen.empty()) {
-        const auto k = static_cast<std::size_t>(offen.back());
-        offen.pop_back();
-        for (int p = r.vorn[k]; p < r.vorn[k + 1]; ++p) {
-            const int v = r.woher[static_cast<std::size_t>(p)];
-            if (erreicht[static_cast<std::size_t>(v)] != 0) {
-                besuchen(ja, offen, v);
-            }
-        }
-    }
-    return ja;
-}
-
-// The nodes in `behalten`, numbered anew in their order, with the edges among them.
-nachbarschaft teilgraph(const nachbarschaft& n, const std::vector<char>& behalten)
-{
-    std::vector<int> neu(behalten.size(), -1);
-    int behaltene = 0;
-    for (std::size_t k = 0; k < behalten.size(); ++k) {
-        neu[k] = behalten[k] != 0 ? behaltene++ : -1;
-    }
-    nachbarschaft teil;
-    for (std::size_t k = 0; k < behalten.size(); ++k) {
-        if (neu[k] < 0) {
-            continue;
-        }
-        teil.anfang.push_back(static_cast<int>(teil.ziel.size()));
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            const int w = neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])];
-            if (w >= 0) {
-                teil.ziel.push_back(w);
-            }
-        }
-    }
-    teil.anfang.push_back(static_cast<int>(teil.ziel.size()));
-    return teil;
-}
-
-// The part of a graph with end marks that the counts walk: the nodes reachable from where they
-// start from which a marked node can be reached.
-nachbarschaft gezaehlter_teil(const nachbarschaft& n)
-{
-    return teilgraph(n, erreichen_eine_marke(n, erreichbar_vom_anfang(n)));
-}
-
 // ---------------------------------------------------------------- growth rate
 
-// The largest spectral radius of n's components (`anzahl` of them, komponente as komponenten
-// gives it) that hold a cycle; the order of the components does not matter.
-double wachstumsrate(const nachbarschaft& n, const std::vector<int>& komponente, int anzahl, int faeden)
+// The largest spectral radius of the components with a cycle of the breadth-first copy n (with
+// end marks of those in the part counted); the order of the components does not matter.
+double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
 {
-    std::vector<std::vector<int>> glieder(static_cast<std::size_t>(anzahl));
-    std::vector<int> ort(komponente.size());
-    for (std::size_t v = 0; v < komponente.size(); ++v) {
-        std::vector<int>& g = glieder[static_cast<std::size_t>(komponente[v])];
-        ort[v] = static_cast<int>(g.size());
-        g.push_back(static_cast<int>(v));
-    }
+    const std::vector<char> teil = n.endet.empty() ? std::vector<char>() : gezaehlter_teil(n, r);
+    int anzahl = 0;
+    const std::vector<int> komponente = komponenten(n, r, mitte_waehlen(n, r), anzahl);
+    const kreiskomponenten kk = kreiskomponenten_bilden(n, r, komponente, anzahl, teil, faeden);
+    std::vector<double> x(static_cast<std::size_t>(kk.beginn.back()));
+    std::vector<double> y(x.size());
     double groesste = 0;
-    for (int k = 0; k < anzahl; ++k) {
-        const std::vector<int>& g = glieder[static_cast<std::size_t>(k)];
-        bool kreis = g.size() > 1;
-        const auto v = static_cast<std::size_t>(g[0]);
-        for (int e = n.anfang[v]; !kreis && e < n.anfang[v + 1]; ++e) {
-            kreis = n.ziel[static_cast<std::size_t>(e)] == g[0];
-        }
-        if (kreis) {
-            groesste = std::max(groesste, spektralradius(n, komponente, ort, k, g, faeden));
-        }
+    for (int j = 0; j + 1 < static_cast<int>(kk.beginn.size()); ++j) {
+        groesste = std::max(groesste, spektralradius(kk, j, x, y, faeden));
     }
     return groesste;
-}
-
-double wachstumsrate(const nachbarschaft& n, int faeden)
-{
-    int anzahl = 0;
-    const std::vector<int> komponente = komponenten(n, anzahl);
-    return wachstumsrate(n, komponente, anzahl, faeden);
-}
-
-// The growth rate of the graph numbered so, its components found on the breadth-first copy,
-// where the walk waits less on memory: the components are the same, numbered otherwise.
-double wachstumsrate(const nachbarschaft& n, const breit_nummerierung& breit, int faeden)
-{
-    int anzahl = 0;
-    const std::vector<int> im_breiten = komponenten(breit.graph, anzahl);
-    std::vector<int> komponente(breit.neu.size());
-    for (std::size_t v = 0; v < komponente.size(); ++v) {
-        komponente[v] = im_breiten[static_cast<std::size_t>(breit.neu[v])];
-    }
-    return wachstumsrate(n, komponente, anzahl, faeden);
 }
 
 } // namespace
@@ -768,16 +861,40 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
 
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
 {
-    const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
-    const breit_nummerierung breit = breit_nummeriert(n);
-    // The growth rate beside the counts: its components are found on one thread, and each
-    // figure is the same whatever else runs.
-    std::future<double> rate =
-        std::async(faeden > 1 ? std::launch::async : std::launch::deferred, [&n, &breit, faeden] {
-            return n.endet.empty() ? wachstumsrate(n, breit, faeden) : wachstumsrate(gezaehlter_teil(n), faeden);
-        });
+    breit_nummerierung breit;
+    vorgaenger r;
+    {
+        const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
+        breit = breit_nummeriert(n, faeden);
+        r = vorgaenger_bilden(n, breit.neu);
+    }
+    // The growth rate beside the counts, on a thread of its own unless the system refuses one;
+    // each figure is the same whatever else runs. With many threads it takes about three eighths
+    // of them and the counts the others until one of them is done, so that neither's rounds wait
+    // on threads the other keeps busy.
+    const bool teilen = faeden >= 8;
+    std::atomic<int> fuer_rate{teilen ? 3 * faeden / 8 : faeden};
+    std::atomic<int> zum_zaehlen{teilen ? faeden - fuer_rate : faeden};
+    auto wachstum = [&breit, &r, &zum_zaehlen, &fuer_rate, faeden] {
+        const double w = wachstumsrate(breit.graph, r, fuer_rate);
+        zum_zaehlen = faeden;
+        return w;
+    };
+    std::future<double> rate;
+    if (faeden > 1) {
+        try {
+            rate = std::async(std::launch::async, wachstum);
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!rate.valid()) {
+        zum_zaehlen = faeden;
+        fuer_rate = faeden;
+        rate = std::async(std::launch::deferred, wachstum);
+    }
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(breit.graph, bis_noten, faeden, meldung);
+    zahlen.kanons = pfade_zaehlen(breit.graph, r, bis_noten, zum_zaehlen, meldung);
+    fuer_rate = faeden;
     zahlen.wachstumsrate = rate.get();
     return zahlen;
 }

@@ -434,11 +434,12 @@ TEST_F(Baumeister, SpeichergrenzeBeimFaltenUndZaehlen)
 #endif
 }
 
-// Counting 900 lengths of 48,353 nodes takes some seconds: on a terminal standard error shows
-// one line rewritten in place, and erases it; into a file nothing but what a run always says.
+// Counting 1000 lengths of 48,353 nodes on one thread takes some seconds: on a terminal standard
+// error shows one line rewritten in place, and erases it; into a file nothing but what a run
+// always says.
 TEST_F(Baumeister, FortschrittNurAufDemTerminal)
 {
-    const std::vector<std::string> argumente = und(gross, {"--zaehlen", "900", "--nicht-speichern"});
+    const std::vector<std::string> argumente = und(gross, {"--zaehlen", "1000", "--nicht-speichern", "--threads", "1"});
     aufruf am_terminal = wie(argumente);
     am_terminal.fehler_am_terminal = true;
     aufruf in_datei = wie(argumente);
@@ -455,7 +456,7 @@ TEST_F(Baumeister, FortschrittNurAufDemTerminal)
     const std::string zeile = "\r\033[KZaehlen: ";
     const std::size_t erste = mit.meldungen.find(zeile);
     ASSERT_NE(erste, std::string::npos) << mit.meldungen;
-    const std::size_t ende = mit.meldungen.find(" von 900 Noten", erste);
+    const std::size_t ende = mit.meldungen.find(" von 1000 Noten", erste);
     ASSERT_NE(ende, std::string::npos) << mit.meldungen;
     const std::string erledigt = mit.meldungen.substr(erste + zeile.size(), ende - erste - zeile.size());
     EXPECT_FALSE(erledigt.empty());

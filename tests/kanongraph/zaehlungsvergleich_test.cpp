@@ -105,8 +105,9 @@ std::vector<char> erreicht(const std::vector<std::vector<int>>& nach, std::vecto
 
 // The largest spectral radius over the strongly connected components (found by a reachability
 // from every node) of the nodes that lie on a counted path, by power iteration on A + I with the
-// edges taken one after another, stopped when the Collatz-Wielandt bounds agree.
-double wachstum(const graph& g)
+// edges taken one after another, stopped when the Collatz-Wielandt bounds agree. `kreise`, when
+// given, receives the number of components with a cycle.
+double wachstum(const graph& g, int* kreise = nullptr)
 {
     const std::size_t n = g.nach.size();
     std::vector<char> teil = erreicht(g.nach, g.anfang);
@@ -147,6 +148,9 @@ double wachstum(const graph& g)
         const std::vector<int>& eigene = g.nach[k];
         if (glieder.size() == 1 && std::find(eigene.begin(), eigene.end(), static_cast<int>(k)) == eigene.end()) {
             continue;
+        }
+        if (kreise != nullptr) {
+            ++*kreise;
         }
         std::vector<int> stelle(n, -1);
         for (std::size_t i = 0; i < glieder.size(); ++i) {
@@ -240,6 +244,52 @@ TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
     EXPECT_GE(gezaehlt, 10) << gezaehlt << " " << ueber_128_bit << " " << mit_kreis;
     EXPECT_GE(ueber_128_bit, 3);
     EXPECT_GE(mit_kreis, 5) << gezaehlt << " " << ueber_128_bit << " " << mit_kreis;
+}
+
+// Plain graphs without end marks, where the growth rate looks at every component of the whole
+// graph: the counts and the rate against the oracles on 1 to 8 threads, among them graphs with
+// several components that hold a cycle.
+TEST(Zaehlungsvergleich, MehrereKreiseOhneSchlussmarken)
+{
+    std::mt19937 zufall(20261224);
+    int gezaehlt = 0;
+    int mehrere_kreise = 0;
+    for (int n = 0; n < 60 && gezaehlt < 12; ++n) {
+        einsatz schema;
+        for (int v = wuerfeln(zufall, 1, 2); v > 0; --v) {
+            schema.stimmen.emplace_back(wuerfeln(zufall, 1, 4), wuerfeln(zufall, -9, 9));
+        }
+        schema.quart = wuerfeln(zufall, 1, 2);
+        schema.sprung = wuerfeln(zufall, 2, 5);
+        const einstellungen e = einsatz_setzen(schema);
+        std::ostringstream still;
+        bauplatz platz(60000, still);
+        fenster_suchen(e, platz);
+        if (!platz.pools_intakt()) {
+            continue;
+        }
+        fenster_verknuepfen(e, platz);
+        verschmelzen(e, platz);
+        alle_umschreiben(platz);
+        const graph g = graph_lesen(platz, 0);
+        if (g.anfang.empty() || g.nach.size() > 3000) {
+            continue;
+        }
+        SCOPED_TRACE(beschreibung(schema));
+        ++gezaehlt;
+        const std::vector<mpz_class> erwartet = geschoben(g, 150);
+        int kreise = 0;
+        const double rate = wachstum(g, &kreise);
+        mehrere_kreise += kreise > 1 ? 1 : 0;
+        for (int faeden = 1; faeden <= 8; ++faeden) {
+            SCOPED_TRACE(std::to_string(faeden) + " Threads");
+            const kanonzahlen z = kanons_zaehlen(platz, 150, 0, faeden);
+            EXPECT_EQ(std::vector<mpz_class>(z.kanons.begin() + 1, z.kanons.end()), erwartet);
+            EXPECT_EQ(z.wachstumsrate, rate);
+        }
+    }
+    EXPECT_GE(gezaehlt, 8) << gezaehlt << " " << mehrere_kreise;
+    EXPECT_GE(mehrere_kreise, 2) << gezaehlt << " " << mehrere_kreise;
 }
 
 // Graphs of thousands of nodes, where the stages start a thread for every 4,096 of them: the
