@@ -242,42 +242,36 @@ TEST_F(Faltung, VorgaengerStehenAbsteigendUndZielloseEintraegeWerdenUebersprunge
     }
 }
 
-TEST_F(Faltung, ZiellosenEintragNennenBisDerListenpoolErschoepftIst)
-{
-    schema({{2, 0}}, 2, 1);
-    knoten* a = neuer_knoten(0);
-    knoten* b = neuer_knoten(1);
-    anhaengen(a, nullptr);
-    anhaengen(a, b);
-    anhaengen(a, b);
-    anhaengen(b, nullptr);
-    als_vertreter({a, b});
-    while (platz().listenelemente_vergeben() < platz().listen_kapazitaet() - 1) {
-        platz().neues_listenelement();
-    }
-    // In pool and list order: none, b, b, none, with room for one element: the first entry
-    // without target is named, the second b finds the pool used up, the last is never reached.
-    EXPECT_EQ(inzidenzlisten_erstellen(platz(), 2), 0);
-    EXPECT_EQ(platz().listenelemente_vergeben(), platz().listen_kapazitaet());
-    EXPECT_EQ(transcript.str(), "Fehler: durchlaeufer->kn == NULL\nArbeitsspeicher reicht nicht!\n");
-}
-
+// The list pool runs out at the predecessor entries: with room for `frei` elements, after the
+// entries (in pool and list order) that fit; an entry without target before that point is named,
+// one after it is never reached.
 TEST_F(Faltung, ErschoepfterListenpoolBeimVorgaengeraufbau)
 {
-    schema({{2, 0}}, 2, 1);
-    knoten* a = neuer_knoten(0);
-    knoten* b = neuer_knoten(1);
-    anhaengen(a, b);
-    anhaengen(b, a);
-    anhaengen(b, b);
-    als_vertreter({a, b});
-    while (platz().listenelemente_vergeben() < platz().listen_kapazitaet() - 2) {
-        platz().neues_listenelement();
+    const struct {
+        std::vector<std::pair<int, int>> eintraege; // from node, to node (-1: no target)
+        int frei;
+        const char* mitschrift;
+    } faelle[] = {
+        {{{0, 1}, {1, 0}, {1, 1}}, 2, "Arbeitsspeicher reicht nicht!\n"},
+        {{{0, -1}, {0, 1}, {0, 1}, {1, -1}}, 1, "Fehler: durchlaeufer->kn == NULL\nArbeitsspeicher reicht nicht!\n"},
+    };
+    for (const auto& fall : faelle) {
+        neu_anlegen(standard_knoten);
+        transcript.str("");
+        schema({{2, 0}}, 2, 1);
+        knoten* k[] = {neuer_knoten(0), neuer_knoten(1)};
+        for (const auto& [von, nach] : fall.eintraege) {
+            anhaengen(k[von], nach < 0 ? nullptr : k[nach]);
+        }
+        als_vertreter({k[0], k[1]});
+        while (platz().listenelemente_vergeben() < platz().listen_kapazitaet() - fall.frei) {
+            platz().neues_listenelement();
+        }
+        EXPECT_EQ(inzidenzlisten_erstellen(platz(), 2), 0);
+        EXPECT_TRUE(platz().listenpool_erschoepft());
+        EXPECT_EQ(platz().listenelemente_vergeben(), platz().listen_kapazitaet());
+        EXPECT_EQ(transcript.str(), fall.mitschrift);
     }
-    EXPECT_EQ(inzidenzlisten_erstellen(platz()), 0);
-    EXPECT_TRUE(platz().listenpool_erschoepft());
-    EXPECT_EQ(platz().listenelemente_vergeben(), platz().listen_kapazitaet());
-    EXPECT_EQ(transcript.str(), "Arbeitsspeicher reicht nicht!\n");
 }
 
 // A random graph of about 1.3 million successor entries on several threads: nodes that are no
