@@ -66,16 +66,26 @@ void parallel_abarbeiten(int faeden, int jobs, F arbeit)
     }
 }
 
-// Calls stueck(von, bis) on up to `faeden` threads for pieces that together cover 0 to anzahl-1
-// in order, a few pieces per thread so that uneven pieces even out.
+// A range of records 0 to anzahl-1 cut into pieces for threads, a few per thread so that uneven
+// pieces even out (one on one thread): piece k covers grenze(k) to grenze(k+1)-1.
+struct stuecke {
+    int anzahl; // records
+    int teile;  // pieces, at least 1
+    int grenze(int k) const { return static_cast<int>(static_cast<long long>(anzahl) * k / teile); }
+};
+
+inline stuecke aufteilen(int anzahl, int faeden)
+{
+    return {anzahl, faeden <= 1 ? 1 : std::min(anzahl / 4096 + 1, 8 * faeden)};
+}
+
+// Calls stueck(von, bis) on up to `faeden` threads for the pieces of aufteilen, which together
+// cover 0 to anzahl-1 in order.
 template <typename F>
 void bereich_aufteilen(int faeden, int anzahl, F stueck)
 {
-    const int stuecke = faeden <= 1 ? 1 : std::min(anzahl / 4096 + 1, 8 * faeden);
-    parallel_abarbeiten(faeden, stuecke, [&](int job, int) {
-        const long long n = anzahl;
-        stueck(static_cast<int>(n * job / stuecke), static_cast<int>(n * (job + 1) / stuecke));
-    });
+    const stuecke teile = aufteilen(anzahl, faeden);
+    parallel_abarbeiten(faeden, teile.teile, [&](int job, int) { stueck(teile.grenze(job), teile.grenze(job + 1)); });
 }
 
 } // namespace kanongraph

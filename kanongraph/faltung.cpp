@@ -452,16 +452,14 @@ struct stufenraum {
 int klassen_bilden(const vergleichsgraph& v, const int* unten, std::vector<int>& klasse, int faeden, int erwartet,
                    stufenraum& raum)
 {
-    const int n = v.anzahl();
     const auto anteile = static_cast<std::size_t>(faeden);
-    const int stuecke = std::min(n / 4096 + 1, 8 * faeden);
-    raum.knoten_von.resize(static_cast<std::size_t>(stuecke) * anteile);
-    parallel_abarbeiten(faeden, stuecke, [&](int t, int) {
+    const stuecke teile = aufteilen(v.anzahl(), faeden);
+    raum.knoten_von.resize(static_cast<std::size_t>(teile.teile) * anteile);
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
         for (std::size_t a = 0; a < anteile; ++a) {
             raum.knoten_von[static_cast<std::size_t>(t) * anteile + a].clear();
         }
-        const long long ende = static_cast<long long>(n) * (t + 1) / stuecke;
-        for (int x = static_cast<int>(static_cast<long long>(n) * t / stuecke); x < ende; ++x) {
+        for (int x = teile.grenze(t); x < teile.grenze(t + 1); ++x) {
             const std::uint32_t h = v.signatur_hash(x, unten);
             raum.streu[static_cast<std::size_t>(x)] = h;
             const auto anteil = static_cast<std::size_t>((static_cast<std::uint64_t>(h) * anteile) >> 32);
@@ -472,7 +470,7 @@ int klassen_bilden(const vergleichsgraph& v, const int* unten, std::vector<int>&
     parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
         klassentafel tafel(v, erwartet / faeden);
         klassen[static_cast<std::size_t>(teil)] = tafel.klassen_bilden(unten, klasse, raum.streu, [&](auto&& tun) {
-            for (int t = 0; t < stuecke; ++t) {
+            for (int t = 0; t < teile.teile; ++t) {
                 for (const int x :
                      raum.knoten_von[static_cast<std::size_t>(t) * anteile + static_cast<std::size_t>(teil)]) {
                     tun(x);
@@ -737,29 +735,13 @@ void entferne_sackgassen_aus_adjazenzliste(knoten* k)
 
 namespace {
 
-// The pieces of the node pool that the stages below go through side by side: piece s holds the
-// pool indices anfang(s) to anfang(s + 1) - 1.
-struct poolstuecke {
-    int knoten;  // handed-out nodes
-    int stuecke; // at least 1
-
-    int anfang(int s) const { return static_cast<int>(static_cast<long long>(knoten) * s / stuecke); }
-};
-
-// A few pieces per thread, or one on one thread.
-poolstuecke poolstuecke_fuer(const bauplatz& platz, int faeden)
-{
-    const int n = platz.knoten_vergeben();
-    return {n, faeden <= 1 ? 1 : std::min(n / 4096 + 1, 8 * faeden)};
-}
-
 // The number of representatives in each piece, counted on up to `faeden` threads.
-std::vector<int> vertreter_je_stueck(const bauplatz& platz, poolstuecke teile, int faeden)
+std::vector<int> vertreter_je_stueck(const bauplatz& platz, stuecke teile, int faeden)
 {
-    std::vector<int> anzahl(static_cast<std::size_t>(teile.stuecke), 0);
-    parallel_abarbeiten(faeden, teile.stuecke, [&](int s, int) {
+    std::vector<int> anzahl(static_cast<std::size_t>(teile.teile), 0);
+    parallel_abarbeiten(faeden, teile.teile, [&](int s, int) {
         int zaehler = 0;
-        for (int i = teile.anfang(s); i < teile.anfang(s + 1); ++i) {
+        for (int i = teile.grenze(s); i < teile.grenze(s + 1); ++i) {
             zaehler += ist_vertreter(platz.knoten_bei(i)) ? 1 : 0;
         }
         anzahl[static_cast<std::size_t>(s)] = zaehler;
@@ -771,7 +753,7 @@ std::vector<int> vertreter_je_stueck(const bauplatz& platz, poolstuecke teile, i
 
 void graphknoten_zaehlen(bauplatz& platz, int faeden)
 {
-    const std::vector<int> anzahl = vertreter_je_stueck(platz, poolstuecke_fuer(platz, faeden), faeden);
+    const std::vector<int> anzahl = vertreter_je_stueck(platz, aufteilen(platz.knoten_vergeben(), faeden), faeden);
     platz.graphknoten_setzen(std::accumulate(anzahl.begin(), anzahl.end(), 0));
 }
 
@@ -845,15 +827,15 @@ int inzidenzlisten_erstellen(bauplatz& platz, int faeden)
 // single piece needs no count.
 void umnummerieren(bauplatz& platz, int faeden)
 {
-    const poolstuecke teile = poolstuecke_fuer(platz, faeden);
-    std::vector<int> erste = teile.stuecke > 1 ? vertreter_je_stueck(platz, teile, faeden) : std::vector<int>(1, 0);
+    const stuecke teile = aufteilen(platz.knoten_vergeben(), faeden);
+    std::vector<int> erste = teile.teile > 1 ? vertreter_je_stueck(platz, teile, faeden) : std::vector<int>(1, 0);
     int zaehler = 1;
     for (int& anzahl : erste) {
         zaehler += std::exchange(anzahl, zaehler);
     }
-    parallel_abarbeiten(faeden, teile.stuecke, [&](int s, int) {
+    parallel_abarbeiten(faeden, teile.teile, [&](int s, int) {
         int nummer = erste[static_cast<std::size_t>(s)];
-        for (int i = teile.anfang(s); i < teile.anfang(s + 1); ++i) {
+        for (int i = teile.grenze(s); i < teile.grenze(s + 1); ++i) {
             if (ist_vertreter(platz.knoten_bei(i))) {
                 platz.knoten_bei(i).nummer = nummer++;
             }

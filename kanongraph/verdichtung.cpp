@@ -78,18 +78,28 @@ void auslesen(const einstellungen& e, const bauplatz& teil, const knoten& k, int
     }
 }
 
-// Sets the subtree size of every node of a tree given in pool order with the nodes' depths.
-void groessen_setzen(std::vector<innenknoten>& baum)
+// Sets the subtree size of the nodes baum[stelle(0)] to baum[stelle(anzahl-1)], given in pool
+// order with their depths: each subtree ends at the next of them that is no deeper, or at the end
+// of baum.
+template <typename F>
+void groessen_setzen(std::vector<innenknoten>& baum, std::size_t anzahl, F stelle)
 {
-    std::vector<int> offen; // the ancestors of the node at hand, the deepest last
-    for (std::size_t i = 0; i <= baum.size(); ++i) {
-        const int tiefe = i < baum.size() ? baum[i].tiefe : 0;
-        while (!offen.empty() && baum[static_cast<std::size_t>(offen.back())].tiefe >= tiefe) {
-            baum[static_cast<std::size_t>(offen.back())].groesse = static_cast<int>(i) - offen.back();
+    std::vector<std::size_t> offen; // the ancestors of the node at hand, the deepest last
+    for (std::size_t z = 0; z <= anzahl; ++z) {
+        const std::size_t i = z < anzahl ? stelle(z) : baum.size();
+        const int tiefe = z < anzahl ? baum[i].tiefe : 0;
+        while (!offen.empty() && baum[offen.back()].tiefe >= tiefe) {
+            baum[offen.back()].groesse = static_cast<int>(i - offen.back());
             offen.pop_back();
         }
-        offen.push_back(static_cast<int>(i));
+        offen.push_back(i);
     }
+}
+
+// The same for every node of baum.
+void groessen_setzen(std::vector<innenknoten>& baum)
+{
+    groessen_setzen(baum, baum.size(), [](std::size_t i) { return i; });
 }
 
 // Fills every part into a pool of its own, one per thread, and keeps its inner nodes: innen[i]
@@ -188,16 +198,7 @@ std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
                   baum.begin() + static_cast<std::ptrdiff_t>(ab[static_cast<std::size_t>(i)]));
         std::vector<innenknoten>().swap(eigene);
     });
-    std::vector<std::size_t> offen; // the branch nodes whose subtree has not ended, the deepest last
-    for (std::size_t z = 0; z <= zweige.size(); ++z) {
-        const std::size_t i = z < zweige.size() ? zweige[z] : baum.size();
-        const int tiefe = z < zweige.size() ? baum[i].tiefe : 0;
-        while (!offen.empty() && baum[offen.back()].tiefe >= tiefe) {
-            baum[offen.back()].groesse = static_cast<int>(i - offen.back());
-            offen.pop_back();
-        }
-        offen.push_back(i);
-    }
+    groessen_setzen(baum, zweige.size(), [&](std::size_t z) { return zweige[z]; });
     return baum;
 }
 
@@ -219,18 +220,6 @@ bool ganz_fuellen(const einstellungen& e, bauplatz& platz, int knoten, fortschri
     groessen_setzen(baum);
     gesamt = ganz.knoten_vergeben();
     return true;
-}
-
-// Pieces of a range of records for threads: piece k covers grenze(k) to grenze(k+1)-1.
-struct stuecke {
-    int anzahl; // records
-    int teile;  // pieces
-    int grenze(int k) const { return static_cast<int>(static_cast<long long>(anzahl) * k / teile); }
-};
-
-stuecke aufteilen(int anzahl, int faeden)
-{
-    return {anzahl, faeden <= 1 ? 1 : std::min(anzahl / 4096 + 1, 8 * faeden)};
 }
 
 // The compact tree with what linking finds for it.
