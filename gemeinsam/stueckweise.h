@@ -11,7 +11,7 @@
 
 class dateipuffer;
 
-// Numbers come out as a stream with its default formatting writes an int. leeren() flushes the
+// Numbers come out as a stream with its default formatting writes an int or a long long. leeren() flushes the
 // stream; the destructor writes what is left without flushing. offen() turns false once the
 // stream failed or its reader went away, so a writer can stop early. REQUIRES: the stream
 // outlives the writer.
@@ -41,13 +41,8 @@ public:
         m_puffer[m_fuellung++] = zeichen;
         return *this;
     }
-    stueckweise& operator<<(int zahl)
-    {
-        platz(12);
-        m_fuellung =
-            static_cast<std::size_t>(std::to_chars(m_puffer + m_fuellung, m_puffer + groesse, zahl).ptr - m_puffer);
-        return *this;
-    }
+    stueckweise& operator<<(int zahl) { return ganze_zahl(zahl); }
+    stueckweise& operator<<(long long zahl) { return ganze_zahl(zahl); }
 
     // False once a piece could not be written or nobody reads what follows (a closed pipe).
     bool offen() const;
@@ -61,6 +56,15 @@ public:
 
 private:
     static constexpr std::size_t groesse = 1 << 16;
+
+    template <typename T>
+    stueckweise& ganze_zahl(T zahl)
+    {
+        platz(21);
+        m_fuellung =
+            static_cast<std::size_t>(std::to_chars(m_puffer + m_fuellung, m_puffer + groesse, zahl).ptr - m_puffer);
+        return *this;
+    }
 
     void platz(std::size_t n)
     {

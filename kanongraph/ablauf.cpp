@@ -18,6 +18,7 @@
 #include "dateiziel.h"
 #include "fortschritt.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -60,15 +61,16 @@ static void zaehlen_und_kuerzen(const einstellungen& e, bauplatz& platz, const o
     graphknoten_zaehlen(platz, faeden);
 }
 
-// After a pool ran out: how to give the schema more room.
-static void mehr_speicher_empfehlen(const bauplatz& platz, std::ostream& meldungen)
+// After a pool ran out: how to give the schema more room. None when the limit is the largest, or
+// when the pool that ran out holds the most records a pool holds and the tree was held whole.
+static void mehr_speicher_empfehlen(const einstellungen& e, const bauplatz& platz, std::ostream& meldungen)
 {
-    const int knoten_kapazitaet = platz.knoten_kapazitaet();
-    if (knoten_kapazitaet >= groesste_knotenzahl) {
+    const long long grenze = platz.knoten_grenze();
+    if (grenze >= groesste_knotenzahl || (grenze > platz.knoten_kapazitaet() && !verdichtet_faltbar(e))) {
         return;
     }
-    const long groesser = knoten_kapazitaet == standard_knoten ? 100000L : 10L * knoten_kapazitaet;
-    const long vorschlag = groesser < groesste_knotenzahl ? groesser : groesste_knotenzahl;
+    const long long groesser = grenze == standard_knoten ? 100000LL : 10LL * grenze;
+    const long long vorschlag = std::min(groesser, groesste_knotenzahl);
     melden(meldungen, "Hinweis: mit \"kanongraph --knoten " + std::to_string(vorschlag) +
                           "\" steht mehr Speicher zur Verfuegung.");
 }
@@ -89,7 +91,7 @@ static stufenende bis_zur_liste(const einstellungen& e, bauplatz& platz, const s
         gefaltet = suche(knoten);
     }
     if (!platz.pools_intakt()) {
-        mehr_speicher_empfehlen(platz, meldungen);
+        mehr_speicher_empfehlen(e, platz, meldungen);
         return stufenende::suche_erschoepft;
     }
     if (e.schluss_geprueft()) {
@@ -103,7 +105,7 @@ static stufenende bis_zur_liste(const einstellungen& e, bauplatz& platz, const s
     platz.zeile("Inzidenzlisten erstellen");
     if (inzidenzlisten_erstellen(platz, faeden) == 0) {
         melden(meldungen, "Zu wenig Speicherplatz fuer neues Listenelement");
-        mehr_speicher_empfehlen(platz, meldungen);
+        mehr_speicher_empfehlen(e, platz, meldungen);
         return stufenende::listenpool_voll;
     }
     platz.zeile("Umnummerieren");

@@ -1,6 +1,7 @@
 // The builder's state of one canon: pools, root, matrix, figures.
 #include "bauplatz.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -53,18 +54,21 @@ static std::unique_ptr<T[], poolfreigabe> pool_anlegen(std::size_t anzahl, bool 
     return std::unique_ptr<T[], poolfreigabe>(static_cast<T*>(raum), poolfreigabe{bytes});
 }
 
-bauplatz::bauplatz(int knoten_kapazitaet, std::ostream& mitschrift, bool bei_gebrauch)
-    : m_seitenbits(seitenbits()), m_knoten_kapazitaet(knoten_kapazitaet), m_listen_kapazitaet(2 * knoten_kapazitaet),
-      m_eigene_knoten(pool_anlegen<knoten>(static_cast<std::size_t>(knoten_kapazitaet), bei_gebrauch)),
-      m_eigene_listen(pool_anlegen<listenelement>(2 * static_cast<std::size_t>(knoten_kapazitaet), bei_gebrauch)),
+bauplatz::bauplatz(long long knoten_grenze, std::ostream& mitschrift, bool bei_gebrauch)
+    : m_seitenbits(seitenbits()), m_knoten_grenze(knoten_grenze),
+      m_knoten_kapazitaet(static_cast<int>(std::min<long long>(knoten_grenze, groesste_gehaltene_knoten))),
+      m_listen_kapazitaet(2 * knoten_grenze), m_listen_platz(2 * m_knoten_kapazitaet),
+      m_eigene_knoten(pool_anlegen<knoten>(static_cast<std::size_t>(m_knoten_kapazitaet), bei_gebrauch)),
+      m_eigene_listen(pool_anlegen<listenelement>(static_cast<std::size_t>(m_listen_platz), bei_gebrauch)),
       m_knoten(m_eigene_knoten.get()), m_listen(m_eigene_listen.get()), m_mitschrift(mitschrift)
 {
     satz_leeren(m_satz);
 }
 
 bauplatz::bauplatz(bauplatz& ganz, int anfang, int ende)
-    : m_seitenbits(ganz.m_seitenbits), m_knoten_kapazitaet(ende), m_listen_kapazitaet(ende), m_knoten(ganz.m_knoten),
-      m_listen(ganz.m_listen), m_knoten_vergeben(anfang), m_listen_vergeben(anfang), m_mitschrift(ganz.m_mitschrift)
+    : m_seitenbits(ganz.m_seitenbits), m_knoten_grenze(ende), m_knoten_kapazitaet(ende), m_listen_kapazitaet(ende),
+      m_listen_platz(ende), m_knoten(ganz.m_knoten), m_listen(ganz.m_listen), m_knoten_vergeben(anfang),
+      m_listen_vergeben(anfang), m_mitschrift(ganz.m_mitschrift)
 {
     satz_leeren(m_satz);
 }
@@ -74,10 +78,10 @@ std::unique_ptr<bauplatz> bauplatz::abschnitt(bauplatz& ganz, int anfang, int en
     return std::unique_ptr<bauplatz>(new bauplatz(ganz, anfang, ende));
 }
 
-std::unique_ptr<bauplatz> bauplatz::anlegen(int knoten_kapazitaet, std::ostream& mitschrift, bool bei_gebrauch)
+std::unique_ptr<bauplatz> bauplatz::anlegen(long long knoten_grenze, std::ostream& mitschrift, bool bei_gebrauch)
 {
     try {
-        return std::make_unique<bauplatz>(knoten_kapazitaet, mitschrift, bei_gebrauch);
+        return std::make_unique<bauplatz>(knoten_grenze, mitschrift, bei_gebrauch);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -60,6 +60,9 @@ struct seitenlage {
 };
 
 constexpr int standard_knoten = 2000; // node pool of a run without --knoten; the list pool is twice as large
+// The most records a node pool holds, whatever limit it is given: pool indices of twice as many
+// list elements still fit an int. A tree folded on the compact tree may be larger than that.
+constexpr int groesste_gehaltene_knoten = 1000000000;
 
 // What the nodes of a graph carry beyond their steps: set by the stage that marks them.
 struct graphart {
@@ -92,17 +95,18 @@ struct poolfreigabe {
 class bauplatz
 {
 public:
-    // Reserves a node pool of `knoten_kapazitaet` records and a list pool of twice as many, both empty.
-    // Throws std::bad_alloc when the memory is not there. With `bei_gebrauch` only address space is
+    // A bauplatz for trees of up to `knoten_grenze` nodes: a node pool of as many records, at most
+    // groesste_gehaltene_knoten, and a list pool of twice as many, both empty. Throws
+    // std::bad_alloc when the memory is not there. With `bei_gebrauch` only address space is
     // reserved, however large, and memory is taken as records are set up: for a canon folded on the
     // compact tree, whose pools hold far fewer records than the limit allows.
-    // REQUIRES: knoten_kapazitaet >= 1; `mitschrift` outlives the bauplatz.
-    bauplatz(int knoten_kapazitaet, std::ostream& mitschrift, bool bei_gebrauch = false);
+    // REQUIRES: knoten_grenze >= 1; `mitschrift` outlives the bauplatz.
+    bauplatz(long long knoten_grenze, std::ostream& mitschrift, bool bei_gebrauch = false);
     bauplatz(const bauplatz&) = delete;
     bauplatz& operator=(const bauplatz&) = delete;
 
     // A bauplatz as above, or null when the memory for its pools is not there.
-    static std::unique_ptr<bauplatz> anlegen(int knoten_kapazitaet, std::ostream& mitschrift,
+    static std::unique_ptr<bauplatz> anlegen(long long knoten_grenze, std::ostream& mitschrift,
                                              bool bei_gebrauch = false);
 
     // A section of `ganz`: hands out its nodes and list elements `anfang` to `ende`-1, paired by
@@ -123,7 +127,7 @@ public:
     }
     listenelement* neues_listenelement()
     {
-        return m_listen_vergeben < m_listen_kapazitaet ? &(m_listen[m_listen_vergeben++] = listenelement{})
+        return m_listen_vergeben < listen_kapazitaet() ? &(m_listen[m_listen_vergeben++] = listenelement{})
                                                        : erschoepft(m_listenpool_erschoepft);
     }
     // The next `anzahl` records of each pool at once, emptied, in pool order: a node and a list
@@ -156,23 +160,26 @@ public:
     // True while every request for a record was met.
     bool pools_intakt() const { return !m_knotenpool_erschoepft && !m_listenpool_erschoepft; }
 
+    // The limit of the tree's nodes that the bauplatz was made for.
+    long long knoten_grenze() const { return m_knoten_grenze; }
+    // The records that may be handed out in this canon: pool indices below them.
     int knoten_kapazitaet() const { return m_knoten_kapazitaet; }
-    int listen_kapazitaet() const { return m_listen_kapazitaet; }
+    int listen_kapazitaet() const { return static_cast<int>(std::min<long long>(m_listen_kapazitaet, m_listen_platz)); }
     int knoten_vergeben() const { return m_knoten_vergeben; }         // in this canon
     int listenelemente_vergeben() const { return m_listen_vergeben; } // in this canon
 
     // For a graph folded without holding its whole opening tree: the tree's nodes and list
     // elements that the pools would hold beyond the records handed out, had the tree been
     // stored. The list pool's room shrinks by those elements, so that it runs out where it would.
-    void ungehaltene_nachtragen(int knoten, int elemente)
+    void ungehaltene_nachtragen(long long knoten, long long elemente)
     {
         m_knoten_ungehalten += knoten;
         m_listen_ungehalten += elemente;
         m_listen_kapazitaet -= elemente;
     }
     // The records handed out in this canon, with those that a stored tree would have taken.
-    int knoten_insgesamt() const { return m_knoten_vergeben + m_knoten_ungehalten; }
-    int listenelemente_insgesamt() const { return m_listen_vergeben + m_listen_ungehalten; }
+    long long knoten_insgesamt() const { return m_knoten_vergeben + m_knoten_ungehalten; }
+    long long listenelemente_insgesamt() const { return m_listen_vergeben + m_listen_ungehalten; }
 
     // Handed-out records by pool index, and the pool index of a handed-out record.
     knoten& knoten_bei(int i) { return m_knoten[i]; }
@@ -227,17 +234,19 @@ private:
     // A section of `ganz`, empty up to `anfang`.
     bauplatz(bauplatz& ganz, int anfang, int ende);
 
-    int m_seitenbits;        // the memory page size is 2 to this power
-    int m_knoten_kapazitaet; // records up to this pool index may be handed out
-    int m_listen_kapazitaet;
+    int m_seitenbits;              // the memory page size is 2 to this power
+    long long m_knoten_grenze;     // the tree's nodes that may be searched
+    int m_knoten_kapazitaet;       // records up to this pool index may be handed out
+    long long m_listen_kapazitaet; // list elements the tree and the graph may take, held or not
+    int m_listen_platz;            // list elements up to this pool index may be handed out
     std::unique_ptr<knoten[], poolfreigabe> m_eigene_knoten; // the pools a bauplatz owns; empty in a section
     std::unique_ptr<listenelement[], poolfreigabe> m_eigene_listen;
     knoten* m_knoten;                     // the node pool, owned or of the whole
     listenelement* m_listen;              // the list pool likewise
     int m_knoten_vergeben = 0;            // nodes handed out in this canon: pool indices below it
     int m_listen_vergeben = 0;            // list elements likewise
-    int m_knoten_ungehalten = 0;          // tree nodes folded without being held (ungehaltene_nachtragen)
-    int m_listen_ungehalten = 0;          // their list elements
+    long long m_knoten_ungehalten = 0;    // tree nodes folded without being held (ungehaltene_nachtragen)
+    long long m_listen_ungehalten = 0;    // their list elements
     bool m_knotenpool_erschoepft = false; // a node request was refused in this canon
     bool m_listenpool_erschoepft = false; // a list element request was refused
     knoten m_wurzel = {0, 0, 0, 0, nullptr, nullptr};

@@ -440,11 +440,44 @@ private:
 };
 
 // Room that the levels of klassen_finden on several threads reuse: the signature hash of each
-// node, and the nodes of each piece of the nodes in each share of the hashes.
+// node, the nodes of each piece of the nodes in each share of the hashes, and for a piece's first
+// node of a class the first node of the whole.
 struct stufenraum {
     std::vector<std::uint32_t> streu;
     std::vector<std::vector<int>> knoten_von; // [piece * shares + share]
+    std::vector<int> erster;
 };
+
+// The share of the hashes that hash h falls into.
+std::size_t anteil_von(std::uint32_t h, std::size_t anteile)
+{
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * anteile) >> 32);
+}
+
+// The classes of the nodes gathered in raum.knoten_von, one share of the hashes for each thread,
+// its nodes in ascending order: klasse[x] for each of them; returns the number of classes.
+int anteilweise_eintragen(const vergleichsgraph& v, const int* unten, std::vector<int>& klasse, int faeden,
+                          int erwartet, int teile, stufenraum& raum)
+{
+    const auto anteile = static_cast<std::size_t>(faeden);
+    std::vector<int> klassen(anteile, 0);
+    parallel_abarbeiten(faeden, faeden, [&](int anteil, int) {
+        klassentafel tafel(v, erwartet / faeden);
+        klassen[static_cast<std::size_t>(anteil)] = tafel.klassen_bilden(unten, klasse, raum.streu, [&](auto&& tun) {
+            for (int t = 0; t < teile; ++t) {
+                for (const int x :
+                     raum.knoten_von[static_cast<std::size_t>(t) * anteile + static_cast<std::size_t>(anteil)]) {
+                    tun(x);
+                }
+            }
+        });
+    });
+    int summe = 0;
+    for (const int k : klassen) {
+        summe += k;
+    }
+    return summe;
+}
 
 // The classes of one level as klassentafel::klassen_bilden gives them, on up to `faeden` threads:
 // the signature hashes side by side, each node gathered into its piece's list of its share, then
@@ -462,27 +495,51 @@ int klassen_bilden(const vergleichsgraph& v, const int* unten, std::vector<int>&
         for (int x = teile.grenze(t); x < teile.grenze(t + 1); ++x) {
             const std::uint32_t h = v.signatur_hash(x, unten);
             raum.streu[static_cast<std::size_t>(x)] = h;
-            const auto anteil = static_cast<std::size_t>((static_cast<std::uint64_t>(h) * anteile) >> 32);
-            raum.knoten_von[static_cast<std::size_t>(t) * anteile + anteil].push_back(x);
+            raum.knoten_von[static_cast<std::size_t>(t) * anteile + anteil_von(h, anteile)].push_back(x);
         }
     });
-    std::vector<int> klassen(static_cast<std::size_t>(faeden), 0);
-    parallel_abarbeiten(faeden, faeden, [&](int teil, int) {
-        klassentafel tafel(v, erwartet / faeden);
-        klassen[static_cast<std::size_t>(teil)] = tafel.klassen_bilden(unten, klasse, raum.streu, [&](auto&& tun) {
-            for (int t = 0; t < teile.teile; ++t) {
-                for (const int x :
-                     raum.knoten_von[static_cast<std::size_t>(t) * anteile + static_cast<std::size_t>(teil)]) {
-                    tun(x);
-                }
+    return anteilweise_eintragen(v, unten, klasse, faeden, erwartet, teile.teile, raum);
+}
+
+// The same for a level whose nodes fall into few classes: each piece's nodes first meet their
+// class in a table of the piece's own, and only each piece's first node of a class goes on to the
+// shares' tables, which give the first node of the whole.
+int klassen_stueckweise_bilden(const vergleichsgraph& v, const int* unten, std::vector<int>& klasse, int faeden,
+                               int erwartet, stufenraum& raum)
+{
+    const auto anteile = static_cast<std::size_t>(faeden);
+    const stuecke teile = aufteilen(v.anzahl(), faeden);
+    raum.knoten_von.resize(static_cast<std::size_t>(teile.teile) * anteile);
+    raum.erster.resize(klasse.size());
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
+        const int von = teile.grenze(t);
+        const int bis = teile.grenze(t + 1);
+        klassentafel tafel(v, std::min(erwartet, bis - von));
+        tafel.klassen_bilden(unten, klasse, raum.streu, [&](auto&& tun) {
+            for (int x = von; x < bis; ++x) {
+                raum.streu[static_cast<std::size_t>(x)] = v.signatur_hash(x, unten);
+                tun(x);
             }
         });
+        for (std::size_t a = 0; a < anteile; ++a) {
+            raum.knoten_von[static_cast<std::size_t>(t) * anteile + a].clear();
+        }
+        for (int x = von; x < bis; ++x) {
+            if (klasse[static_cast<std::size_t>(x)] == x) {
+                raum.knoten_von[static_cast<std::size_t>(t) * anteile +
+                                anteil_von(raum.streu[static_cast<std::size_t>(x)], anteile)]
+                    .push_back(x);
+            }
+        }
     });
-    int summe = 0;
-    for (const int k : klassen) {
-        summe += k;
-    }
-    return summe;
+    const int klassen = anteilweise_eintragen(v, unten, raum.erster, faeden, erwartet, teile.teile, raum);
+    bereich_aufteilen(faeden, v.anzahl(), [&](int von, int bis) {
+        for (int x = von; x < bis; ++x) {
+            int& k = klasse[static_cast<std::size_t>(x)];
+            k = raum.erster[static_cast<std::size_t>(k)];
+        }
+    });
+    return klassen;
 }
 
 } // namespace
@@ -568,6 +625,10 @@ std::vector<int> klassen_finden(const einstellungen& e, const vergleichsgraph& v
             return tafel.klassen_bilden(darunter, klasse, meldung, fertig);
         }
         meldung.melden(fertig);
+        // Few classes below mean many nodes of each class: most find theirs within their piece.
+        if (static_cast<long long>(klassen) * 16 <= v.anzahl()) {
+            return klassen_stueckweise_bilden(v, darunter, klasse, faeden, klassen, raum);
+        }
         return klassen_bilden(v, darunter, klasse, faeden, klassen, raum);
     };
     klassen = stufe_bilden(nullptr, unten, 0);

@@ -52,11 +52,12 @@ static const char* const hilfe_text =
     "                      enden darf, werden markiert, und --zaehlen zaehlt nur solche Melodien\n"
     "  --grundton X        nur mit --stimme und --tonal: --zaehlen zaehlt die Kanons, deren erste\n"
     "                      Stimme mit X beginnt (c, d, e, f, g, a, h; Standard c)\n"
-    "  --knoten N          Platz fuer N Knoten des Baums der Fenster (1 bis 1000000000, Standard\n"
-    "                      2000), etwa 56 Byte Arbeitsspeicher je Knoten; mit --stimme ohne\n"
-    "                      --tonal und --schluss-pruefen haelt kanongraph vom Baum nur wenig und\n"
-    "                      vor allem den gefalteten Graphen, bis zu 250 Byte je Graphknoten; was\n"
-    "                      der Rechner nicht hat, meldet \"Arbeitsspeicher reicht nicht!\"\n"
+    "  --knoten N          Platz fuer N Knoten des Baums der Fenster (1 bis 1000000000000,\n"
+    "                      Standard 2000); mit --tonal oder --schluss-pruefen haelt kanongraph\n"
+    "                      den ganzen Baum, etwa 56 Byte je Knoten und hoechstens 1000000000\n"
+    "                      Knoten, sonst vom Baum nur wenig (etwa 3 Byte je Knoten) und vor allem\n"
+    "                      den gefalteten Graphen, bis zu 250 Byte je Graphknoten; was der\n"
+    "                      Rechner nicht hat, meldet \"Arbeitsspeicher reicht nicht!\"\n"
     "  --threads N         Suche, Faltung und Auflistung auf N Threads (1 bis 256, Standard: die\n"
     "                      Kerne des Rechners); der Graph ist fuer jedes N derselbe\n"
     "  -h, --help          diese Hilfe\n"
@@ -255,7 +256,7 @@ aufrufende optionen_lesen(int argc, char* const* argv, optionen& opt, std::ostre
             opt.nicht_speichern = true;
             break;
         case opt_knoten:
-            if (!ganze_zahl(wert, 1, groesste_knotenzahl, opt.knoten)) {
+            if (!ganze_zahl_lesen(wert, 1, groesste_knotenzahl, opt.knoten)) {
                 return fehlerhaft(fehler, ungueltig("knoten", wert, "1 bis " + std::to_string(groesste_knotenzahl)));
             }
             break;

@@ -11,13 +11,13 @@
 
 namespace kanongraph {
 
-constexpr int groesste_knotenzahl = 1000000000; // largest node pool that --knoten accepts; 2x fits an int
-constexpr int groesste_notenzahl = 1000;        // longest melodies that --zaehlen counts
-constexpr int groesste_fadenzahl = 256;         // most threads that --threads accepts
+constexpr long long groesste_knotenzahl = 1000000000000; // largest tree that --knoten allows
+constexpr int groesste_notenzahl = 1000;                 // longest melodies that --zaehlen counts
+constexpr int groesste_fadenzahl = 256;                  // most threads that --threads accepts
 
 // Everything the command line can set.
 struct optionen {
-    int knoten = standard_knoten;           // node pool; the list pool holds twice as many
+    long long knoten = standard_knoten;     // nodes of the tree; the list pool holds twice as many
     std::string datei = "graphendatei.txt"; // the graph file, in the dialogue too
     bool ohne_liste = false;                // no listing on standard output
     int zaehlen = 0;                        // count canons up to this many notes; 0: no counts

@@ -588,7 +588,7 @@ long long plaetze_verteilen(std::vector<teilsuche>& teile)
     for (teilsuche& t : teile) {
         if (t.knotenzahl > 0) {
             naechster += t.tiefe - gemeinsame_noten(voriger, t);
-            t.anfang = static_cast<int>(naechster);
+            t.anfang = naechster;
             naechster += t.knotenzahl;
             voriger = &t;
         }
@@ -610,7 +610,7 @@ void pfade_anlegen(const einstellungen& e, bauplatz& platz, std::vector<teilsuch
             continue;
         }
         const int gemeinsam = gemeinsame_noten(voriger, t);
-        int i = t.anfang - (t.tiefe - gemeinsam);
+        int i = static_cast<int>(t.anfang) - (t.tiefe - gemeinsam);
         for (int k = gemeinsam + 1; k <= t.tiefe; ++k, ++i) {
             knoten& kind = platz.knoten_bei(i);
             listenelement& element = platz.element_bei(i);
@@ -670,7 +670,7 @@ void fenster_suchen_parallel(const einstellungen& e, bauplatz& platz, int faeden
             suche->teile_vorbereiten(e);
         }
         const std::unique_ptr<bauplatz> abschnitt =
-            bauplatz::abschnitt(platz, t.anfang, t.anfang + static_cast<int>(t.knotenzahl));
+            bauplatz::abschnitt(platz, static_cast<int>(t.anfang), static_cast<int>(t.anfang + t.knotenzahl));
         suche->teil_fuellen(e, t, *abschnitt);
         t.pfad->wohin = abschnitt->wurzel().wohin;
         kandidaten[static_cast<std::size_t>(faden)] += abschnitt->statistik().gepruefte_kandidaten;

@@ -55,7 +55,7 @@ public:
         int melodie[notenplaetze];
         notenbereiche bereiche;
         long long knotenzahl = 0; // nodes at depths tiefe+1 and beyond; 0 when no window goes through it
-        int anfang = 0;           // pool index of the first of them
+        long long anfang = 0;     // pool index of the first of them in the whole tree
         knoten* pfad = nullptr;   // the branch's own node, made before the parts are filled
     };
     // The branches at depth `tiefe` (below kanon_tiefe) that the look-ahead leaves, in the order

@@ -39,7 +39,6 @@ constexpr int wurzel = -2;                             // stands for the root am
 
 // One inner node of the opening tree (depth 1 to kanon_tiefe-1), kept in pool order.
 struct innenknoten {
-    int stelle;          // pool index the node has in the whole tree
     int groesse;         // inner nodes of its subtree, itself included
     std::int8_t schritt; // its step
     std::int8_t tiefe;
@@ -51,11 +50,27 @@ std::uint16_t schrittbit(int schritt)
     return static_cast<std::uint16_t>(1u << (schritt + groesster_schritt));
 }
 
-// The inner nodes below k (at depth `tiefe`) in the pool `teil`, whose index 0 is pool index
-// `anfang` of the whole tree, in pool order: the children of a node come in ascending steps, the
-// reverse of its list.
-void auslesen(const einstellungen& e, const bauplatz& teil, const knoten& k, int tiefe, int anfang,
-              std::vector<innenknoten>& aus)
+// A stage that would need more than the machine's memory is refused as a pool would be, rather
+// than left to the system to end the run.
+void speicher_pruefen(long long bytes)
+{
+    const long long seiten = ::sysconf(_SC_PHYS_PAGES);
+    const long long seitengroesse = ::sysconf(_SC_PAGESIZE);
+    if (seiten > 0 && seitengroesse > 0 && bytes / seitengroesse > seiten) {
+        throw std::bad_alloc();
+    }
+}
+
+// What vectors hold, in bytes.
+template <typename... T>
+long long bytes_von(const std::vector<T>&... vektoren)
+{
+    return ((static_cast<long long>(vektoren.capacity() * sizeof(T))) + ...);
+}
+
+// The inner nodes below k (at depth `tiefe`) in pool order: the children of a node come in
+// ascending steps, the reverse of its list.
+void auslesen(const einstellungen& e, const knoten& k, int tiefe, std::vector<innenknoten>& aus)
 {
     const knoten* kinder[schrittzahl];
     int anzahl = 0;
@@ -64,8 +79,7 @@ void auslesen(const einstellungen& e, const bauplatz& teil, const knoten& k, int
     }
     while (anzahl > 0) {
         const knoten& kind = *kinder[--anzahl];
-        innenknoten n{anfang + teil.index_von(&kind), 1, static_cast<std::int8_t>(kind.intervall),
-                      static_cast<std::int8_t>(tiefe + 1), 0};
+        innenknoten n{1, static_cast<std::int8_t>(kind.intervall), static_cast<std::int8_t>(tiefe + 1), 0};
         if (tiefe + 1 == e.kanon_tiefe - 1) {
             for (const listenelement* el = kind.wohin; el != nullptr; el = el->naechstes) {
                 n.fenster = static_cast<std::uint16_t>(n.fenster | schrittbit(el->kn->intervall));
@@ -73,7 +87,7 @@ void auslesen(const einstellungen& e, const bauplatz& teil, const knoten& k, int
             aus.push_back(n);
         } else {
             aus.push_back(n);
-            auslesen(e, teil, kind, tiefe + 1, anfang, aus);
+            auslesen(e, kind, tiefe + 1, aus);
         }
     }
 }
@@ -102,16 +116,24 @@ void groessen_setzen(std::vector<innenknoten>& baum)
     groessen_setzen(baum, baum.size(), [](std::size_t i) { return i; });
 }
 
-// Fills every part into a pool of its own, one per thread, and keeps its inner nodes: innen[i]
-// those of part i, with the sizes of their subtrees. Adds the candidates tried to the figures of platz.
-std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, bauplatz& platz,
-                                                    const std::vector<teilsuche>& teile, int faeden,
-                                                    fortschritt& meldung)
+// The nodes of the largest part, at least 1.
+long long groesste_teilsuche(const std::vector<teilsuche>& teile)
 {
     long long groesster = 1;
     for (const teilsuche& t : teile) {
         groesster = std::max(groesster, t.knotenzahl);
     }
+    return groesster;
+}
+
+// Fills every part into a pool of its own, one per thread, and keeps its inner nodes: innen[i]
+// those of part i, with the sizes of their subtrees. Adds the candidates tried to the figures of platz.
+
+std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, bauplatz& platz,
+                                                    const std::vector<teilsuche>& teile, int faeden,
+                                                    fortschritt& meldung)
+{
+    const long long groesster = groesste_teilsuche(teile);
     // The largest parts first, so that the threads end about together.
     std::vector<int> reihenfolge(teile.size());
     for (std::size_t i = 0; i < teile.size(); ++i) {
@@ -134,14 +156,14 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
         }
         const std::size_t f = static_cast<std::size_t>(faden);
         if (!plaetze[f]) {
-            plaetze[f] = std::make_unique<bauplatz>(static_cast<int>(groesster), stumm);
+            plaetze[f] = std::make_unique<bauplatz>(groesster, stumm);
             suchen[f] = std::make_unique<fenstersuche>();
             suchen[f]->teile_vorbereiten(e);
         }
         bauplatz& teil = *plaetze[f];
         teil.zuruecksetzen();
         suchen[f]->teil_fuellen(e, t, teil);
-        auslesen(e, teil, teil.wurzel(), t.tiefe, t.anfang, innen[i]);
+        auslesen(e, teil.wurzel(), t.tiefe, innen[i]);
         innen[i].shrink_to_fit();
         groessen_setzen(innen[i]);
         kandidaten[f] += teil.statistik().gepruefte_kandidaten;
@@ -171,6 +193,9 @@ std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
             voriger = &teile[i];
         }
     }
+    if (gesamt > static_cast<std::size_t>(INT_MAX)) {
+        throw std::bad_alloc(); // inner nodes are numbered with an int
+    }
     std::vector<innenknoten> baum(gesamt);
     std::vector<std::size_t> ab(teile.size(), 0); // where the own nodes of part i begin
     std::vector<std::size_t> zweige;              // the branch nodes
@@ -181,11 +206,9 @@ std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
         if (t.knotenzahl == 0) {
             continue;
         }
-        const int gemeinsam = gemeinsame_noten(voriger, t);
-        int stelle = t.anfang - (t.tiefe - gemeinsam);
-        for (int k = gemeinsam + 1; k <= t.tiefe; ++k) {
+        for (int k = gemeinsame_noten(voriger, t) + 1; k <= t.tiefe; ++k) {
             zweige.push_back(naechster);
-            baum[naechster++] = {stelle++, 1, static_cast<std::int8_t>(t.melodie[k] - t.melodie[k - 1]),
+            baum[naechster++] = {1, static_cast<std::int8_t>(t.melodie[k] - t.melodie[k - 1]),
                                  static_cast<std::int8_t>(k), 0};
         }
         ab[i] = naechster;
@@ -216,7 +239,7 @@ bool ganz_fuellen(const einstellungen& e, bauplatz& platz, int knoten, fortschri
     if (!ganz.pools_intakt()) {
         return false;
     }
-    auslesen(e, ganz, ganz.wurzel(), 0, 0, baum);
+    auslesen(e, ganz.wurzel(), 0, baum);
     groessen_setzen(baum);
     gesamt = ganz.knoten_vergeben();
     return true;
@@ -230,6 +253,7 @@ public:
 
     int anzahl() const { return static_cast<int>(m_baum.size()); }
     const innenknoten& bei(int i) const { return m_baum[static_cast<std::size_t>(i)]; }
+    long long bytes() const { return bytes_von(m_baum, m_ohne_ersten); }
 
     // The children of node i (wurzel: of the root) in ascending steps: calls f(child).
     template <typename F>
@@ -350,56 +374,78 @@ struct vergleich {
     }
 };
 
-// The key of inner node i at depth kanon_tiefe-1: nodes with equal keys have the same successors.
-// Without a node for the steps without the first, the node's own step tells them apart.
-std::uint64_t gleichheitsschluessel(const kompaktbaum& b, int i)
-{
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.ohne_ersten(i))) << 24 |
-           static_cast<std::uint64_t>(b.bei(i).schritt + groesster_schritt) << 16 | b.bei(i).fenster;
-}
-
 // Per inner node: the first node of pool order with the same successors (see vergleich), or
-// the node itself. The keys are shared out among up to `faeden` threads by a hash of their own:
-// the nodes of each share are gathered piece by piece in pool order, then each thread enters the
-// nodes of its share in a table of its own, so that the first node of each key is the one entered
-// first, as on one thread.
+// the node itself. Nodes at depth kanon_tiefe-1 have the same successors when they have the same
+// node o for their steps without the first and the same full windows; the nodes of one o differ in
+// their first step, so they are at most 15: each node is chained to its o, and the first of each
+// chain with the same windows found there. Nodes without an o (which also need the same step) are
+// told apart by step and windows alone, a table small enough to be indexed by them. On up to
+// `faeden` threads, with the same result.
 std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int faeden)
 {
     const int n = b.anzahl();
-    const auto anteile = static_cast<std::size_t>(std::max(faeden, 1));
-    auto anteil_von = [&](std::uint64_t schluessel) {
-        return static_cast<std::size_t>((schluessel * 0xC2B2AE3D27D4EB4Fu >> 32) * anteile >> 32);
+    const int unten = e.kanon_tiefe - 1;
+    constexpr int fensterarten = 1 << schrittzahl;
+    auto ohne_fortsetzung = [&](int i) {
+        return static_cast<std::size_t>((b.bei(i).schritt + groesster_schritt) * fensterarten + b.bei(i).fenster);
     };
+    // kette[o]: the last node chained to o, -1 for none; a chained node's entry of `erster`
+    // holds the node chained before it until the chains are read.
+    const std::unique_ptr<std::atomic<int>[]> kette(new std::atomic<int>[static_cast<std::size_t>(n)]);
+    const std::unique_ptr<std::atomic<int>[]> ohne(new std::atomic<int>[schrittzahl * fensterarten]);
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            kette[static_cast<std::size_t>(i)].store(-1, std::memory_order_relaxed);
+        }
+    });
+    for (int k = 0; k < schrittzahl * fensterarten; ++k) {
+        ohne[static_cast<std::size_t>(k)].store(INT_MAX, std::memory_order_relaxed);
+    }
     std::vector<int> erster(static_cast<std::size_t>(n));
-    const stuecke teile = aufteilen(n, faeden);
-    // knoten_von[t * anteile + a]: the nodes at depth kanon_tiefe-1 of piece t in share a.
-    std::vector<std::vector<int>> knoten_von(static_cast<std::size_t>(teile.teile) * anteile);
-    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
-        for (int i = teile.grenze(t); i < teile.grenze(t + 1); ++i) {
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
             erster[static_cast<std::size_t>(i)] = i;
-            if (b.bei(i).tiefe == e.kanon_tiefe - 1) {
-                knoten_von[static_cast<std::size_t>(t) * anteile + anteil_von(gleichheitsschluessel(b, i))].push_back(
-                    i);
+            if (b.bei(i).tiefe != unten) {
+                continue;
+            }
+            const int o = b.ohne_ersten(i);
+            if (o >= 0) {
+                std::atomic<int>& kopf = kette[static_cast<std::size_t>(o)];
+                int vorher = kopf.load(std::memory_order_relaxed);
+                do {
+                    erster[static_cast<std::size_t>(i)] = vorher;
+                } while (!kopf.compare_exchange_weak(vorher, i, std::memory_order_relaxed));
+            } else {
+                std::atomic<int>& bisher = ohne[ohne_fortsetzung(i)];
+                int wert = bisher.load(std::memory_order_relaxed);
+                while (i < wert && !bisher.compare_exchange_weak(wert, i, std::memory_order_relaxed)) {
+                }
             }
         }
     });
-    std::size_t groesse = 1024;
-    while (groesse * anteile < 2 * static_cast<std::size_t>(n)) {
-        groesse *= 2;
-    }
-    parallel_abarbeiten(faeden, static_cast<int>(anteile), [&](int anteil, int) {
-        std::vector<std::pair<std::uint64_t, int>> tafel(groesse, {0, -1}); // key -> first node
-        for (int t = 0; t < teile.teile; ++t) {
-            for (const int i : knoten_von[static_cast<std::size_t>(t) * anteile + static_cast<std::size_t>(anteil)]) {
-                const std::uint64_t schluessel = gleichheitsschluessel(b, i);
-                std::size_t p = static_cast<std::size_t>((schluessel * 0x9E3779B97F4A7C15u) >> 20) & (groesse - 1);
-                while (tafel[p].second >= 0 && tafel[p].first != schluessel) {
-                    p = (p + 1) & (groesse - 1);
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        int glieder[schrittzahl];
+        for (int o = von; o < bis; ++o) {
+            int anzahl = 0;
+            for (int i = kette[static_cast<std::size_t>(o)].load(std::memory_order_relaxed); i >= 0;
+                 i = erster[static_cast<std::size_t>(i)]) {
+                glieder[anzahl++] = i;
+            }
+            for (int g = 0; g < anzahl; ++g) {
+                int gleich = glieder[g];
+                for (int h = 0; h < anzahl; ++h) {
+                    if (glieder[h] < gleich && b.bei(glieder[h]).fenster == b.bei(glieder[g]).fenster) {
+                        gleich = glieder[h];
+                    }
                 }
-                if (tafel[p].second < 0) {
-                    tafel[p] = {schluessel, i};
-                }
-                erster[static_cast<std::size_t>(i)] = tafel[p].second;
+                erster[static_cast<std::size_t>(glieder[g])] = gleich;
+            }
+        }
+    });
+    bereich_aufteilen(faeden, n, [&](int von, int bis) {
+        for (int i = von; i < bis; ++i) {
+            if (b.bei(i).tiefe == unten && b.ohne_ersten(i) < 0) {
+                erster[static_cast<std::size_t>(i)] = ohne[ohne_fortsetzung(i)].load(std::memory_order_relaxed);
             }
         }
     });
@@ -465,8 +511,13 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
     for (int s = -groesster_schritt; s <= groesster_schritt; ++s) {
         g.schritt[static_cast<std::size_t>(d + s + groesster_schritt)] = s;
     }
+    long long eintraege = 0;
     for (std::size_t x = 0; x + 1 < g.anfang.size(); ++x) {
-        g.anfang[x + 1] += g.anfang[x];
+        eintraege += g.anfang[x + 1];
+        if (eintraege > INT_MAX) {
+            throw std::bad_alloc(); // successor entries are numbered with an int
+        }
+        g.anfang[x + 1] = static_cast<int>(eintraege);
     }
     g.ziel.resize(static_cast<std::size_t>(g.anfang.back()));
     bereich_aufteilen(faeden, d, [&](int von, int bis) {
@@ -482,62 +533,63 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
     return v;
 }
 
-// Calls f(stelle, nr) for the inner nodes von to bis-1 in pool order with the number nr of the
+// A tree node's rank in pool order: inner node i has rank i * fensterplaetze, and its full
+// windows, which follow it in the pool, the ranks after it.
+constexpr long long fensterplaetze = schrittzahl + 1;
+
+// Calls f(rang, nr) for the inner nodes von to bis-1 in pool order with the number nr of the
 // compared node each stands for, each followed by its full windows as they lie in the pool (in
 // ascending steps, the reverse of its list) with the compared node each of them stands for.
 template <typename F>
 void mit_fenstern(const einstellungen& e, const kompaktbaum& b, const vergleich& v, int von, int bis, F f)
 {
     for (int i = von; i < bis; ++i) {
-        const int stelle = b.bei(i).stelle;
+        const long long rang = i * fensterplaetze;
         const int nr = v.nummer[static_cast<std::size_t>(i)];
-        f(stelle, nr);
+        f(rang, nr);
         if (b.bei(i).tiefe == e.kanon_tiefe - 1) {
             const int erster = v.g.anfang[static_cast<std::size_t>(nr)];
             const int ende = v.g.anfang[static_cast<std::size_t>(nr) + 1];
             for (int p = ende - 1; p >= erster; --p) {
-                f(stelle + ende - p, v.g.ziel[static_cast<std::size_t>(p)]);
+                f(rang + ende - p, v.g.ziel[static_cast<std::size_t>(p)]);
             }
         }
     }
 }
 
-// Per class (by the number klasse gives it): the pool index of its first node, and the compared
-// node whose successors that node has; INT_MAX and -1 for a number that names no class. The
-// smallest index of each class as any thread finds it, then the one node at it names its source.
+// Per class (by the number klasse gives it): the rank of its first node, and the compared node
+// whose successors that node has; LLONG_MAX and -1 for a number that names no class. The
+// smallest rank of each class as any thread finds it, then the one node of it names its source.
 struct vertretung {
-    std::vector<int> stelle;
+    std::unique_ptr<std::atomic<long long>[]> rang;
     std::vector<int> quelle;
+
+    long long rang_von(std::size_t klasse) const { return rang[klasse].load(std::memory_order_relaxed); }
 };
 
 vertretung vertreter_finden(const einstellungen& e, const kompaktbaum& b, const vergleich& v,
                             const std::vector<int>& klasse, int faeden)
 {
     const std::size_t klassen = klasse.size();
-    const std::unique_ptr<std::atomic<int>[]> erste(new std::atomic<int>[klassen]);
+    vertretung r{std::unique_ptr<std::atomic<long long>[]>(new std::atomic<long long>[klassen]),
+                 std::vector<int>(klassen, -1)};
     bereich_aufteilen(faeden, static_cast<int>(klassen), [&](int von, int bis) {
         for (int k = von; k < bis; ++k) {
-            erste[static_cast<std::size_t>(k)].store(INT_MAX, std::memory_order_relaxed);
+            r.rang[static_cast<std::size_t>(k)].store(LLONG_MAX, std::memory_order_relaxed);
         }
     });
     auto klasse_von = [&](int nr) { return static_cast<std::size_t>(klasse[static_cast<std::size_t>(nr)]); };
     bereich_aufteilen(faeden, b.anzahl(), [&](int von, int bis) {
-        mit_fenstern(e, b, v, von, bis, [&](int stelle, int nr) {
-            std::atomic<int>& bisher = erste[klasse_von(nr)];
-            int wert = bisher.load(std::memory_order_relaxed);
-            while (stelle < wert && !bisher.compare_exchange_weak(wert, stelle, std::memory_order_relaxed)) {
+        mit_fenstern(e, b, v, von, bis, [&](long long rang, int nr) {
+            std::atomic<long long>& bisher = r.rang[klasse_von(nr)];
+            long long wert = bisher.load(std::memory_order_relaxed);
+            while (rang < wert && !bisher.compare_exchange_weak(wert, rang, std::memory_order_relaxed)) {
             }
         });
     });
-    vertretung r{std::vector<int>(klassen), std::vector<int>(klassen, -1)};
-    bereich_aufteilen(faeden, static_cast<int>(klassen), [&](int von, int bis) {
-        for (int k = von; k < bis; ++k) {
-            r.stelle[static_cast<std::size_t>(k)] = erste[static_cast<std::size_t>(k)].load(std::memory_order_relaxed);
-        }
-    });
     bereich_aufteilen(faeden, b.anzahl(), [&](int von, int bis) {
-        mit_fenstern(e, b, v, von, bis, [&](int stelle, int nr) {
-            if (r.stelle[klasse_von(nr)] == stelle) {
+        mit_fenstern(e, b, v, von, bis, [&](long long rang, int nr) {
+            if (r.rang_von(klasse_von(nr)) == rang) {
                 r.quelle[klasse_von(nr)] = nr;
             }
         });
@@ -545,18 +597,12 @@ vertretung vertreter_finden(const einstellungen& e, const kompaktbaum& b, const 
     return r;
 }
 
-// A graph whose records with the predecessor lists its listing gathers would not fit the
-// machine's memory is refused as a pool would be, rather than left to the system to end the run.
-void speicher_pruefen(long long knotenzahl, long long eintraege)
+// What the graph's records take in the pools with the predecessor lists its listing gathers.
+long long graphbedarf(long long knotenzahl, long long eintraege)
 {
-    const long long seiten = ::sysconf(_SC_PHYS_PAGES);
-    const long long seitengroesse = ::sysconf(_SC_PAGESIZE);
     const auto wort = static_cast<long long>(sizeof(int));
-    const long long noetig = knotenzahl * (static_cast<long long>(sizeof(knoten)) + 2 * wort) +
-                             eintraege * (static_cast<long long>(sizeof(listenelement)) + wort);
-    if (seiten > 0 && seitengroesse > 0 && noetig / seitengroesse > seiten) {
-        throw std::bad_alloc();
-    }
+    return knotenzahl * (static_cast<long long>(sizeof(knoten)) + 2 * wort) +
+           eintraege * (static_cast<long long>(sizeof(listenelement)) + wort);
 }
 
 // The representatives as they are handed out: the pool index of the first, for each one the
@@ -576,14 +622,14 @@ vertreter_im_pool vertreter_anlegen(const einstellungen& e, bauplatz& platz, con
 {
     const vergleichsgraph& g = v.g;
     auto klasse_von = [&](int nr) { return static_cast<std::size_t>(klasse[static_cast<std::size_t>(nr)]); };
-    auto vertritt = [&](int stelle, int nr) { return r.stelle[klasse_von(nr)] == stelle; };
+    auto vertritt = [&](long long rang, int nr) { return r.rang_von(klasse_von(nr)) == rang; };
     // The representatives counted piece by piece, then numbered in pool order.
     const stuecke teile = aufteilen(b.anzahl(), faeden);
     std::vector<int> basis(static_cast<std::size_t>(teile.teile) + 1, 0);
     parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
         int anzahl = 0;
         mit_fenstern(e, b, v, teile.grenze(t), teile.grenze(t + 1),
-                     [&](int stelle, int nr) { anzahl += vertritt(stelle, nr) ? 1 : 0; });
+                     [&](long long rang, int nr) { anzahl += vertritt(rang, nr) ? 1 : 0; });
         basis[static_cast<std::size_t>(t) + 1] = anzahl;
     });
     for (std::size_t t = 0; t + 1 < basis.size(); ++t) {
@@ -592,13 +638,16 @@ vertreter_im_pool vertreter_anlegen(const einstellungen& e, bauplatz& platz, con
     vertreter_im_pool p;
     p.erster = platz.knoten_vergeben();
     const int anzahl = basis.back();
+    if (anzahl > platz.knoten_kapazitaet() - p.erster) {
+        throw std::bad_alloc(); // more graph nodes than a pool holds
+    }
     platz.knoten_ungefuellt_vergeben(anzahl);
     p.satz_von.assign(klasse.size(), -1);
     p.quelle_von.resize(static_cast<std::size_t>(anzahl));
     parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
         int naechster = basis[static_cast<std::size_t>(t)];
-        mit_fenstern(e, b, v, teile.grenze(t), teile.grenze(t + 1), [&](int stelle, int nr) {
-            if (vertritt(stelle, nr)) {
+        mit_fenstern(e, b, v, teile.grenze(t), teile.grenze(t + 1), [&](long long rang, int nr) {
+            if (vertritt(rang, nr)) {
                 knoten& k = platz.knoten_bei(p.erster + naechster);
                 k = knoten{};
                 k.intervall = static_cast<std::int8_t>(g.schritt[static_cast<std::size_t>(nr)]);
@@ -623,11 +672,18 @@ int listen_anlegen(bauplatz& platz, const vergleichsgraph& g, const std::vector<
         return std::make_pair(g.anfang[q], g.anfang[q + 1]);
     };
     std::vector<int> platz_von(static_cast<std::size_t>(anzahl) + 1, 0);
+    long long gesamt = 0;
     for (int x = 0; x < anzahl; ++x) {
         const auto [von, bis] = eintraege(x);
-        platz_von[static_cast<std::size_t>(x) + 1] = platz_von[static_cast<std::size_t>(x)] + (bis - von);
+        gesamt += bis - von;
+        platz_von[static_cast<std::size_t>(x) + 1] = static_cast<int>(std::min<long long>(gesamt, INT_MAX));
     }
-    speicher_pruefen(anzahl, platz_von.back());
+    speicher_pruefen(graphbedarf(anzahl, gesamt) +
+                     bytes_von(g.schritt, g.anfang, g.ziel, klasse, p.quelle_von, p.satz_von, platz_von));
+    if (gesamt + static_cast<long long>(p.oben.size()) >
+        platz.listen_kapazitaet() - static_cast<long long>(platz.listenelemente_vergeben())) {
+        throw std::bad_alloc(); // more successor entries than the list pool holds
+    }
     const int erstes_element = platz.listenelemente_vergeben();
     platz.elemente_ungefuellt_vergeben(platz_von.back());
     bereich_aufteilen(faeden, anzahl, [&](int von, int bis) {
@@ -659,7 +715,7 @@ int listen_anlegen(bauplatz& platz, const vergleichsgraph& g, const std::vector<
 // deeper, within the inner levels, as long as they stay few enough to be held.
 std::vector<teilsuche> teile_waehlen(const einstellungen& e, bauplatz& platz, long long groesster_teil)
 {
-    const long long grenze = platz.knoten_kapazitaet();
+    const long long grenze = platz.knoten_grenze();
     std::vector<teilsuche> teile = fenstersuche().teile_zaehlen(e, platz, teiltiefe, grenze);
     for (int tiefe = teiltiefe + 1; tiefe <= e.kanon_tiefe - 2; ++tiefe) {
         long long groesster = 0;
@@ -689,18 +745,18 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
 {
     // A small tree is searched whole; a larger one, found so at the cost of a small search, in
     // parts, after counting them.
-    const int probe = std::min(platz.knoten_kapazitaet(), t.ganz_bis);
+    const long long probe = std::min<long long>(platz.knoten_grenze(), t.ganz_bis);
     std::vector<innenknoten> innere;
     long long gesamt = 0;
-    if (probe < 1 || !ganz_fuellen(e, platz, probe, suche, innere, gesamt)) {
-        if (probe == platz.knoten_kapazitaet()) {
+    if (probe < 1 || !ganz_fuellen(e, platz, static_cast<int>(probe), suche, innere, gesamt)) {
+        if (probe == platz.knoten_grenze()) {
             platz.knotenpool_voll_melden(); // the tree does not fit the pool
             return;
         }
         platz.statistik() = suchstatistik{};
         std::vector<teilsuche> teile = teile_waehlen(e, platz, t.groesster_teil);
         gesamt = plaetze_verteilen(teile);
-        if (gesamt > platz.knoten_kapazitaet()) {
+        if (gesamt > platz.knoten_grenze() || groesste_teilsuche(teile) > groesste_gehaltene_knoten) {
             platz.knotenpool_voll_melden();
             return;
         }
@@ -716,6 +772,9 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
     {
         const kompaktbaum baum(std::move(innere), f);
         vergleich v = vergleich_bilden(e, baum, f);
+        // Merging holds beside them the classes of two levels, the hashes, the nodes gathered by
+        // shares and the tables: at most 56 bytes per compared node.
+        speicher_pruefen(baum.bytes() + bytes_von(v.nummer, v.g.schritt, v.g.anfang, v.g.ziel) + 56LL * v.g.anzahl());
         {
             fortschritt stufen(terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
             klasse = klassen_finden(e, v.g, stufen, f);
@@ -724,8 +783,7 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
         g = std::move(v.g);
     } // the compact tree goes before the successor lists take their room
     const int elemente = listen_anlegen(platz, g, klasse, vertreter, f);
-    platz.ungehaltene_nachtragen(static_cast<int>(gesamt) - platz.knoten_vergeben(),
-                                 static_cast<int>(gesamt) - elemente);
+    platz.ungehaltene_nachtragen(gesamt - platz.knoten_vergeben(), gesamt - elemente);
 }
 
 } // namespace kanongraph

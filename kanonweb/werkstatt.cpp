@@ -151,7 +151,7 @@ graphergebnis werkstatt::graph_bauen(const graphauftrag& auftrag, fortschrittsze
     graphergebnis ergebnis;
     std::ostringstream mitschrift;
     for (long knoten = opt.knoten;; knoten = groesserer_pool(knoten, m_vorgaben.hoechstens_knoten)) {
-        opt.knoten = static_cast<int>(knoten);
+        opt.knoten = knoten;
         zeile.vorne_setzen(knoten > kanongraph::standard_knoten ? "Knotenpool " + std::to_string(knoten) + ": " : "");
         mitschrift.str("");
         std::ostringstream meldungen;

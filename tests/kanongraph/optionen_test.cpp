@@ -106,6 +106,32 @@ TEST(Kommandozeile, KnotenGebenEinemGrossenSchemaPlatz)
     EXPECT_NE(weit.graphendatei.find("#Fuer die Berechnung: 27648 Knoten 38868 Kanten\n"), std::string::npos);
 }
 
+// Limits beyond the most records a pool holds: a tree of two billion nodes is counted, not held,
+// before it is refused, with a hint ten times larger; a small tree builds as with a small limit.
+TEST(Kommandozeile, KnotenUeberEineMilliarde)
+{
+    const lauf gross = programm_aufrufen({"--stimme", "9:-2", "--sprung", "4", "--knoten", "2018748499"});
+    EXPECT_EQ(gross.status, 1);
+    EXPECT_EQ(gross.ausgabe, "Untersuchung der Moeglichkeiten\nArbeitsspeicher reicht nicht!\n");
+    EXPECT_EQ(gross.meldungen,
+              "Hinweis: mit \"kanongraph --knoten 20187484990\" steht mehr Speicher zur Verfuegung.\n");
+    EXPECT_FALSE(gross.datei_da);
+
+    for (const std::vector<std::string>& schema :
+         {std::vector<std::string>{"--stimme", "5:-12", "--sprung", "2"}, {"--stimme", "3:7", "--sprung", "7"}}) {
+        std::vector<std::string> klein = schema;
+        klein.insert(klein.end(), {"--knoten", "1000000"});
+        std::vector<std::string> weit = schema;
+        weit.insert(weit.end(), {"--knoten", "1000000000000"});
+        const lauf erwartet = programm_aufrufen(klein);
+        const lauf l = programm_aufrufen(weit);
+        EXPECT_EQ(l.status, 0);
+        EXPECT_EQ(l.ausgabe, erwartet.ausgabe);
+        EXPECT_EQ(l.graphendatei, erwartet.graphendatei);
+        EXPECT_EQ(l.meldungen, erwartet.meldungen);
+    }
+}
+
 // A voice entering with the leader a fourth above makes the opening chord a fourth above the
 // bass; with fourths dissonant no canon may open so, with fourths consonant it may.
 TEST(Kommandozeile, EroeffnungsklangZaehltBeiDerQuartregel)
@@ -205,12 +231,13 @@ TEST(Kommandozeile, FalscheOptionenUndWerte)
         std::vector<std::string> argumente;
         const char* meldung;
     } faelle[] = {
-        {{"--knoten", "0"}, "Ungueltiger Wert \"0\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
-        {{"--knoten", "1000000001"}, "Ungueltiger Wert \"1000000001\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
-        {{"--knoten", "12abc"}, "Ungueltiger Wert \"12abc\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
-        {{"--knoten="}, "Ungueltiger Wert \"\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+        {{"--knoten", "0"}, "Ungueltiger Wert \"0\" fuer --knoten (erlaubt: 1 bis 1000000000000)."},
+        {{"--knoten", "1000000000001"},
+         "Ungueltiger Wert \"1000000000001\" fuer --knoten (erlaubt: 1 bis 1000000000000)."},
+        {{"--knoten", "12abc"}, "Ungueltiger Wert \"12abc\" fuer --knoten (erlaubt: 1 bis 1000000000000)."},
+        {{"--knoten="}, "Ungueltiger Wert \"\" fuer --knoten (erlaubt: 1 bis 1000000000000)."},
         {{"--knoten", "99999999999999999999"},
-         "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 1000000000)."},
+         "Ungueltiger Wert \"99999999999999999999\" fuer --knoten (erlaubt: 1 bis 1000000000000)."},
         {{"--knoten"}, "Die Option \"--knoten\" verlangt einen Wert."},
         {{"--threads", "0"}, "Ungueltiger Wert \"0\" fuer --threads (erlaubt: 1 bis 256)."},
         {{"--threads", "257"}, "Ungueltiger Wert \"257\" fuer --threads (erlaubt: 1 bis 256)."},

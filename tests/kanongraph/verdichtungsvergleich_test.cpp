@@ -36,7 +36,7 @@ struct gebaut {
     std::string graphendatei;
     std::string bild;
     int gehalten = 0;
-    int baumknoten = 0;
+    long long baumknoten = 0;
 };
 
 std::string lesen_falls_da(const std::string& datei)
@@ -48,7 +48,7 @@ std::string lesen_falls_da(const std::string& datei)
 }
 
 // The options of a run with the pool, counts and threads given.
-optionen optionen_mit(int knoten, int zaehlen, int faeden)
+optionen optionen_mit(long long knoten, int zaehlen, int faeden)
 {
     optionen opt;
     opt.knoten = knoten;
@@ -59,7 +59,7 @@ optionen optionen_mit(int knoten, int zaehlen, int faeden)
 
 // The stages on the whole tree: the search filling the tree, then linking, merging and rewriting
 // on it, the graph saved and drawn afterwards as the command line does.
-gebaut auf_dem_baum(const einstellungen& e, int knoten, int zaehlen, int faeden, const temp_ordner& ordner)
+gebaut auf_dem_baum(const einstellungen& e, long long knoten, int zaehlen, int faeden, const temp_ordner& ordner)
 {
     std::ostringstream mitschrift;
     std::ostringstream meldungen;
@@ -82,7 +82,7 @@ gebaut auf_dem_baum(const einstellungen& e, int knoten, int zaehlen, int faeden,
 }
 
 // The command line's run of the same schema, which folds on the compact tree.
-gebaut im_programm(const einstellungen& e, int knoten, int zaehlen, int faeden, const temp_ordner& ordner)
+gebaut im_programm(const einstellungen& e, long long knoten, int zaehlen, int faeden, const temp_ordner& ordner)
 {
     std::ostringstream mitschrift;
     std::ostringstream meldungen;
@@ -160,9 +160,9 @@ TEST(Verdichtungsvergleich, PoolGrenzen)
     const temp_ordner ordner("verdichtungsvergleich");
     for (const einsatz& schema : {einsatz{{{5, -12}}, 2, 3, true}, einsatz{{{4, 2}, {6, -7}}, 1, 4, false}}) {
         const einstellungen e = einsatz_setzen(schema);
-        const int baumknoten = auf_dem_baum(e, 1000000, 0, 1, ordner).baumknoten;
+        const long long baumknoten = auf_dem_baum(e, 1000000, 0, 1, ordner).baumknoten;
         ASSERT_GT(baumknoten, 10000) << beschreibung(schema);
-        for (const int knoten : {5, baumknoten / 3, baumknoten - 1, baumknoten}) {
+        for (const long long knoten : {5LL, baumknoten / 3, baumknoten - 1, baumknoten}) {
             for (const int faeden : {1, 4}) {
                 SCOPED_TRACE(beschreibung(schema) + ", " + std::to_string(knoten) + " Knoten, " +
                              std::to_string(faeden) + " Threads");
