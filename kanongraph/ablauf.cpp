@@ -94,7 +94,7 @@ static stufenende bis_zur_liste(const einstellungen& e, bauplatz& platz, const s
         mehr_speicher_empfehlen(e, platz, meldungen);
         return stufenende::suche_erschoepft;
     }
-    if (e.schluss_geprueft()) {
+    if (e.schluss_geprueft() && !gefaltet) {
         schlussmarken_setzen(e, platz);
     }
     const int faeden = faeden_fuer(opt.faeden, platz.knoten_vergeben());

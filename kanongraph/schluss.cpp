@@ -73,23 +73,65 @@ void markieren(markierung& m, knoten& k, int index, int ton, bool vorne)
     setze(m.e, m.satz, KEIN_TON, index);
 }
 
+// The branch's notes 1 to tiefe placed in m.satz after note 0, with marke[k] for each when
+// given; whether slots 0 to tiefe pass.
+bool zweig_setzen(markierung& m, const int* melodie, int tiefe, int* marke)
+{
+    bool vorne = slot_besteht(m.e, m.satz, 0, m.grundklasse);
+    for (int k = 1; k <= tiefe; ++k) {
+        setze(m.e, m.satz, melodie[k], k);
+        vorne = vorne && slot_besteht(m.e, m.satz, k, m.grundklasse);
+        if (marke != nullptr) { // judged, as in markieren, before any later note is placed
+            marke[k] = vorne && schluss_besteht_ab(m, k + 1) ? 1 : 0;
+        }
+    }
+    return vorne;
+}
+
+// A walk's start: note 0 placed, for first-note class `grundklasse`.
+markierung anfangen(const einstellungen& e, int grundklasse)
+{
+    markierung m{e, grundklasse, {}};
+    satz_leeren(m.satz);
+    setze(e, m.satz, 0, 0);
+    return m;
+}
+
 } // namespace
+
+graphart schlussart(const einstellungen& e)
+{
+    graphart art{e.tonal, true, {}};
+    for (int klasse = 0; klasse < (e.tonal ? 7 : 1); ++klasse) {
+        markierung m = anfangen(e, klasse);
+        art.einton[static_cast<std::size_t>(klasse)] = slot_besteht(e, m.satz, 0, klasse) && schluss_besteht_ab(m, 1);
+    }
+    return art;
+}
 
 void schlussmarken_setzen(const einstellungen& e, bauplatz& platz)
 {
-    markierung m{e, 0, {}};
-    satz_leeren(m.satz);
-    setze(e, m.satz, 0, 0);
-    graphart art{e.tonal, true, {}};
-    for (int klasse = 0; klasse < (e.tonal ? 7 : 1); ++klasse) {
-        m.grundklasse = klasse;
-        art.einton[static_cast<std::size_t>(klasse)] = slot_besteht(e, m.satz, 0, klasse) && schluss_besteht_ab(m, 1);
-    }
+    markierung m = anfangen(e, 0);
     for (listenelement* el = platz.wurzel().wohin; el != nullptr; el = el->naechstes) {
         m.grundklasse = el->kn->tonklasse;
         markieren(m, *el->kn, 1, el->kn->intervall, slot_besteht(e, m.satz, 0, m.grundklasse));
     }
-    platz.art_setzen(art);
+    platz.art_setzen(schlussart(e));
+}
+
+void zweig_markieren(const einstellungen& e, const int* melodie, int tiefe, int grundklasse, int* marke)
+{
+    markierung m = anfangen(e, grundklasse);
+    zweig_setzen(m, melodie, tiefe, marke);
+}
+
+void teil_markieren(const einstellungen& e, const int* melodie, int tiefe, int grundklasse, bauplatz& teil)
+{
+    markierung m = anfangen(e, grundklasse);
+    const bool vorne = zweig_setzen(m, melodie, tiefe, nullptr);
+    for (listenelement* el = teil.wurzel().wohin; el != nullptr; el = el->naechstes) {
+        markieren(m, *el->kn, tiefe + 1, melodie[tiefe] + el->kn->intervall, vorne);
+    }
 }
 
 } // namespace kanongraph

@@ -5,6 +5,7 @@
 namespace kanongraph {
 
 struct einstellungen;
+struct graphart;
 class bauplatz;
 
 // Marks every node of the opening tree in platz whose melody from the root passes in every slot
@@ -14,5 +15,15 @@ class bauplatz;
 // the verdict on the canon of the melody of one note, by its pitch class on a tonal canon.
 // REQUIRES: the tree as the search left it, e.schluss_geprueft().
 void schlussmarken_setzen(const einstellungen& e, bauplatz& platz);
+
+// The graph's kind as schlussmarken_setzen records it, without a tree.
+graphart schlussart(const einstellungen& e);
+
+// One branch of leader notes 0 to `tiefe` of pitches melodie[0..tiefe] and first-note class
+// `grundklasse`, as a part of the search has it: marke[k] the end mark of its node of note k
+// (1 to tiefe), as schlussmarken_setzen gives it, and the marks of the nodes that `teil` holds
+// below its root for the branch (the part filled into a pool of its own).
+void zweig_markieren(const einstellungen& e, const int* melodie, int tiefe, int grundklasse, int* marke);
+void teil_markieren(const einstellungen& e, const int* melodie, int tiefe, int grundklasse, bauplatz& teil);
 
 } // namespace kanongraph

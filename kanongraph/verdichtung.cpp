@@ -11,6 +11,7 @@
 #include "faltung.h"
 #include "fortschritt.h"
 #include "grenzen.h"
+#include "schluss.h"
 #include "suche.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@ namespace {
 using teilsuche = fenstersuche::teilsuche;
 
 constexpr int schrittzahl = 2 * groesster_schritt + 1; // the steps -7 to 7
+constexpr int tonklassen = 7;                          // the pitch classes c to h
 constexpr int teiltiefe = 3;                           // least depth of the search's parts
 constexpr std::size_t hoechstens_teile = 100000;       // parts beyond which none is cut finer
 constexpr int wurzel = -2;                             // stands for the root among node numbers
@@ -42,12 +45,22 @@ struct innenknoten {
     int groesse;         // inner nodes of its subtree, itself included
     std::int8_t schritt; // its step
     std::int8_t tiefe;
-    std::uint16_t fenster; // at depth kanon_tiefe-1: bit s+7 for each full window below with step s
+    std::uint8_t tonklasse;       // as the tree node has them: on a tonal tree the pitch class before the step,
+    std::uint8_t schluss;         // and 1 where a melody may end on a tree with end marks
+    std::uint16_t fenster;        // at depth kanon_tiefe-1: bit s+7 for each full window below with step s,
+    std::uint16_t schlussfenster; // and for each of them with an end mark
 };
 
 std::uint16_t schrittbit(int schritt)
 {
     return static_cast<std::uint16_t>(1u << (schritt + groesster_schritt));
+}
+
+// What merging compares of a node itself, as for the nodes of the tree: its step, pitch class
+// and end mark.
+int merkmal_von(int schritt, int tonklasse, int schluss)
+{
+    return schritt + 16 * tonklasse + 128 * schluss;
 }
 
 // A stage that would need more than the machine's memory is refused as a pool would be, rather
@@ -72,17 +85,26 @@ long long bytes_von(const std::vector<T>&... vektoren)
 // ascending steps, the reverse of its list.
 void auslesen(const einstellungen& e, const knoten& k, int tiefe, std::vector<innenknoten>& aus)
 {
-    const knoten* kinder[schrittzahl];
+    const knoten* kinder[schrittzahl * tonklassen]; // the root of a tonal tree: every step from each class
     int anzahl = 0;
     for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
         kinder[anzahl++] = el->kn;
     }
     while (anzahl > 0) {
         const knoten& kind = *kinder[--anzahl];
-        innenknoten n{1, static_cast<std::int8_t>(kind.intervall), static_cast<std::int8_t>(tiefe + 1), 0};
+        innenknoten n{1,
+                      static_cast<std::int8_t>(kind.intervall),
+                      static_cast<std::int8_t>(tiefe + 1),
+                      static_cast<std::uint8_t>(kind.tonklasse),
+                      static_cast<std::uint8_t>(kind.schluss),
+                      0,
+                      0};
         if (tiefe + 1 == e.kanon_tiefe - 1) {
             for (const listenelement* el = kind.wohin; el != nullptr; el = el->naechstes) {
                 n.fenster = static_cast<std::uint16_t>(n.fenster | schrittbit(el->kn->intervall));
+                if (el->kn->schluss != 0) {
+                    n.schlussfenster = static_cast<std::uint16_t>(n.schlussfenster | schrittbit(el->kn->intervall));
+                }
             }
             aus.push_back(n);
         } else {
@@ -163,6 +185,9 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
         bauplatz& teil = *plaetze[f];
         teil.zuruecksetzen();
         suchen[f]->teil_fuellen(e, t, teil);
+        if (e.schluss_geprueft()) {
+            teil_markieren(e, t.melodie, t.tiefe, t.grundklasse, teil);
+        }
         auslesen(e, teil.wurzel(), t.tiefe, innen[i]);
         innen[i].shrink_to_fit();
         groessen_setzen(innen[i]);
@@ -182,7 +207,7 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
 // part before did not make, then each part's own, copied side by side on up to `faeden` threads;
 // with the sizes of their subtrees. A part's nodes lie below its branch, so they end no branch
 // node's subtree, and the sizes of the parts' own nodes stay those within the part.
-std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
+std::vector<innenknoten> zusammensetzen(const einstellungen& e, const std::vector<teilsuche>& teile,
                                         std::vector<std::vector<innenknoten>>& innen, int faeden)
 {
     std::size_t gesamt = 0;
@@ -206,10 +231,20 @@ std::vector<innenknoten> zusammensetzen(const std::vector<teilsuche>& teile,
         if (t.knotenzahl == 0) {
             continue;
         }
+        int marke[fenstersuche::notenplaetze] = {};
+        if (e.schluss_geprueft()) {
+            zweig_markieren(e, t.melodie, t.tiefe, t.grundklasse, marke);
+        }
         for (int k = gemeinsame_noten(voriger, t) + 1; k <= t.tiefe; ++k) {
             zweige.push_back(naechster);
-            baum[naechster++] = {1, static_cast<std::int8_t>(t.melodie[k] - t.melodie[k - 1]),
-                                 static_cast<std::int8_t>(k), 0};
+            const int tonklasse = e.tonal ? pitch_class(t.grundklasse + t.melodie[k - 1]) : 0;
+            baum[naechster++] = {1,
+                                 static_cast<std::int8_t>(t.melodie[k] - t.melodie[k - 1]),
+                                 static_cast<std::int8_t>(k),
+                                 static_cast<std::uint8_t>(tonklasse),
+                                 static_cast<std::uint8_t>(marke[k]),
+                                 0,
+                                 0};
         }
         ab[i] = naechster;
         naechster += innen[i].size();
@@ -239,6 +274,9 @@ bool ganz_fuellen(const einstellungen& e, bauplatz& platz, int knoten, fortschri
     if (!ganz.pools_intakt()) {
         return false;
     }
+    if (e.schluss_geprueft()) {
+        schlussmarken_setzen(e, ganz);
+    }
     auslesen(e, ganz.wurzel(), 0, baum);
     groessen_setzen(baum);
     gesamt = ganz.knoten_vergeben();
@@ -266,12 +304,12 @@ public:
         }
     }
 
-    // The child of node i (wurzel: of the root) with the step, or -1.
-    int kind(int i, int schritt) const
+    // The child of node i (wurzel: of the root) with the step and pitch class, or -1.
+    int kind(int i, int schritt, int tonklasse) const
     {
         int gefunden = -1;
         kinder(i, [&](int k) {
-            if (bei(k).schritt == schritt) {
+            if (bei(k).schritt == schritt && bei(k).tonklasse == tonklasse) {
                 gefunden = k;
             }
         });
@@ -290,7 +328,7 @@ private:
         const int ohne = i == wurzel ? wurzel : ohne_ersten(i);
         kinder(i, [&](int k) {
             m_ohne_ersten[static_cast<std::size_t>(k)] =
-                i == wurzel ? wurzel : (ohne == -1 ? -1 : kind(ohne, bei(k).schritt));
+                i == wurzel ? wurzel : (ohne == -1 ? -1 : kind(ohne, bei(k).schritt, bei(k).tonklasse));
             if (unten != nullptr && bei(k).tiefe == bis) {
                 unten->push_back(k);
             } else {
@@ -315,38 +353,71 @@ private:
     std::vector<int> m_ohne_ersten;
 };
 
-// The successors of inner node i, in list order (descending steps): its children, or at depth
-// kanon_tiefe-1 the nodes its full windows stand for, the node of their continuation or, without
-// one, -1 - (step + 7) for the dead end of their step. Writes them to `aus` and returns how many.
-int nachfolger(const einstellungen& e, const kompaktbaum& b, int i, int* aus)
+// What merging compares of inner node i itself.
+int merkmal_innen(const kompaktbaum& b, int i)
 {
     const innenknoten& k = b.bei(i);
-    int nach[schrittzahl];
-    int anzahl = 0;
-    if (k.tiefe == e.kanon_tiefe - 1) {
-        const int ohne = b.ohne_ersten(i);
-        int stelle[schrittzahl];
-        std::fill(stelle, stelle + schrittzahl, -1);
-        if (ohne != -1) {
-            b.kinder(ohne, [&](int c) { stelle[b.bei(c).schritt + groesster_schritt] = c; });
-        }
-        for (int s = -groesster_schritt; s <= groesster_schritt; ++s) {
-            if ((k.fenster & schrittbit(s)) != 0) {
-                const int c = stelle[s + groesster_schritt];
-                nach[anzahl++] = c >= 0 ? c : -1 - (s + groesster_schritt);
-            }
-        }
-    } else {
-        b.kinder(i, [&](int c) { nach[anzahl++] = c; });
-    }
-    for (int p = 0; p < anzahl; ++p) {
-        aus[p] = nach[anzahl - 1 - p];
-    }
-    return anzahl;
+    return merkmal_von(k.schritt, k.tonklasse, k.schluss);
 }
 
-// How many successors nachfolger gives inner node i: one for each full window below it at
-// depth kanon_tiefe-1, else one for each child.
+// A merkmal taken apart again.
+struct merkmale {
+    int schritt;
+    int tonklasse;
+    int schluss;
+};
+
+merkmale zerlegen(int merkmal)
+{
+    const int m = merkmal + groesster_schritt; // the step's part from 0 to 14 below 16
+    return {(m & 15) - groesster_schritt, (m >> 4) & 7, m >> 7};
+}
+
+// The dead ends: one compared node for the full windows without continuation of each merkmal,
+// by step, then pitch class, then end mark; without marks only the steps.
+int totenzahl(const einstellungen& e)
+{
+    return e.schluss_geprueft() ? schrittzahl * tonklassen * 2 : schrittzahl;
+}
+int totenplatz(int merkmal)
+{
+    const merkmale m = zerlegen(merkmal);
+    return m.schritt + groesster_schritt + schrittzahl * (m.tonklasse + tonklassen * m.schluss);
+}
+int totenmerkmal(int platz)
+{
+    const int rest = platz / schrittzahl;
+    return merkmal_von(platz % schrittzahl - groesster_schritt, rest % tonklassen, rest / tonklassen);
+}
+
+// The full windows below inner node i at depth kanon_tiefe-1 in list order (descending steps):
+// calls f(c, merkmal) with the inner node c of the window's continuation, the node of its last
+// kanon_tiefe-1 steps with its pitch class (-1 without one), and the window's own merkmal.
+template <typename F>
+void fenster_von(const einstellungen& e, const kompaktbaum& b, int i, F f)
+{
+    const innenknoten& k = b.bei(i);
+    const int tonklasse = e.tonal ? pitch_class(k.tonklasse + k.schritt) : 0; // of the node's own note
+    const int ohne = b.ohne_ersten(i);
+    int stelle[schrittzahl];
+    std::fill(stelle, stelle + schrittzahl, -1);
+    if (ohne != -1) {
+        b.kinder(ohne, [&](int c) {
+            if (b.bei(c).tonklasse == tonklasse) {
+                stelle[b.bei(c).schritt + groesster_schritt] = c;
+            }
+        });
+    }
+    for (int s = groesster_schritt; s >= -groesster_schritt; --s) {
+        if ((k.fenster & schrittbit(s)) != 0) {
+            f(stelle[s + groesster_schritt],
+              merkmal_von(s, tonklasse, (k.schlussfenster & schrittbit(s)) != 0 ? 1 : 0));
+        }
+    }
+}
+
+// How many successors inner node i has: one for each full window below it at depth
+// kanon_tiefe-1, else one for each child.
 int nachfolgerzahl(const einstellungen& e, const kompaktbaum& b, int i)
 {
     const innenknoten& k = b.bei(i);
@@ -358,52 +429,76 @@ int nachfolgerzahl(const einstellungen& e, const kompaktbaum& b, int i)
     return anzahl;
 }
 
-// The nodes merging compares. Nodes at depth kanon_tiefe-1 with the same step, the same node for
-// their steps without the first and the same full windows below have the very same successors, so they are
-// equal at every level: only the first of them is compared. The compared nodes are numbered in
-// pool order, then one node per step for the full windows without continuation.
+// The nodes merging compares. Nodes at depth kanon_tiefe-1 with the same merkmal, the same node
+// for their steps without the first and the same full windows below (with the same marks) have the
+// very same successors, so they are equal at every level: only the first of them is compared. The
+// compared nodes are numbered in pool order, then come the dead ends (see totenzahl), then, on a
+// graph with end marks, for each compared node that full windows continue with the other end
+// mark, a node of its successors with that mark, in the order of the nodes.
 struct vergleich {
     vergleichsgraph g;
-    std::vector<int> nummer; // inner node -> its compared node
-    int tote = 0;            // number of the dead end of step -7; the others follow
+    std::vector<int> nummer;   // inner node -> its compared node
+    int tote = 0;              // number of the first dead end
+    std::vector<int> variante; // compared node -> its node with the other end mark, -1 for none
 
-    // The compared node that a successor as nachfolger gives it stands for.
-    int von(int nachfolger) const
+    // The compared node that a full window of `merkmal` continuing with inner node c (-1: none)
+    // stands for.
+    int fenster(const kompaktbaum& b, int c, int merkmal) const
     {
-        return nachfolger >= 0 ? nummer[static_cast<std::size_t>(nachfolger)] : tote - 1 - nachfolger;
+        if (c < 0) {
+            return tote + totenplatz(merkmal);
+        }
+        const int n = nummer[static_cast<std::size_t>(c)];
+        return merkmal == merkmal_innen(b, c) ? n : variante[static_cast<std::size_t>(n)];
     }
 };
 
+// Whether two nodes at depth kanon_tiefe-1 of the same continuation node have the same successors.
+bool gleich_unten(const innenknoten& a, const innenknoten& b)
+{
+    return a.fenster == b.fenster && a.schlussfenster == b.schlussfenster && a.schluss == b.schluss;
+}
+
 // Per inner node: the first node of pool order with the same successors (see vergleich), or
 // the node itself. Nodes at depth kanon_tiefe-1 have the same successors when they have the same
-// node o for their steps without the first and the same full windows; the nodes of one o differ in
-// their first step, so they are at most 15: each node is chained to its o, and the first of each
-// chain with the same windows found there. Nodes without an o (which also need the same step) are
-// told apart by step and windows alone, a table small enough to be indexed by them. On up to
+// node o for their steps without the first (and so the same step and pitch class), the same end
+// mark and the same full windows; the nodes of one o differ in their first step, so they are at
+// most 15: each node is chained to its o, and the first of each chain with the same windows found
+// there. Nodes without an o are told apart by merkmal and windows alone: without marks in a table
+// small enough to be indexed by step and windows, with them through a map in pool order. On up to
 // `faeden` threads, with the same result.
 std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int faeden)
 {
     const int n = b.anzahl();
     const int unten = e.kanon_tiefe - 1;
+    const bool mit_marken = e.schluss_geprueft();
     constexpr int fensterarten = 1 << schrittzahl;
     auto ohne_fortsetzung = [&](int i) {
         return static_cast<std::size_t>((b.bei(i).schritt + groesster_schritt) * fensterarten + b.bei(i).fenster);
     };
+    auto schluessel = [&](int i) {
+        const innenknoten& k = b.bei(i);
+        return static_cast<std::uint64_t>(merkmal_innen(b, i) + groesster_schritt) |
+               static_cast<std::uint64_t>(k.fenster) << 8 | static_cast<std::uint64_t>(k.schlussfenster) << 24;
+    };
     // kette[o]: the last node chained to o, -1 for none; a chained node's entry of `erster`
     // holds the node chained before it until the chains are read.
     const std::unique_ptr<std::atomic<int>[]> kette(new std::atomic<int>[static_cast<std::size_t>(n)]);
-    const std::unique_ptr<std::atomic<int>[]> ohne(new std::atomic<int>[schrittzahl * fensterarten]);
+    const std::unique_ptr<std::atomic<int>[]> ohne(
+        new std::atomic<int>[mit_marken ? 0 : static_cast<std::size_t>(schrittzahl * fensterarten)]);
     bereich_aufteilen(faeden, n, [&](int von, int bis) {
         for (int i = von; i < bis; ++i) {
             kette[static_cast<std::size_t>(i)].store(-1, std::memory_order_relaxed);
         }
     });
-    for (int k = 0; k < schrittzahl * fensterarten; ++k) {
+    for (int k = 0; k < (mit_marken ? 0 : schrittzahl * fensterarten); ++k) {
         ohne[static_cast<std::size_t>(k)].store(INT_MAX, std::memory_order_relaxed);
     }
     std::vector<int> erster(static_cast<std::size_t>(n));
-    bereich_aufteilen(faeden, n, [&](int von, int bis) {
-        for (int i = von; i < bis; ++i) {
+    const stuecke teile = aufteilen(n, faeden);
+    std::vector<std::vector<int>> ohne_von(mit_marken ? static_cast<std::size_t>(teile.teile) : 0);
+    parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
+        for (int i = teile.grenze(t); i < teile.grenze(t + 1); ++i) {
             erster[static_cast<std::size_t>(i)] = i;
             if (b.bei(i).tiefe != unten) {
                 continue;
@@ -415,6 +510,8 @@ std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int
                 do {
                     erster[static_cast<std::size_t>(i)] = vorher;
                 } while (!kopf.compare_exchange_weak(vorher, i, std::memory_order_relaxed));
+            } else if (mit_marken) {
+                ohne_von[static_cast<std::size_t>(t)].push_back(i);
             } else {
                 std::atomic<int>& bisher = ohne[ohne_fortsetzung(i)];
                 int wert = bisher.load(std::memory_order_relaxed);
@@ -434,7 +531,7 @@ std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int
             for (int g = 0; g < anzahl; ++g) {
                 int gleich = glieder[g];
                 for (int h = 0; h < anzahl; ++h) {
-                    if (glieder[h] < gleich && b.bei(glieder[h]).fenster == b.bei(glieder[g]).fenster) {
+                    if (glieder[h] < gleich && gleich_unten(b.bei(glieder[h]), b.bei(glieder[g]))) {
                         gleich = glieder[h];
                     }
                 }
@@ -442,6 +539,15 @@ std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int
             }
         }
     });
+    if (mit_marken) {
+        std::unordered_map<std::uint64_t, int> erste_ohne;
+        for (const std::vector<int>& stueck : ohne_von) {
+            for (const int i : stueck) {
+                erster[static_cast<std::size_t>(i)] = erste_ohne.emplace(schluessel(i), i).first->second;
+            }
+        }
+        return erster;
+    }
     bereich_aufteilen(faeden, n, [&](int von, int bis) {
         for (int i = von; i < bis; ++i) {
             if (b.bei(i).tiefe == unten && b.ohne_ersten(i) < 0) {
@@ -450,6 +556,36 @@ std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int
         }
     });
     return erster;
+}
+
+// For each compared node that full windows continue with the other end mark, the number of its
+// node with that mark, from `erste` on in the order of the nodes; the others -1. Returns how many.
+int varianten_numerieren(const einstellungen& e, const kompaktbaum& b, const std::vector<int>& knoten_von, vergleich& v,
+                         int erste, int faeden)
+{
+    const int d = static_cast<int>(knoten_von.size());
+    seitenmarken braucht(static_cast<std::size_t>(d));
+    bereich_aufteilen(faeden, d, [&](int von, int bis) {
+        for (int x = von; x < bis; ++x) {
+            const int i = knoten_von[static_cast<std::size_t>(x)];
+            if (b.bei(i).tiefe == e.kanon_tiefe - 1) {
+                fenster_von(e, b, i, [&](int c, int merkmal) {
+                    if (c >= 0 && merkmal != merkmal_innen(b, c)) {
+                        braucht[static_cast<std::size_t>(v.nummer[static_cast<std::size_t>(c)])].store(
+                            1, std::memory_order_relaxed);
+                    }
+                });
+            }
+        }
+    });
+    v.variante.assign(static_cast<std::size_t>(d), -1);
+    int naechste = erste;
+    for (std::size_t y = 0; y < braucht.size(); ++y) {
+        if (braucht[y].load(std::memory_order_relaxed) != 0) {
+            v.variante[y] = naechste++;
+        }
+    }
+    return naechste - erste;
 }
 
 // The compared nodes and their successors, on up to `faeden` threads.
@@ -499,17 +635,28 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
     });
     vergleichsgraph& g = v.g;
     const int d = v.tote;
-    g.schritt.resize(static_cast<std::size_t>(d) + schrittzahl);
-    g.anfang.assign(static_cast<std::size_t>(d) + schrittzahl + 1, 0);
+    const int toten = totenzahl(e);
+    const int varianten = e.schluss_geprueft() ? varianten_numerieren(e, b, knoten_von, v, d + toten, faeden) : 0;
+    const auto alle = static_cast<std::size_t>(d + toten + varianten);
+    g.schritt.resize(alle);
+    g.anfang.assign(alle + 1, 0);
     bereich_aufteilen(faeden, d, [&](int von, int bis) {
         for (int x = von; x < bis; ++x) {
             const int i = knoten_von[static_cast<std::size_t>(x)];
-            g.schritt[static_cast<std::size_t>(x)] = b.bei(i).schritt;
+            g.schritt[static_cast<std::size_t>(x)] = merkmal_innen(b, i);
             g.anfang[static_cast<std::size_t>(x) + 1] = nachfolgerzahl(e, b, i);
         }
     });
-    for (int s = -groesster_schritt; s <= groesster_schritt; ++s) {
-        g.schritt[static_cast<std::size_t>(d + s + groesster_schritt)] = s;
+    for (int platz = 0; platz < toten; ++platz) {
+        g.schritt[static_cast<std::size_t>(d + platz)] = totenmerkmal(platz);
+    }
+    for (std::size_t y = 0; y < v.variante.size(); ++y) {
+        if (v.variante[y] >= 0) {
+            const merkmale m = zerlegen(g.schritt[y]);
+            const auto w = static_cast<std::size_t>(v.variante[y]);
+            g.schritt[w] = merkmal_von(m.schritt, m.tonklasse, 1 - m.schluss);
+            g.anfang[w + 1] = g.anfang[y + 1];
+        }
     }
     long long eintraege = 0;
     for (std::size_t x = 0; x + 1 < g.anfang.size(); ++x) {
@@ -521,12 +668,26 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
     }
     g.ziel.resize(static_cast<std::size_t>(g.anfang.back()));
     bereich_aufteilen(faeden, d, [&](int von, int bis) {
-        int raum[schrittzahl];
         for (int x = von; x < bis; ++x) {
-            const int anzahl = nachfolger(e, b, knoten_von[static_cast<std::size_t>(x)], raum);
+            const int i = knoten_von[static_cast<std::size_t>(x)];
             int* ziel = g.ziel.data() + g.anfang[static_cast<std::size_t>(x)];
-            for (int p = 0; p < anzahl; ++p) {
-                ziel[p] = v.von(raum[p]);
+            if (b.bei(i).tiefe == e.kanon_tiefe - 1) {
+                fenster_von(e, b, i, [&](int c, int merkmal) { *ziel++ = v.fenster(b, c, merkmal); });
+            } else {
+                // Children lie in ascending steps, their list in descending ones.
+                int anzahl = 0;
+                b.kinder(i, [&](int) { ++anzahl; });
+                b.kinder(i, [&](int c) { ziel[--anzahl] = v.nummer[static_cast<std::size_t>(c)]; });
+            }
+        }
+    });
+    bereich_aufteilen(faeden, static_cast<int>(v.variante.size()), [&](int von, int bis) {
+        for (int y = von; y < bis; ++y) {
+            const int w = v.variante[static_cast<std::size_t>(y)];
+            if (w >= 0) {
+                std::copy(g.ziel.begin() + g.anfang[static_cast<std::size_t>(y)],
+                          g.ziel.begin() + g.anfang[static_cast<std::size_t>(y) + 1],
+                          g.ziel.begin() + g.anfang[static_cast<std::size_t>(w)]);
             }
         }
     });
@@ -650,7 +811,10 @@ vertreter_im_pool vertreter_anlegen(const einstellungen& e, bauplatz& platz, con
             if (vertritt(rang, nr)) {
                 knoten& k = platz.knoten_bei(p.erster + naechster);
                 k = knoten{};
-                k.intervall = static_cast<std::int8_t>(g.schritt[static_cast<std::size_t>(nr)]);
+                const merkmale m = zerlegen(g.schritt[static_cast<std::size_t>(nr)]);
+                k.intervall = static_cast<std::int8_t>(m.schritt);
+                k.tonklasse = static_cast<std::int8_t>(m.tonklasse);
+                k.schluss = static_cast<std::int8_t>(m.schluss);
                 k.vertreter = &k;
                 p.satz_von[klasse_von(nr)] = p.erster + naechster;
                 p.quelle_von[static_cast<std::size_t>(naechster++)] = r.quelle[klasse_von(nr)];
@@ -737,7 +901,7 @@ std::vector<teilsuche> teile_waehlen(const einstellungen& e, bauplatz& platz, lo
 
 bool verdichtet_faltbar(const einstellungen& e)
 {
-    return !e.tonal && !e.schluss_geprueft() && e.kanon_tiefe > teiltiefe + 1;
+    return e.kanon_tiefe > teiltiefe + 1;
 }
 
 void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& suche, std::ostream* terminal,
@@ -762,7 +926,7 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
         }
         std::vector<std::vector<innenknoten>> innen =
             teile_fuellen(e, platz, teile, faeden_fuer(faeden, gesamt), suche);
-        innere = zusammensetzen(teile, innen, faeden_fuer(faeden, gesamt));
+        innere = zusammensetzen(e, teile, innen, faeden_fuer(faeden, gesamt));
     }
     // Threads only as many as the compact tree is worth, so that a small graph starts none.
     const int f = faeden_fuer(faeden, static_cast<long long>(innere.size()));
@@ -784,6 +948,9 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
     } // the compact tree goes before the successor lists take their room
     const int elemente = listen_anlegen(platz, g, klasse, vertreter, f);
     platz.ungehaltene_nachtragen(gesamt - platz.knoten_vergeben(), gesamt - elemente);
+    if (e.schluss_geprueft()) {
+        platz.art_setzen(schlussart(e));
+    }
 }
 
 } // namespace kanongraph

@@ -127,7 +127,26 @@ einsatz faltbares_schema(std::mt19937& zufall)
     return schema;
 }
 
-// Random schemas on pools that hold the tree, some counted; the run keeps fewer records than the tree has.
+// One random comparison: the schema e (called `name`) on a pool of `knoten`, counted or not and
+// on 1 to 8 threads as drawn; whether it built. The run keeps no more records than the tree has.
+bool zufaellig_vergleichen(const einstellungen& e, const std::string& name, long long knoten, std::mt19937& zufall,
+                           const temp_ordner& ordner)
+{
+    const int zaehlen = wuerfeln(zufall, 0, 1) == 1 ? 25 : 0;
+    const int faeden = wuerfeln(zufall, 1, 8);
+    SCOPED_TRACE(name + " Zaehlen " + std::to_string(zaehlen) + ", " + std::to_string(faeden) + " Threads");
+    const gebaut baum = auf_dem_baum(e, knoten, zaehlen, 1, ordner);
+    const gebaut kompakt = im_programm(e, knoten, zaehlen, faeden, ordner);
+    vergleichen(kompakt, baum);
+    if (baum.graphendatei.empty()) {
+        return false;
+    }
+    EXPECT_EQ(kompakt.baumknoten, baum.baumknoten);
+    EXPECT_LE(kompakt.gehalten, baum.gehalten);
+    return true;
+}
+
+// Random schemas on pools that hold the tree, some counted.
 TEST(Verdichtungsvergleich, ZufaelligeSchemata)
 {
     std::mt19937 zufall(20261224);
@@ -137,20 +156,36 @@ TEST(Verdichtungsvergleich, ZufaelligeSchemata)
         const einsatz schema = faltbares_schema(zufall);
         const einstellungen e = einsatz_setzen(schema);
         ASSERT_TRUE(verdichtet_faltbar(e));
-        const int zaehlen = wuerfeln(zufall, 0, 1) == 1 ? 25 : 0;
-        const int faeden = wuerfeln(zufall, 1, 8);
-        SCOPED_TRACE(beschreibung(schema) + " Zaehlen " + std::to_string(zaehlen) + ", " + std::to_string(faeden) +
-                     " Threads");
-        const gebaut baum = auf_dem_baum(e, 300000, zaehlen, 1, ordner);
-        const gebaut kompakt = im_programm(e, 300000, zaehlen, faeden, ordner);
-        vergleichen(kompakt, baum);
-        if (!baum.graphendatei.empty()) {
-            ++gebaute;
-            EXPECT_EQ(kompakt.baumknoten, baum.baumknoten);
-            EXPECT_LE(kompakt.gehalten, baum.gehalten);
-        }
+        gebaute += zufaellig_vergleichen(e, beschreibung(schema), 300000, zufall, ordner) ? 1 : 0;
     }
     EXPECT_GT(gebaute, 15);
+}
+
+// A schema whose windows have at least five steps, on alternate draws tonal or with checked
+// closing bars, so that the nodes carry pitch classes and end marks.
+einstellungen markiertes_schema(std::mt19937& zufall, int n, std::string& name)
+{
+    const einsatz schema = faltbares_schema(zufall);
+    einstellungen e = einsatz_setzen(schema);
+    e.tonal = n % 2 == 0;
+    e.schluss_pruefen = !e.tonal;
+    name = beschreibung(schema) + (e.tonal ? " tonal" : " Schluss");
+    return e;
+}
+
+// The same with pitch classes and end marks: full windows whose end mark differs from that of
+// their continuation, dead ends of each class and mark.
+TEST(Verdichtungsvergleich, ZufaelligeSchemataMitMarken)
+{
+    std::mt19937 zufall(20261225);
+    const temp_ordner ordner("verdichtungsvergleich");
+    int gebaute = 0;
+    for (int n = 0; n < 30; ++n) {
+        std::string name;
+        const einstellungen e = markiertes_schema(zufall, n, name);
+        gebaute += zufaellig_vergleichen(e, name, 1000000, zufall, ordner) ? 1 : 0;
+    }
+    EXPECT_GT(gebaute, 10);
 }
 
 // Pools around the tree's size: a few records, a third of the tree, the tree less one, the tree
@@ -184,7 +219,7 @@ std::string pool_als_text(const bauplatz& platz)
          << "\n";
     for (int i = 0; i < platz.knoten_vergeben(); ++i) {
         const knoten& k = platz.knoten_bei(i);
-        text << k.intervall << (k.vertreter == &k ? ":" : "?");
+        text << k.intervall << " " << k.tonklasse << " " << k.schluss << (k.vertreter == &k ? ":" : "?");
         for (const listenelement* el = k.wohin; el != nullptr; el = el->naechstes) {
             text << " " << platz.index_von(el->kn);
         }
@@ -193,46 +228,68 @@ std::string pool_als_text(const bauplatz& platz)
     for (const listenelement* el = platz.wurzel().wohin; el != nullptr; el = el->naechstes) {
         text << platz.index_von(el->kn) << " ";
     }
+    text << "\n" << platz.art().tonal << platz.art().schlussmarken;
+    for (const bool einton : platz.art().einton) {
+        text << einton;
+    }
     return text.str();
 }
 
 // The tree searched in parts, three notes deep and cut finer down to single nodes, gives the
-// very same pool as the tree searched whole.
+// very same pool as the tree searched whole; with pitch classes and end marks the parts' branches
+// and subtrees are marked on their own.
+void feinere_teile_vergleichen(const einstellungen& e, int& verglichen)
+{
+    std::ostringstream still;
+    fortschritt ohne(nullptr, "", "");
+    bauplatz ganz(300000, still);
+    verdichtet_falten(e, ganz, 2, ohne, nullptr);
+    if (!ganz.pools_intakt()) {
+        return;
+    }
+    ++verglichen;
+    const std::string erwartet = pool_als_text(ganz);
+    for (const long long teil : {1LL, 500LL, 1LL << 20}) {
+        bauplatz fein(300000, still);
+        verdichtet_falten(e, fein, 3, ohne, nullptr, teilung{0, teil});
+        EXPECT_TRUE(fein.pools_intakt());
+        EXPECT_EQ(pool_als_text(fein), erwartet) << teil;
+        // One record less than the tree has: exhausted, with the search's one line.
+        if (ganz.knoten_insgesamt() < 2) {
+            continue;
+        }
+        std::ostringstream mitschrift;
+        bauplatz knapp(ganz.knoten_insgesamt() - 1, mitschrift);
+        verdichtet_falten(e, knapp, 3, ohne, nullptr, teilung{0, teil});
+        EXPECT_TRUE(knapp.knotenpool_erschoepft());
+        EXPECT_EQ(knapp.knoten_vergeben(), 0);
+        EXPECT_EQ(mitschrift.str(), "Arbeitsspeicher reicht nicht!\n");
+    }
+}
+
 TEST(Verdichtungsvergleich, FeinereTeile)
 {
     std::mt19937 zufall(1224);
     int verglichen = 0;
     for (int n = 0; n < 30; ++n) {
         const einsatz schema = faltbares_schema(zufall);
-        const einstellungen e = einsatz_setzen(schema);
         SCOPED_TRACE(beschreibung(schema));
-        std::ostringstream still;
-        fortschritt ohne(nullptr, "", "");
-        bauplatz ganz(300000, still);
-        verdichtet_falten(e, ganz, 2, ohne, nullptr);
-        if (!ganz.pools_intakt()) {
-            continue;
-        }
-        ++verglichen;
-        const std::string erwartet = pool_als_text(ganz);
-        for (const long long teil : {1LL, 500LL, 1LL << 20}) {
-            bauplatz fein(300000, still);
-            verdichtet_falten(e, fein, 3, ohne, nullptr, teilung{0, teil});
-            EXPECT_TRUE(fein.pools_intakt());
-            EXPECT_EQ(pool_als_text(fein), erwartet) << teil;
-            // One record less than the tree has: exhausted, with the search's one line.
-            if (ganz.knoten_insgesamt() < 2) {
-                continue;
-            }
-            std::ostringstream mitschrift;
-            bauplatz knapp(ganz.knoten_insgesamt() - 1, mitschrift);
-            verdichtet_falten(e, knapp, 3, ohne, nullptr, teilung{0, teil});
-            EXPECT_TRUE(knapp.knotenpool_erschoepft());
-            EXPECT_EQ(knapp.knoten_vergeben(), 0);
-            EXPECT_EQ(mitschrift.str(), "Arbeitsspeicher reicht nicht!\n");
-        }
+        feinere_teile_vergleichen(einsatz_setzen(schema), verglichen);
     }
     EXPECT_GT(verglichen, 15);
+}
+
+TEST(Verdichtungsvergleich, FeinereTeileMitMarken)
+{
+    std::mt19937 zufall(1225);
+    int verglichen = 0;
+    for (int n = 0; n < 30; ++n) {
+        std::string name;
+        const einstellungen e = markiertes_schema(zufall, n, name);
+        SCOPED_TRACE(name);
+        feinere_teile_vergleichen(e, verglichen);
+    }
+    EXPECT_GT(verglichen, 10);
 }
 
 } // namespace
