@@ -51,6 +51,7 @@ bool inhalt_schreiben(int fd, const std::string& ziel, const std::function<bool(
                       ersetzungsfehler& fehler)
 {
     dateipuffer puffer(fd);
+    puffer.fortlaufend_sichern();
     std::ostream strom(&puffer);
     const bool gewollt = schreiben(strom);
     strom.flush();

@@ -1,6 +1,7 @@
 // The stream buffer over a file descriptor: buffered, short writes continued, EINTR retried.
 #include "dateipuffer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,13 @@ bool dateipuffer::schreiben(const char* anfang, std::size_t rest)
         }
         anfang += geschrieben;
         rest -= static_cast<std::size_t>(geschrieben);
+        m_geschrieben += geschrieben;
+    }
+    constexpr off_t abschnitt = off_t{8} << 20;
+    if (m_fortlaufend && m_geschrieben - m_angestossen >= abschnitt) {
+        // A failure here shows again in the final fsync, which reports it.
+        ::sync_file_range(m_fd, m_angestossen, m_geschrieben - m_angestossen, SYNC_FILE_RANGE_WRITE);
+        m_angestossen = m_geschrieben;
     }
     return true;
 }

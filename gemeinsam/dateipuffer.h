@@ -3,6 +3,7 @@
 #pragma once
 
 #include <streambuf>
+#include <sys/types.h>
 #include <vector>
 
 class dateipuffer : public std::streambuf
@@ -19,6 +20,9 @@ public:
     int fehlernummer() const { return m_fehlernummer; }
     // True when the reader of the pipe went away (only with pipe_still).
     bool geschlossen() const { return m_geschlossen; }
+    // For a regular file that is synced once written: every 8 MiB written, the writeback of those
+    // bytes is started, so that the final fsync has little left to wait for.
+    void fortlaufend_sichern() { m_fortlaufend = true; }
 
 protected:
     int_type overflow(int_type zeichen) override;
@@ -32,6 +36,9 @@ private:
     int m_fd;
     bool m_pipe_still;
     bool m_geschlossen = false;
+    bool m_fortlaufend = false;
+    off_t m_geschrieben = 0; // bytes written so far
+    off_t m_angestossen = 0; // bytes whose writeback was started
     int m_fehlernummer = 0;
     std::vector<char> m_puffer;
 };
