@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <ostream>
+#include <string>
 
 class dateipuffer;
 
@@ -23,16 +24,15 @@ public:
     stueckweise(const stueckweise&) = delete;
     stueckweise& operator=(const stueckweise&) = delete;
 
-    stueckweise& operator<<(const char* text)
+    stueckweise& operator<<(const char* text) { return anhaengen(text, std::strlen(text)); }
+    // A piece of a piece's size or more goes to the stream in one write, after what is collected.
+    stueckweise& operator<<(const std::string& text)
     {
-        for (std::size_t n = std::strlen(text); n > 0;) {
-            platz(1);
-            const std::size_t stueck = std::min(n, groesse - m_fuellung);
-            std::memcpy(m_puffer + m_fuellung, text, stueck);
-            m_fuellung += stueck;
-            text += stueck;
-            n -= stueck;
+        if (text.size() < groesse) {
+            return anhaengen(text.data(), text.size());
         }
+        schreiben();
+        m_aus.write(text.data(), static_cast<std::streamsize>(text.size()));
         return *this;
     }
     stueckweise& operator<<(char zeichen)
@@ -56,6 +56,19 @@ public:
 
 private:
     static constexpr std::size_t groesse = 1 << 16;
+
+    stueckweise& anhaengen(const char* text, std::size_t n)
+    {
+        while (n > 0) {
+            platz(1);
+            const std::size_t stueck = std::min(n, groesse - m_fuellung);
+            std::memcpy(m_puffer + m_fuellung, text, stueck);
+            m_fuellung += stueck;
+            text += stueck;
+            n -= stueck;
+        }
+        return *this;
+    }
 
     template <typename T>
     stueckweise& ganze_zahl(T zahl)

@@ -516,7 +516,7 @@ void graph_schreiben(const einstellungen& e, const bauplatz& platz, int faeden, 
     stueckweise aus(strom);
     stueckziele ziele = {[&](const std::string& stueck) {
         if (aus.offen()) {
-            aus << stueck.c_str();
+            aus << stueck;
         }
     }};
     if (auch != nullptr) {
@@ -534,7 +534,7 @@ void text_schreiben(const graphtext& text, std::ostream& strom)
 {
     stueckweise aus(strom);
     for (std::size_t i = 0; i < text.size() && aus.offen(); ++i) {
-        aus << text[i].c_str();
+        aus << text[i];
     }
     aus.leeren();
 }
