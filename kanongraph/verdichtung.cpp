@@ -170,6 +170,7 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
     std::vector<std::unique_ptr<fenstersuche>> suchen(static_cast<std::size_t>(faeden));
     std::vector<long long> kandidaten(static_cast<std::size_t>(faeden), 0);
     std::atomic<long> gefuellt{0};
+    std::atomic<long long> gehalten{0}; // inner nodes kept so far
     parallel_abarbeiten(faeden, static_cast<int>(teile.size()), [&](int job, int faden) {
         const std::size_t i = static_cast<std::size_t>(reihenfolge[static_cast<std::size_t>(job)]);
         const teilsuche& t = teile[i];
@@ -190,6 +191,10 @@ std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, baup
         }
         auslesen(e, teil.wurzel(), t.tiefe, innen[i]);
         innen[i].shrink_to_fit();
+        // By the time equal nodes are found an inner node takes its record and three numbers:
+        // a tree whose inner nodes alone outgrow the memory is refused while its parts are filled.
+        gehalten += static_cast<long long>(innen[i].size());
+        speicher_pruefen(gehalten * static_cast<long long>(sizeof(innenknoten) + 3 * sizeof(int)));
         groessen_setzen(innen[i]);
         kandidaten[f] += teil.statistik().gepruefte_kandidaten;
         gefuellt += static_cast<long>(t.knotenzahl);
