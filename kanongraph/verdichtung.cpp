@@ -469,18 +469,12 @@ bool gleich_unten(const innenknoten& a, const innenknoten& b)
 // node o for their steps without the first (and so the same step and pitch class), the same end
 // mark and the same full windows; the nodes of one o differ in their first step, so they are at
 // most 15: each node is chained to its o, and the first of each chain with the same windows found
-// there. Nodes without an o are told apart by merkmal and windows alone: without marks in a table
-// small enough to be indexed by step and windows, with them through a map in pool order. On up to
-// `faeden` threads, with the same result.
+// there. Nodes without an o, which are rare, are told apart by merkmal and windows alone, through
+// a map in pool order. On up to `faeden` threads, with the same result.
 std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int faeden)
 {
     const int n = b.anzahl();
     const int unten = e.kanon_tiefe - 1;
-    const bool mit_marken = e.schluss_geprueft();
-    constexpr int fensterarten = 1 << schrittzahl;
-    auto ohne_fortsetzung = [&](int i) {
-        return static_cast<std::size_t>((b.bei(i).schritt + groesster_schritt) * fensterarten + b.bei(i).fenster);
-    };
     auto schluessel = [&](int i) {
         const innenknoten& k = b.bei(i);
         return static_cast<std::uint64_t>(merkmal_innen(b, i) + groesster_schritt) |
@@ -489,19 +483,14 @@ std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int
     // kette[o]: the last node chained to o, -1 for none; a chained node's entry of `erster`
     // holds the node chained before it until the chains are read.
     const std::unique_ptr<std::atomic<int>[]> kette(new std::atomic<int>[static_cast<std::size_t>(n)]);
-    const std::unique_ptr<std::atomic<int>[]> ohne(
-        new std::atomic<int>[mit_marken ? 0 : static_cast<std::size_t>(schrittzahl * fensterarten)]);
     bereich_aufteilen(faeden, n, [&](int von, int bis) {
         for (int i = von; i < bis; ++i) {
             kette[static_cast<std::size_t>(i)].store(-1, std::memory_order_relaxed);
         }
     });
-    for (int k = 0; k < (mit_marken ? 0 : schrittzahl * fensterarten); ++k) {
-        ohne[static_cast<std::size_t>(k)].store(INT_MAX, std::memory_order_relaxed);
-    }
     std::vector<int> erster(static_cast<std::size_t>(n));
     const stuecke teile = aufteilen(n, faeden);
-    std::vector<std::vector<int>> ohne_von(mit_marken ? static_cast<std::size_t>(teile.teile) : 0);
+    std::vector<std::vector<int>> ohne_von(static_cast<std::size_t>(teile.teile)); // nodes without o by piece
     parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
         for (int i = teile.grenze(t); i < teile.grenze(t + 1); ++i) {
             erster[static_cast<std::size_t>(i)] = i;
@@ -515,13 +504,8 @@ std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int
                 do {
                     erster[static_cast<std::size_t>(i)] = vorher;
                 } while (!kopf.compare_exchange_weak(vorher, i, std::memory_order_relaxed));
-            } else if (mit_marken) {
-                ohne_von[static_cast<std::size_t>(t)].push_back(i);
             } else {
-                std::atomic<int>& bisher = ohne[ohne_fortsetzung(i)];
-                int wert = bisher.load(std::memory_order_relaxed);
-                while (i < wert && !bisher.compare_exchange_weak(wert, i, std::memory_order_relaxed)) {
-                }
+                ohne_von[static_cast<std::size_t>(t)].push_back(i);
             }
         }
     });
@@ -544,22 +528,12 @@ std::vector<int> erste_gleiche(const einstellungen& e, const kompaktbaum& b, int
             }
         }
     });
-    if (mit_marken) {
-        std::unordered_map<std::uint64_t, int> erste_ohne;
-        for (const std::vector<int>& stueck : ohne_von) {
-            for (const int i : stueck) {
-                erster[static_cast<std::size_t>(i)] = erste_ohne.emplace(schluessel(i), i).first->second;
-            }
+    std::unordered_map<std::uint64_t, int> erste_ohne;
+    for (const std::vector<int>& stueck : ohne_von) {
+        for (const int i : stueck) {
+            erster[static_cast<std::size_t>(i)] = erste_ohne.emplace(schluessel(i), i).first->second;
         }
-        return erster;
     }
-    bereich_aufteilen(faeden, n, [&](int von, int bis) {
-        for (int i = von; i < bis; ++i) {
-            if (b.bei(i).tiefe == unten && b.ohne_ersten(i) < 0) {
-                erster[static_cast<std::size_t>(i)] = ohne[ohne_fortsetzung(i)].load(std::memory_order_relaxed);
-            }
-        }
-    });
     return erster;
 }
 
@@ -912,9 +886,9 @@ bool verdichtet_faltbar(const einstellungen& e)
 void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fortschritt& suche, std::ostream* terminal,
                        const teilung& t)
 {
-    // A small tree is searched whole; a larger one, found so at the cost of a small search, in
-    // parts, after counting them.
-    const long long probe = std::min<long long>(platz.knoten_grenze(), t.ganz_bis);
+    // A small tree, found so by a small search or else by the count of its parts, is searched
+    // whole; a larger one in parts.
+    const long long probe = std::min<long long>({platz.knoten_grenze(), t.ganz_bis, t.probe_bis});
     std::vector<innenknoten> innere;
     long long gesamt = 0;
     if (probe < 1 || !ganz_fuellen(e, platz, static_cast<int>(probe), suche, innere, gesamt)) {
@@ -929,9 +903,13 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
             platz.knotenpool_voll_melden();
             return;
         }
-        std::vector<std::vector<innenknoten>> innen =
-            teile_fuellen(e, platz, teile, faeden_fuer(faeden, gesamt), suche);
-        innere = zusammensetzen(e, teile, innen, faeden_fuer(faeden, gesamt));
+        if (gesamt >= 1 && gesamt <= t.ganz_bis) {
+            ganz_fuellen(e, platz, static_cast<int>(gesamt), suche, innere, gesamt); // fits, as counted
+        } else {
+            std::vector<std::vector<innenknoten>> innen =
+                teile_fuellen(e, platz, teile, faeden_fuer(faeden, gesamt), suche);
+            innere = zusammensetzen(e, teile, innen, faeden_fuer(faeden, gesamt));
+        }
     }
     // Threads only as many as the compact tree is worth, so that a small graph starts none.
     const int f = faeden_fuer(faeden, static_cast<long long>(innere.size()));

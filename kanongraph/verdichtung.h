@@ -16,11 +16,13 @@ struct einstellungen;
 class bauplatz;
 
 // How the search is cut: a tree of at most `ganz_bis` nodes is searched whole on one thread, a
-// larger one in parts, those of more than `groesster_teil` nodes cut finer where they can be. The
-// graph is the same for every cut.
+// larger one in parts, those of more than `groesster_teil` nodes cut finer where they can be. A
+// search of at most `probe_bis` nodes (and ganz_bis) comes first, so that a small tree is not
+// counted. The graph is the same for every cut.
 struct teilung {
     int ganz_bis = 1 << 20;
     long long groesster_teil = 1 << 20;
+    int probe_bis = 1 << 14;
 };
 
 // Whether e's graph can be folded so: modal, closing bars unchecked, windows of at least five steps.
