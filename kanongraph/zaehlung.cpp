@@ -198,29 +198,58 @@ breit_nummerierung breit_nummeriert(const nachbarschaft& n, int faeden)
 
 // The predecessors of every node of the breadth-first copy of n (old number -> new number `neu`):
 // woher[vorn[k]] to woher[vorn[k+1]-1], in the order of their old numbers, in which the growth
-// rate sums them (the counts take any).
+// rate sums them (the counts take any); built on up to `faeden` threads.
 struct vorgaenger {
     std::vector<int> vorn;
     std::vector<int> woher;
 };
 
-vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu)
+vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu, int faeden)
 {
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    vorgaenger r;
-    r.vorn.assign(anzahl + 1, 0);
-    for (const int w : n.ziel) {
-        ++r.vorn[static_cast<std::size_t>(neu[static_cast<std::size_t>(w)]) + 1];
-    }
-    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
-    r.woher.resize(n.ziel.size());
-    std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            const auto w = static_cast<std::size_t>(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
-            r.woher[static_cast<std::size_t>(frei[w]++)] = neu[k];
+    const int anzahl = knotenzahl(n);
+    const auto knoten = static_cast<std::size_t>(anzahl);
+    const int f = faeden_fuer(faeden, static_cast<long long>(n.ziel.size()));
+    // Each piece of old numbers counts and then writes the entries it gives each node, the
+    // pieces in order, so that a node's predecessors stay in the order of their old numbers.
+    const int teile = std::min(f, 8);
+    std::vector<std::vector<int>> stelle(static_cast<std::size_t>(teile), std::vector<int>(knoten, 0));
+    auto ziel_von = [&](int e) {
+        return static_cast<std::size_t>(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
+    };
+    stueckweise(f, teile, anzahl, [&](int teil, int von, int bis) {
+        std::vector<int>& zahl = stelle[static_cast<std::size_t>(teil)];
+        for (int e = n.anfang[static_cast<std::size_t>(von)]; e < n.anfang[static_cast<std::size_t>(bis)]; ++e) {
+            ++zahl[ziel_von(e)];
         }
-    }
+    });
+    vorgaenger r;
+    r.vorn.assign(knoten + 1, 0);
+    const int jobs = stueckzahl(f, anzahl);
+    stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
+        for (auto w = static_cast<std::size_t>(von); w < static_cast<std::size_t>(bis); ++w) {
+            for (const std::vector<int>& zahl : stelle) {
+                r.vorn[w + 1] += zahl[w];
+            }
+        }
+    });
+    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
+    stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
+        for (auto w = static_cast<std::size_t>(von); w < static_cast<std::size_t>(bis); ++w) {
+            int frei = r.vorn[w];
+            for (std::vector<int>& zahl : stelle) {
+                frei += std::exchange(zahl[w], frei);
+            }
+        }
+    });
+    r.woher.resize(n.ziel.size());
+    stueckweise(f, teile, anzahl, [&](int teil, int von, int bis) {
+        std::vector<int>& frei = stelle[static_cast<std::size_t>(teil)];
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+                r.woher[static_cast<std::size_t>(frei[ziel_von(e)]++)] = neu[k];
+            }
+        }
+    });
     return r;
 }
 
@@ -744,7 +773,7 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
     {
         const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
         breit = breit_nummeriert(n, faeden);
-        r = vorgaenger_bilden(n, breit.neu);
+        r = vorgaenger_bilden(n, breit.neu, faeden);
     }
     // The growth rate beside the counts, on a thread of its own unless the system refuses one;
     // each figure is the same whatever else runs. With many threads it takes about three eighths
