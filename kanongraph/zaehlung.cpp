@@ -1,8 +1,8 @@
 // Counting canons on the merged graph. Counts are exact big integers, each node's summed from
 // its predecessors' one length after the other, in planes of 64 and 128 bits, on threads, on a
-// breadth-first copy of the graph that keeps a node's predecessors closer together. The growth rate is the spectral radius of the
-// graph (with end marks of the part the counts walk), found per strongly connected component
-// beside the counts: a merged node's successors fall into the same classes as those of every
+// breadth-first copy of the graph that keeps a node's predecessors closer together. The growth
+// rate is the spectral radius of the graph (with end marks of the part the counts walk), found
+// per strongly connected component beside the counts: a merged node's successors fall into the same classes as those of every
 // node it stands for, so the merged graph keeps the radius of the linked tree.
 #include "zaehlung.h"
 
@@ -198,11 +198,13 @@ breit_nummerierung breit_nummeriert(const nachbarschaft& n, int faeden)
 
 // The predecessors of every node of the breadth-first copy of n (old number -> new number `neu`):
 // woher[vorn[k]] to woher[vorn[k+1]-1], in the order of their old numbers, in which the growth
-// rate sums them (the counts take any); built on up to `faeden` threads.
+// rate sums them (the counts take any).
 struct vorgaenger {
     std::vector<int> vorn;
     std::vector<int> woher;
 };
+
+// The predecessors of n's nodes on up to `faeden` threads.
 
 vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu, int faeden)
 {
