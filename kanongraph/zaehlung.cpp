@@ -2,8 +2,9 @@
 // its predecessors' one length after the other, in planes of 64 and 128 bits, on threads, on a
 // breadth-first copy of the graph that keeps a node's predecessors closer together. The growth
 // rate is the spectral radius of the graph (with end marks of the part the counts walk), found
-// per strongly connected component beside the counts: a merged node's successors fall into the same classes as those of every
-// node it stands for, so the merged graph keeps the radius of the linked tree.
+// per strongly connected component beside the counts: a merged node's successors fall into the
+// same classes as those of every node it stands for, so the merged graph keeps the radius of the
+// linked tree.
 #include "zaehlung.h"
 
 #include "bauplatz.h"
