@@ -1,9 +1,10 @@
 // Counting canons on the merged graph. Counts are exact big integers, each node's summed from
-// its predecessors' one length after the other, on threads, on a breadth-first copy of the graph
-// that keeps a node's predecessors closer together. The growth rate is the spectral radius of the
-// graph (with end marks of the part the counts walk), found per strongly connected component
-// beside the counts: a merged node's successors fall into the same classes as those of every
-// node it stands for, so the merged graph keeps the radius of the linked tree.
+// its predecessors' one length after the other, in planes of 64 and 128 bits, on threads, on a
+// breadth-first copy of the graph that keeps a node's predecessors closer together. The growth
+// rate is the spectral radius of the graph (with end marks of the part the counts walk), found
+// per strongly connected component beside the counts: a merged node's successors fall into the
+// same classes as those of every node it stands for, so the merged graph keeps the radius of the
+// linked tree.
 #include "zaehlung.h"
 
 #include "bauplatz.h"
@@ -14,8 +15,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <future>
+#include <limits>
 #include <numeric>
 #include <ostream>
 #include <system_error>
@@ -202,30 +205,68 @@ struct vorgaenger {
     std::vector<int> woher;
 };
 
-vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu)
+// The predecessors of n's nodes on up to `faeden` threads.
+
+vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu, int faeden)
 {
-    const auto anzahl = static_cast<std::size_t>(knotenzahl(n));
-    vorgaenger r;
-    r.vorn.assign(anzahl + 1, 0);
-    for (const int w : n.ziel) {
-        ++r.vorn[static_cast<std::size_t>(neu[static_cast<std::size_t>(w)]) + 1];
-    }
-    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
-    r.woher.resize(n.ziel.size());
-    std::vector<int> frei(r.vorn.begin(), r.vorn.end() - 1);
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
-            const auto w = static_cast<std::size_t>(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
-            r.woher[static_cast<std::size_t>(frei[w]++)] = neu[k];
+    const int anzahl = knotenzahl(n);
+    const auto knoten = static_cast<std::size_t>(anzahl);
+    const int f = faeden_fuer(faeden, static_cast<long long>(n.ziel.size()));
+    // Each piece of old numbers counts and then writes the entries it gives each node, the
+    // pieces in order, so that a node's predecessors stay in the order of their old numbers.
+    const int teile = std::min(f, 8);
+    std::vector<std::vector<int>> stelle(static_cast<std::size_t>(teile), std::vector<int>(knoten, 0));
+    auto ziel_von = [&](int e) {
+        return static_cast<std::size_t>(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
+    };
+    stueckweise(f, teile, anzahl, [&](int teil, int von, int bis) {
+        std::vector<int>& zahl = stelle[static_cast<std::size_t>(teil)];
+        for (int e = n.anfang[static_cast<std::size_t>(von)]; e < n.anfang[static_cast<std::size_t>(bis)]; ++e) {
+            ++zahl[ziel_von(e)];
         }
-    }
+    });
+    vorgaenger r;
+    r.vorn.assign(knoten + 1, 0);
+    const int jobs = stueckzahl(f, anzahl);
+    stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
+        for (auto w = static_cast<std::size_t>(von); w < static_cast<std::size_t>(bis); ++w) {
+            for (const std::vector<int>& zahl : stelle) {
+                r.vorn[w + 1] += zahl[w];
+            }
+        }
+    });
+    std::partial_sum(r.vorn.begin(), r.vorn.end(), r.vorn.begin());
+    stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
+        for (auto w = static_cast<std::size_t>(von); w < static_cast<std::size_t>(bis); ++w) {
+            int frei = r.vorn[w];
+            for (std::vector<int>& zahl : stelle) {
+                frei += std::exchange(zahl[w], frei);
+            }
+        }
+    });
+    r.woher.resize(n.ziel.size());
+    stueckweise(f, teile, anzahl, [&](int teil, int von, int bis) {
+        std::vector<int>& frei = stelle[static_cast<std::size_t>(teil)];
+        for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
+            for (int e = n.anfang[k]; e < n.anfang[k + 1]; ++e) {
+                r.woher[static_cast<std::size_t>(frei[ziel_von(e)]++)] = neu[k];
+            }
+        }
+    });
     return r;
 }
 
-// Counts fit a 128-bit word while every one stays below 2^100: a node has fewer than 2^27
-// predecessors, so no sum of them overflows. Beyond that the counts go on as big integers.
+// Counts in planes: a node's count is the sum of its figures in each plane, plane j < P-1 holding
+// the digit j of base 2^128, the top plane the rest, in 64 or 128 bits. Each length sums every
+// node's predecessors' figures plane by plane, from the lowest, each plane's wraps passed as a
+// carry to the same node in the plane above; a plane's figures lie closer together than whole
+// rows, so the sums, which read them in the predecessors' order, wait less on memory. The top
+// grows by 64 bits when its sums might no longer fit: when the most predecessors a node has
+// times its largest figure plus one passes its width. The sums are exact, so neither the pieces'
+// order nor the planes' cut changes a count.
 __extension__ typedef unsigned __int128 kurze_zahl;
-constexpr kurze_zahl kurze_grenze = static_cast<kurze_zahl>(1) << 100;
+typedef std::uint64_t halbe_zahl;
+typedef std::uint32_t uebertrag; // wraps of a node's sum: at most its predecessors
 
 mpz_class als_grosse_zahl(kurze_zahl wert)
 {
@@ -235,127 +276,42 @@ mpz_class als_grosse_zahl(kurze_zahl wert)
     return zahl;
 }
 
-// Counts in 128-bit words: each length sums every node's predecessors' counts of the length
-// before, piece by piece on threads; the sums are exact, so the pieces' order does not matter.
-class kurze_zaehlung
-{
-public:
-    kurze_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
-        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))),
-          m_jetzt(static_cast<std::size_t>(knotenzahl(n)), 0), m_danach(m_jetzt.size(), 0)
-    {
-        for (int k : n.von_wurzel) {
-            m_jetzt[static_cast<std::size_t>(k)] += 1;
-        }
-        std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
-        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            stand& s = teile[static_cast<std::size_t>(job)];
-            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                s.nehmen(m_jetzt[k], m_n.endet.empty() || m_n.endet[k] != 0);
-            }
-        });
-        zusammenfassen(teile);
-    }
-
-    // The sum over the nodes a melody may end on, and whether the counts still fit: none at
-    // the limit, the sum well below 2^128.
-    bool summe(kurze_zahl& ergebnis) const
-    {
-        ergebnis = m_stand.summe;
-        return m_stand.groesste < kurze_grenze && m_stand.summe < (kurze_grenze << 20);
-    }
-
-    // The next length, its sum and largest count taken on the way.
-    void weiter()
-    {
-        std::vector<stand> teile(static_cast<std::size_t>(m_jobs));
-        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            stand s;
-            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                kurze_zahl summe = 0;
-                for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
-                    summe += m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)])];
-                }
-                m_danach[k] = summe;
-                s.nehmen(summe, m_n.endet.empty() || m_n.endet[k] != 0);
-            }
-            teile[static_cast<std::size_t>(job)] = s;
-        });
-        m_jetzt.swap(m_danach);
-        zusammenfassen(teile);
-    }
-
-    // The counts of the current length, taken out, so that the count's memory goes with them.
-    std::vector<kurze_zahl> abgeben()
-    {
-        m_danach = std::vector<kurze_zahl>();
-        return std::move(m_jetzt);
-    }
-
-private:
-    // The sum over the nodes a melody may end on and the largest count, of a length or a piece.
-    struct stand {
-        kurze_zahl summe = 0;
-        kurze_zahl groesste = 0;
-
-        void nehmen(kurze_zahl wert, bool endet)
-        {
-            summe += endet ? wert : 0;
-            groesste = wert > groesste ? wert : groesste;
-        }
-    };
-
-    void zusammenfassen(const std::vector<stand>& teile)
-    {
-        m_stand = stand();
-        for (const stand& s : teile) {
-            m_stand.summe += s.summe;
-            m_stand.groesste = s.groesste > m_stand.groesste ? s.groesste : m_stand.groesste;
-        }
-    }
-
-    const nachbarschaft& m_n;
-    const vorgaenger& m_r;
-    const std::atomic<int>& m_faeden; // the threads it may use now
-    int m_jobs;
-    std::vector<kurze_zahl> m_jetzt;  // the counts of the current length
-    std::vector<kurze_zahl> m_danach; // the next length's, being summed
-    stand m_stand;                    // the current length's
+// The figures of one plane for the current length and the next.
+template <typename T>
+struct ebene {
+    std::vector<T> jetzt;
+    std::vector<T> danach;
 };
 
-// Counts beyond 128 bits: every node's count in a row of the same number of limbs, least
-// significant first, summed from the predecessors' rows piece by piece on threads. A length is
-// written a limb wider when its sums might not fit: when the most predecessors a node has times
-// the largest top limb of the length before, plus one, passes 2^64.
-class lange_zaehlung
-{
-    static constexpr int voraus = 24; // how many rows ahead a sum asks for a predecessor's row
+// What a plane's pass over a piece gives: the sum over the nodes a melody may end on, its wraps,
+// and the largest figure.
+template <typename T>
+struct ebenenstand {
+    T summe = 0;
+    halbe_zahl ueber = 0;
+    T groesste = 0;
+};
 
+class ebenen_zaehlung
+{
 public:
-    lange_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden,
-                   std::vector<kurze_zahl> kurz)
-        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n))), m_breite(2),
-          m_jetzt(kurz.size() * m_breite, 0)
+    ebenen_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
+        : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n)))
     {
         for (std::size_t k = 0; k + 1 < r.vorn.size(); ++k) {
             m_meiste = std::max(m_meiste, r.vorn[k + 1] - r.vorn[k]);
         }
-        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (m_breite + 1), 0);
-        std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
-        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            mp_limb_t* summe = &summen[static_cast<std::size_t>(job) * (m_breite + 1)];
-            for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-                m_jetzt[k * m_breite] = static_cast<mp_limb_t>(kurz[k]);
-                m_jetzt[k * m_breite + 1] = static_cast<mp_limb_t>(kurz[k] >> 64);
-                oben[static_cast<std::size_t>(job)] =
-                    std::max(oben[static_cast<std::size_t>(job)], m_jetzt[k * m_breite + 1]);
-                if (m_n.endet.empty() || m_n.endet[k] != 0) {
-                    dazu(summe, &m_jetzt[k * m_breite], m_breite);
-                }
-            }
-        });
-        m_oben = *std::max_element(oben.begin(), oben.end());
-        m_summe = zusammenfassen(summen, m_breite + 1);
+        m_oben.jetzt.assign(static_cast<std::size_t>(knotenzahl(n)), 0);
+        m_oben.danach.resize(m_oben.jetzt.size());
+        for (const int k : n.von_wurzel) {
+            m_oben.jetzt[static_cast<std::size_t>(k)] += 1;
+        }
+        halbe_zahl summe = 0;
+        for (std::size_t k = 0; k < m_oben.jetzt.size(); ++k) {
+            summe += endet(k) ? m_oben.jetzt[k] : 0;
+            m_groesste = std::max<kurze_zahl>(m_groesste, m_oben.jetzt[k]);
+        }
+        m_summe = als_grosse_zahl(summe);
     }
 
     // The sum over the nodes a melody may end on (all when `endet` is empty).
@@ -364,147 +320,120 @@ public:
     // The next length and its sum.
     void weiter()
     {
-        static_assert(sizeof(mp_limb_t) == 8, "rows of 64-bit limbs");
-        const bool passt = static_cast<kurze_zahl>(m_meiste) * (static_cast<kurze_zahl>(m_oben) + 1) <=
-                           static_cast<kurze_zahl>(1) << 64;
-        const std::size_t breite = m_breite + (passt ? 0 : 1);
-        m_danach.resize(m_jetzt.size() / m_breite * breite);
-        std::vector<mp_limb_t> summen(static_cast<std::size_t>(m_jobs) * (breite + 1), 0);
-        std::vector<mp_limb_t> oben(static_cast<std::size_t>(m_jobs), 0);
-        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
-            oben[static_cast<std::size_t>(job)] =
-                zeilen_summieren(von, bis, breite, &summen[static_cast<std::size_t>(job) * (breite + 1)]);
-        });
-        m_jetzt.swap(m_danach);
-        m_breite = breite;
-        m_oben = *std::max_element(oben.begin(), oben.end());
-        m_summe = zusammenfassen(summen, breite + 1);
+        wachsen();
+        const std::size_t volle = m_voll.size();
+        const bool halb = !m_oben.jetzt.empty();
+        if (volle > 1 || (volle == 1 && halb)) {
+            for (std::vector<uebertrag>& u : m_uebertraege) {
+                u.resize(static_cast<std::size_t>(knotenzahl(m_n)));
+            }
+        }
+        m_summe = 0;
+        for (std::size_t j = 0; j < volle; ++j) {
+            const bool aus = j + 1 < volle || halb;
+            const ebenenstand<kurze_zahl> s = ebene_zaehlen(m_voll[j], j, j > 0, aus);
+            m_summe += (als_grosse_zahl(s.summe) + (mpz_class(s.ueber) << 128)) << static_cast<mp_bitcnt_t>(128 * j);
+            m_groesste = s.groesste;
+        }
+        if (halb) {
+            const ebenenstand<halbe_zahl> s = ebene_zaehlen(m_oben, volle, volle > 0, false);
+            m_summe += (als_grosse_zahl(s.summe) + (mpz_class(s.ueber) << 64)) << static_cast<mp_bitcnt_t>(128 * volle);
+            m_groesste = s.groesste;
+        }
     }
 
 private:
-    // Adds the row of `breite` limbs to summe, which has a limb more for the carry.
-    static void dazu(mp_limb_t* summe, const mp_limb_t* zeile, std::size_t breite)
-    {
-        summe[breite] += mpn_add_n(summe, summe, zeile, static_cast<mp_size_t>(breite));
-    }
+    bool endet(std::size_t k) const { return m_n.endet.empty() || m_n.endet[k] != 0; }
 
-    // The pieces' sums of `breite` limbs each added up.
-    static mpz_class zusammenfassen(std::vector<mp_limb_t>& summen, std::size_t breite)
+    // A top of 64 bits becomes one of 128, one of 128 gets 64 bits above it, when the next sums
+    // might not fit: a sum is the carry from below, at most the node's predecessors, plus theirs.
+    void wachsen()
     {
-        for (std::size_t job = 1; job * breite < summen.size(); ++job) {
-            mpn_add_n(summen.data(), summen.data(), &summen[job * breite], static_cast<mp_size_t>(breite));
-        }
-        mpz_class ergebnis;
-        mpz_import(ergebnis.get_mpz_t(), breite, -1, sizeof(mp_limb_t), 0, 0, summen.data());
-        return ergebnis;
-    }
-
-    // The rows of nodes von to bis-1 of the next length, `neue_breite` limbs each, and their sum
-    // over the nodes a melody may end on into `summe`, the width read fixed for the compiler
-    // where rows are narrow. Returns the largest top limb written.
-    mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe)
-    {
-        switch (m_breite) {
-        case 2:
-            return zeilen_summieren<2>(von, bis, neue_breite, summe);
-        case 3:
-            return zeilen_summieren<3>(von, bis, neue_breite, summe);
-        case 4:
-            return zeilen_summieren<4>(von, bis, neue_breite, summe);
-        case 5:
-            return zeilen_summieren<5>(von, bis, neue_breite, summe);
-        case 6:
-            return zeilen_summieren<6>(von, bis, neue_breite, summe);
-        case 7:
-            return zeilen_summieren<7>(von, bis, neue_breite, summe);
-        case 8:
-            return zeilen_summieren<8>(von, bis, neue_breite, summe);
-        default:
-            return zeilen_summieren<0>(von, bis, neue_breite, summe);
+        const kurze_zahl meiste = static_cast<kurze_zahl>(std::max(1, m_meiste));
+        if (!m_oben.jetzt.empty()) {
+            if (m_groesste < std::numeric_limits<halbe_zahl>::max() / meiste) {
+                return;
+            }
+            m_voll.emplace_back();
+            m_voll.back().jetzt.assign(m_oben.jetzt.begin(), m_oben.jetzt.end());
+            m_voll.back().danach.resize(m_oben.jetzt.size());
+            m_oben = ebene<halbe_zahl>();
+        } else if (m_groesste >= std::numeric_limits<kurze_zahl>::max() / meiste) {
+            m_oben.jetzt.assign(m_voll.back().jetzt.size(), 0);
+            m_oben.danach.resize(m_oben.jetzt.size());
+            m_groesste = 0;
         }
     }
 
-    // Each row the sum of its predecessors' rows: every limb summed in a 128-bit word of its own
-    // (fewer than 2^64 summands cannot overflow it), the carries passed on once per row, into a
-    // limb more when the rows grow. B is the width read, 0 for a width known only at run time;
-    // a fixed width keeps the words in registers.
-    template <std::size_t B>
-    mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe)
+    // Plane number j of the next length, on pieces on threads: with the carries of the plane
+    // below when `ein`, giving its own to the one above when `aus`.
+    template <typename T>
+    ebenenstand<T> ebene_zaehlen(ebene<T>& e, std::size_t j, bool ein, bool aus)
     {
-        if constexpr (B != 0) {
-            std::array<kurze_zahl, B> teile{};
-            std::array<kurze_zahl, B + 1> gesamt{};
-            return zeilen_summieren(von, bis, neue_breite, summe, teile, gesamt);
-        } else {
-            std::vector<kurze_zahl> teile(m_breite);
-            std::vector<kurze_zahl> gesamt(m_breite + 1);
-            return zeilen_summieren(von, bis, neue_breite, summe, teile, gesamt);
+        const uebertrag* von_unten = ein ? m_uebertraege[(j + 1) % 2].data() : nullptr;
+        uebertrag* nach_oben = aus ? m_uebertraege[j % 2].data() : nullptr;
+        std::vector<ebenenstand<T>> teile(static_cast<std::size_t>(m_jobs));
+        stueckweise(faeden_fuer(m_faeden, knotenzahl(m_n)), m_jobs, knotenzahl(m_n), [&](int job, int von, int bis) {
+            ebenenstand<T>& s = teile[static_cast<std::size_t>(job)];
+            if (ein && aus) {
+                s = summieren<T, true, true>(e, von_unten, nach_oben, von, bis);
+            } else if (ein) {
+                s = summieren<T, true, false>(e, von_unten, nach_oben, von, bis);
+            } else if (aus) {
+                s = summieren<T, false, true>(e, von_unten, nach_oben, von, bis);
+            } else {
+                s = summieren<T, false, false>(e, von_unten, nach_oben, von, bis);
+            }
+        });
+        e.jetzt.swap(e.danach);
+        ebenenstand<T> ganz;
+        for (const ebenenstand<T>& s : teile) {
+            ganz.ueber += s.ueber + (__builtin_add_overflow(ganz.summe, s.summe, &ganz.summe) ? 1 : 0);
+            ganz.groesste = std::max(ganz.groesste, s.groesste);
         }
+        return ganz;
     }
 
-    // The same with words for each limb of a row and of the piece's sum, which fewer than 2^64
-    // rows cannot overflow either.
-    template <typename Teile, typename Gesamt>
-    [[gnu::always_inline]] mp_limb_t zeilen_summieren(int von, int bis, std::size_t neue_breite, mp_limb_t* summe,
-                                                      Teile& teile, Gesamt& gesamt)
+    // The sums of nodes von to bis-1 in one plane, the carry from below taken when EIN, the
+    // wraps counted for the plane above when AUS (else none can happen).
+    template <typename T, bool EIN, bool AUS>
+    ebenenstand<T> summieren(ebene<T>& e, const uebertrag* von_unten, uebertrag* nach_oben, int von, int bis) const
     {
-        const std::size_t breite = teile.size();
-        const int ende = m_r.vorn[static_cast<std::size_t>(bis)];
-        mp_limb_t oben = 0;
+        ebenenstand<T> s;
+        const T* jetzt = e.jetzt.data();
         for (auto k = static_cast<std::size_t>(von); k < static_cast<std::size_t>(bis); ++k) {
-            for (std::size_t i = 0; i < breite; ++i) {
-                teile[i] = 0;
-            }
+            T summe = EIN ? static_cast<T>(von_unten[k]) : 0;
+            uebertrag wraps = 0;
             for (int p = m_r.vorn[k]; p < m_r.vorn[k + 1]; ++p) {
-                if (p + voraus < ende) {
-                    const mp_limb_t* spaeter =
-                        &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p + voraus)]) * breite];
-                    __builtin_prefetch(spaeter);
-                    __builtin_prefetch(spaeter + breite - 1);
-                }
-                const mp_limb_t* zeile =
-                    &m_jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)]) * breite];
-                for (std::size_t i = 0; i < breite; ++i) {
-                    teile[i] += zeile[i];
+                const T wert = jetzt[static_cast<std::size_t>(m_r.woher[static_cast<std::size_t>(p)])];
+                if (AUS) {
+                    wraps += __builtin_add_overflow(summe, wert, &summe) ? 1U : 0U;
+                } else {
+                    summe += wert;
                 }
             }
-            mp_limb_t* ziel = &m_danach[k * neue_breite];
-            kurze_zahl uebertrag = 0;
-            for (std::size_t i = 0; i < breite; ++i) {
-                uebertrag += teile[i];
-                ziel[i] = static_cast<mp_limb_t>(uebertrag);
-                uebertrag >>= 64;
+            e.danach[k] = summe;
+            if (AUS) {
+                nach_oben[k] = wraps;
             }
-            if (neue_breite > breite) {
-                ziel[breite] = static_cast<mp_limb_t>(uebertrag);
-            }
-            oben = std::max(oben, ziel[neue_breite - 1]);
-            if (m_n.endet.empty() || m_n.endet[k] != 0) {
-                for (std::size_t i = 0; i < neue_breite; ++i) {
-                    gesamt[i] += ziel[i];
-                }
+            s.groesste = std::max(s.groesste, summe);
+            if (endet(k)) {
+                s.ueber += __builtin_add_overflow(s.summe, summe, &s.summe) ? 1U : 0U;
             }
         }
-        kurze_zahl uebertrag = 0;
-        for (std::size_t i = 0; i < neue_breite; ++i) {
-            uebertrag += gesamt[i];
-            summe[i] = static_cast<mp_limb_t>(uebertrag);
-            uebertrag >>= 64;
-        }
-        summe[neue_breite] = static_cast<mp_limb_t>(uebertrag);
-        return oben;
+        return s;
     }
 
     const nachbarschaft& m_n;
     const vorgaenger& m_r;
     const std::atomic<int>& m_faeden; // the threads it may use now
     int m_jobs;
-    int m_meiste = 0;                // the most predecessors of a node
-    std::size_t m_breite;            // limbs per node
-    mp_limb_t m_oben = 0;            // the largest top limb of the current length
-    std::vector<mp_limb_t> m_jetzt;  // the counts of the current length
-    std::vector<mp_limb_t> m_danach; // the next length's, being summed
-    mpz_class m_summe;               // the current length's sum
+    int m_meiste = 0;                                    // the most predecessors of a node
+    std::vector<ebene<kurze_zahl>> m_voll;               // the planes of 128 bits, lowest first
+    ebene<halbe_zahl> m_oben;                            // the top of 64 bits above them, or empty
+    std::array<std::vector<uebertrag>, 2> m_uebertraege; // carries of a plane, for the one above
+    kurze_zahl m_groesste = 0;                           // the largest figure of the top plane
+    mpz_class m_summe;                                   // the current length's sum
 };
 
 // One length counted; kept out of line, so that the loops around it compile as without it.
@@ -521,31 +450,12 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
     std::vector<mpz_class> kanons{mpz_class(n.einton >= 0 ? n.einton : n.von_wurzel.empty() ? 0 : 1)};
-    int noten = 2;
-    std::vector<kurze_zahl> stand; // the counts where 128 bits end
-    {
-        kurze_zaehlung kurz(n, r, faeden);
-        for (; noten <= bis_noten; ++noten) {
-            gezaehlt(meldung, noten - 1);
-            kurze_zahl summe = 0;
-            if (!kurz.summe(summe)) {
-                stand = kurz.abgeben();
-                break;
-            }
-            kanons.push_back(als_grosse_zahl(summe));
-            if (noten < bis_noten) {
-                kurz.weiter();
-            }
-        }
-    }
-    if (noten <= bis_noten) {
-        lange_zaehlung lang(n, r, faeden, std::move(stand));
-        for (; noten <= bis_noten; ++noten) {
-            gezaehlt(meldung, noten - 1);
-            kanons.push_back(lang.summe());
-            if (noten < bis_noten) {
-                lang.weiter();
-            }
+    ebenen_zaehlung zaehlung(n, r, faeden);
+    for (int noten = 2; noten <= bis_noten; ++noten) {
+        gezaehlt(meldung, noten - 1);
+        kanons.push_back(zaehlung.summe());
+        if (noten < bis_noten) {
+            zaehlung.weiter();
         }
     }
     kanons.resize(static_cast<std::size_t>(bis_noten));
@@ -866,7 +776,7 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
     {
         const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
         breit = breit_nummeriert(n, faeden);
-        r = vorgaenger_bilden(n, breit.neu);
+        r = vorgaenger_bilden(n, breit.neu, faeden);
     }
     // The growth rate beside the counts, on a thread of its own unless the system refuses one;
     // each figure is the same whatever else runs. With many threads it takes about three eighths

@@ -246,6 +246,53 @@ TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
     EXPECT_GE(mit_kreis, 5) << gezaehlt << " " << ueber_128_bit << " " << mit_kreis;
 }
 
+// Counts far beyond 128 bits, which the count keeps in several planes of 64 and 128 bits with
+// the carries passed upwards: random schemas, some with end marks, counted to 1500 notes against
+// the pushed big integers on 1 to 8 threads, among them counts of more than five planes.
+TEST(Zaehlungsvergleich, VieleEbenenAufEinemBisAchtThreads)
+{
+    std::mt19937 zufall(20261227);
+    int gezaehlt = 0;
+    int ueber_fuenf_ebenen = 0;
+    for (int n = 0; n < 40 && gezaehlt < 6; ++n) {
+        einsatz schema;
+        for (int v = wuerfeln(zufall, 1, 2); v > 0; --v) {
+            schema.stimmen.emplace_back(wuerfeln(zufall, 1, 4), wuerfeln(zufall, -9, 9));
+        }
+        schema.quart = wuerfeln(zufall, 1, 2);
+        schema.sprung = wuerfeln(zufall, 3, 6);
+        einstellungen e = einsatz_setzen(schema);
+        e.schluss_pruefen = wuerfeln(zufall, 0, 2) == 0;
+        std::ostringstream still;
+        bauplatz platz(60000, still);
+        fenster_suchen(e, platz);
+        if (!platz.pools_intakt()) {
+            continue;
+        }
+        if (e.schluss_geprueft()) {
+            schlussmarken_setzen(e, platz);
+        }
+        fenster_verknuepfen(e, platz);
+        verschmelzen(e, platz);
+        alle_umschreiben(platz);
+        const graph g = graph_lesen(platz, 0);
+        if (g.anfang.empty() || g.nach.size() > 2000) {
+            continue;
+        }
+        SCOPED_TRACE(beschreibung(schema) + (e.schluss_geprueft() ? " mit Schlussmarken" : ""));
+        ++gezaehlt;
+        const std::vector<mpz_class> erwartet = geschoben(g, 1500);
+        ueber_fuenf_ebenen += mpz_sizeinbase(erwartet.back().get_mpz_t(), 2) > 5 * 128 ? 1 : 0;
+        for (int faeden = 1; faeden <= 8; ++faeden) {
+            SCOPED_TRACE(std::to_string(faeden) + " Threads");
+            const kanonzahlen z = kanons_zaehlen(platz, 1500, 0, faeden);
+            EXPECT_EQ(std::vector<mpz_class>(z.kanons.begin() + 1, z.kanons.end()), erwartet);
+        }
+    }
+    EXPECT_GE(gezaehlt, 4) << gezaehlt << " " << ueber_fuenf_ebenen;
+    EXPECT_GE(ueber_fuenf_ebenen, 2) << gezaehlt << " " << ueber_fuenf_ebenen;
+}
+
 // Plain graphs without end marks, where the growth rate looks at every component of the whole
 // graph: the counts and the rate against the oracles on 1 to 8 threads, among them graphs with
 // several components that hold a cycle.
