@@ -206,7 +206,6 @@ struct vorgaenger {
 };
 
 // The predecessors of n's nodes on up to `faeden` threads.
-
 vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu, int faeden)
 {
     const int anzahl = knotenzahl(n);
