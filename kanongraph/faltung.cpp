@@ -145,11 +145,9 @@ std::uint64_t als_wort(int zahl)
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(zahl));
 }
 
-// What merging compares of a node itself: its step, and its pitch class and end mark, which are
-// 0 on graphs that do not carry them, so that there the step alone counts.
 int merkmal(const knoten& k)
 {
-    return k.intervall + 16 * k.tonklasse + 128 * k.schluss;
+    return merkmal_von(k.intervall, k.tonklasse, k.schluss);
 }
 
 // The pool in the compact form that merging walks level after level. A node that carries the

@@ -5,6 +5,8 @@
 // Every stage takes time linear in the nodes and list entries it walks.
 #pragma once
 
+#include "grenzen.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +23,25 @@ class bauplatz;
 // all children of one node are found in about one walk of one child list, so the whole stage
 // walks the tree about twice, on up to `faeden` threads. REQUIRES: the tree as the search left it.
 void fenster_verknuepfen(const einstellungen& e, bauplatz& platz, int faeden = 1);
+
+// What merging compares of a node itself (its merkmal): its step, and its pitch class and end
+// mark, which are 0 on graphs that do not carry them, so that there the step alone counts.
+inline int merkmal_von(int schritt, int tonklasse, int schluss)
+{
+    return schritt + 16 * tonklasse + 128 * schluss;
+}
+
+// A merkmal taken apart again.
+struct merkmale {
+    int schritt;
+    int tonklasse;
+    int schluss;
+};
+inline merkmale zerlegen(int merkmal)
+{
+    const int m = merkmal + groesster_schritt; // the step's part from 0 to 14, below 16
+    return {(m & 15) - groesster_schritt, (m >> 4) & 7, m >> 7};
+}
 
 // Nodes as merging compares them, numbered 0 to anzahl()-1: each one's step with its pitch class
 // and end mark (merkmal), and its successors' numbers in list order.

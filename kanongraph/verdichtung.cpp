@@ -56,13 +56,6 @@ std::uint16_t schrittbit(int schritt)
     return static_cast<std::uint16_t>(1u << (schritt + groesster_schritt));
 }
 
-// What merging compares of a node itself, as for the nodes of the tree: its step, pitch class
-// and end mark.
-int merkmal_von(int schritt, int tonklasse, int schluss)
-{
-    return schritt + 16 * tonklasse + 128 * schluss;
-}
-
 // A stage that would need more than the machine's memory is refused as a pool would be, rather
 // than left to the system to end the run.
 void speicher_pruefen(long long bytes)
@@ -150,7 +143,6 @@ long long groesste_teilsuche(const std::vector<teilsuche>& teile)
 
 // Fills every part into a pool of its own, one per thread, and keeps its inner nodes: innen[i]
 // those of part i, with the sizes of their subtrees. Adds the candidates tried to the figures of platz.
-
 std::vector<std::vector<innenknoten>> teile_fuellen(const einstellungen& e, bauplatz& platz,
                                                     const std::vector<teilsuche>& teile, int faeden,
                                                     fortschritt& meldung)
@@ -363,19 +355,6 @@ int merkmal_innen(const kompaktbaum& b, int i)
 {
     const innenknoten& k = b.bei(i);
     return merkmal_von(k.schritt, k.tonklasse, k.schluss);
-}
-
-// A merkmal taken apart again.
-struct merkmale {
-    int schritt;
-    int tonklasse;
-    int schluss;
-};
-
-merkmale zerlegen(int merkmal)
-{
-    const int m = merkmal + groesster_schritt; // the step's part from 0 to 14 below 16
-    return {(m & 15) - groesster_schritt, (m >> 4) & 7, m >> 7};
 }
 
 // The dead ends: one compared node for the full windows without continuation of each merkmal,
