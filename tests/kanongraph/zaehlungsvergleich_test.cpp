@@ -188,6 +188,36 @@ double wachstum(const graph& g, int* kreise = nullptr)
     return groesste;
 }
 
+// A schema of one or two voices after the leader, each 1 to 4 notes later and -9 to 9 steps
+// higher, either fourth rule and a leap of `sprung_von` to `sprung_bis`, drawn in that order.
+einsatz kleines_schema(std::mt19937& zufall, int sprung_von, int sprung_bis)
+{
+    einsatz schema;
+    for (int v = wuerfeln(zufall, 1, 2); v > 0; --v) {
+        schema.stimmen.emplace_back(wuerfeln(zufall, 1, 4), wuerfeln(zufall, -9, 9));
+    }
+    schema.quart = wuerfeln(zufall, 1, 2);
+    schema.sprung = wuerfeln(zufall, sprung_von, sprung_bis);
+    return schema;
+}
+
+// The opening tree of e searched into platz, its end marks set where closing bars are checked,
+// then linked, merged and rewritten; false when the pool did not hold the tree.
+bool gefaltet(const einstellungen& e, bauplatz& platz)
+{
+    fenster_suchen(e, platz);
+    if (!platz.pools_intakt()) {
+        return false;
+    }
+    if (e.schluss_geprueft()) {
+        schlussmarken_setzen(e, platz);
+    }
+    fenster_verknuepfen(e, platz);
+    verschmelzen(e, platz);
+    alle_umschreiben(platz);
+    return true;
+}
+
 // Random schemas of two or three voices whose merged graphs fit a small pool, a third tonal from a random pitch class
 // and a third with end marks, counted to 150 or 600 notes.
 TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
@@ -197,12 +227,7 @@ TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
     int ueber_128_bit = 0;
     int mit_kreis = 0;
     for (int n = 0; n < 40 && gezaehlt < 14; ++n) {
-        einsatz schema;
-        for (int v = wuerfeln(zufall, 1, 2); v > 0; --v) {
-            schema.stimmen.emplace_back(wuerfeln(zufall, 1, 4), wuerfeln(zufall, -9, 9));
-        }
-        schema.quart = wuerfeln(zufall, 1, 2);
-        schema.sprung = wuerfeln(zufall, 2, 5);
+        const einsatz schema = kleines_schema(zufall, 2, 5);
         einstellungen e = einsatz_setzen(schema);
         const int art = wuerfeln(zufall, 0, 2);
         e.tonal = art == 1;
@@ -211,16 +236,9 @@ TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
         const int bis = wuerfeln(zufall, 0, 1) == 0 ? 150 : 600;
         std::ostringstream still;
         bauplatz platz(60000, still);
-        fenster_suchen(e, platz);
-        if (!platz.pools_intakt()) {
+        if (!gefaltet(e, platz)) {
             continue;
         }
-        if (e.schluss_geprueft()) {
-            schlussmarken_setzen(e, platz);
-        }
-        fenster_verknuepfen(e, platz);
-        verschmelzen(e, platz);
-        alle_umschreiben(platz);
         const graph g = graph_lesen(platz, grundklasse);
         if (g.anfang.empty() || g.nach.size() > 3000) {
             continue;
@@ -255,26 +273,14 @@ TEST(Zaehlungsvergleich, VieleEbenenAufEinemBisAchtThreads)
     int gezaehlt = 0;
     int ueber_fuenf_ebenen = 0;
     for (int n = 0; n < 40 && gezaehlt < 6; ++n) {
-        einsatz schema;
-        for (int v = wuerfeln(zufall, 1, 2); v > 0; --v) {
-            schema.stimmen.emplace_back(wuerfeln(zufall, 1, 4), wuerfeln(zufall, -9, 9));
-        }
-        schema.quart = wuerfeln(zufall, 1, 2);
-        schema.sprung = wuerfeln(zufall, 3, 6);
+        const einsatz schema = kleines_schema(zufall, 3, 6);
         einstellungen e = einsatz_setzen(schema);
         e.schluss_pruefen = wuerfeln(zufall, 0, 2) == 0;
         std::ostringstream still;
         bauplatz platz(60000, still);
-        fenster_suchen(e, platz);
-        if (!platz.pools_intakt()) {
+        if (!gefaltet(e, platz)) {
             continue;
         }
-        if (e.schluss_geprueft()) {
-            schlussmarken_setzen(e, platz);
-        }
-        fenster_verknuepfen(e, platz);
-        verschmelzen(e, platz);
-        alle_umschreiben(platz);
         const graph g = graph_lesen(platz, 0);
         if (g.anfang.empty() || g.nach.size() > 2000) {
             continue;
@@ -302,22 +308,13 @@ TEST(Zaehlungsvergleich, MehrereKreiseOhneSchlussmarken)
     int gezaehlt = 0;
     int mehrere_kreise = 0;
     for (int n = 0; n < 60 && gezaehlt < 12; ++n) {
-        einsatz schema;
-        for (int v = wuerfeln(zufall, 1, 2); v > 0; --v) {
-            schema.stimmen.emplace_back(wuerfeln(zufall, 1, 4), wuerfeln(zufall, -9, 9));
-        }
-        schema.quart = wuerfeln(zufall, 1, 2);
-        schema.sprung = wuerfeln(zufall, 2, 5);
+        const einsatz schema = kleines_schema(zufall, 2, 5);
         const einstellungen e = einsatz_setzen(schema);
         std::ostringstream still;
         bauplatz platz(60000, still);
-        fenster_suchen(e, platz);
-        if (!platz.pools_intakt()) {
+        if (!gefaltet(e, platz)) {
             continue;
         }
-        fenster_verknuepfen(e, platz);
-        verschmelzen(e, platz);
-        alle_umschreiben(platz);
         const graph g = graph_lesen(platz, 0);
         if (g.anfang.empty() || g.nach.size() > 3000) {
             continue;
@@ -350,14 +347,7 @@ TEST(Zaehlungsvergleich, GrosseGraphenAufMehrerenThreads)
         e.schluss_pruefen = schema.sprung == 3;
         std::ostringstream still;
         bauplatz platz(2000000, still);
-        fenster_suchen(e, platz);
-        ASSERT_TRUE(platz.pools_intakt());
-        if (e.schluss_geprueft()) {
-            schlussmarken_setzen(e, platz);
-        }
-        fenster_verknuepfen(e, platz);
-        verschmelzen(e, platz);
-        alle_umschreiben(platz);
+        ASSERT_TRUE(gefaltet(e, platz));
         const graph g = graph_lesen(platz, 0);
         ASSERT_GT(g.nach.size(), 4096u);
         const std::vector<mpz_class> erwartet = geschoben(g, 120);
