@@ -684,10 +684,12 @@ kreiskomponenten kreiskomponenten_bilden(const nachbarschaft& n, const vorgaenge
 
 // Spectral radius of component j by power iteration on A + I, which is primitive for an
 // irreducible A; the Collatz-Wielandt bounds min and max of (A+I)x / x enclose the radius plus
-// one, and the iteration stops once they agree. Each round sums every node's predecessors in the
-// component in the order of their old numbers, piece by piece on threads (as many as `faeden`
-// says at the round's start), so every figure is that of a single thread. x and y hold the
-// figures of all places.
+// one and close in on it from both sides, so the iteration stops once both show as the same six
+// decimals (or agree to 12 digits, near a rounding edge). Each round sums every node's
+// predecessors in the component in the order of their old numbers, piece by piece on threads
+// (as many as `faeden` says at the round's start), so every figure is that of a single thread.
+// The bounds do not depend on x's scale: x is scaled down only when its figures grow large.
+// x and y hold the figures of all places.
 double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x, std::vector<double>& y,
                       const std::atomic<int>& faeden)
 {
@@ -728,15 +730,19 @@ double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x,
         }
         unten = ganz.unten;
         oben = ganz.oben;
-        if (oben - unten <= 1e-12 * oben) {
+        if (rate_als_text(unten - 1) == rate_als_text(oben - 1) || oben - unten <= 1e-12 * oben) {
             break;
         }
-        stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
-            for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
-                 ++i) {
-                x[i] = std::max(y[i] / ganz.groesstes, 1e-300);
-            }
-        });
+        // A round multiplies the figures by at most one more than a node's predecessors.
+        if (ganz.groesstes > 1e100) {
+            stueckweise(f, jobs, anzahl, [&](int, int von, int bis) {
+                for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
+                     ++i) {
+                    y[i] = std::max(y[i] / ganz.groesstes, 1e-300);
+                }
+            });
+        }
+        std::swap(x, y);
     }
     return (unten + oben) / 2 - 1;
 }
@@ -818,9 +824,14 @@ void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus)
         aus << "#Wachstumsrate 0\n#Kein Kanon laesst sich beliebig fortsetzen." << std::endl;
         return;
     }
+    aus << "#Wachstumsrate " << rate_als_text(zahlen.wachstumsrate) << std::endl;
+}
+
+std::string rate_als_text(double rate)
+{
     char text[64];
-    std::snprintf(text, sizeof text, "%.6f", zahlen.wachstumsrate);
-    aus << "#Wachstumsrate " << text << std::endl;
+    std::snprintf(text, sizeof text, "%.6f", rate);
+    return text;
 }
 
 } // namespace kanongraph

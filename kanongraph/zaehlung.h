@@ -5,6 +5,7 @@
 #include <gmpxx.h>
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 class fortschritt;
@@ -18,6 +19,7 @@ struct kanonzahlen {
     std::vector<mpz_class> kanons; // kanons[n-1]: melodies of n notes, n from 1
     // The largest eigenvalue of the graph's links, on a graph with end marks of the part the
     // counts walk (reachable from where they start, reaching a marked node); 0 without a cycle.
+    // Exact to the six decimals it is shown with (rate_als_text).
     double wachstumsrate = 0;
 };
 
@@ -32,6 +34,9 @@ struct kanonzahlen {
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse = 0, int faeden = 1);
 // The same, showing the lengths counted of bis_noten on `meldung`.
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung);
+
+// A growth rate as the listing shows it, with six decimals.
+std::string rate_als_text(double rate);
 
 // The table of counts and the growth rate as comment lines and tab-separated numbers.
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus);

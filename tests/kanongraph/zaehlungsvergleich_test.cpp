@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <sstream>
@@ -188,6 +189,15 @@ double wachstum(const graph& g, int* kreise = nullptr)
     return groesste;
 }
 
+// A growth rate with the six decimals the listing shows: the product's iteration stops once its
+// bounds show alike, the one above only once they agree to 12 digits.
+std::string sechs_stellen(double rate)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", rate);
+    return text;
+}
+
 // A schema of one or two voices after the leader, each 1 to 4 notes later and -9 to 9 steps
 // higher, either fourth rule and a leap of `sprung_von` to `sprung_bis`, drawn in that order.
 einsatz kleines_schema(std::mt19937& zufall, int sprung_von, int sprung_bis)
@@ -255,7 +265,7 @@ TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
             const kanonzahlen z = kanons_zaehlen(platz, bis, grundklasse, faeden);
             ASSERT_EQ(z.kanons.size(), static_cast<std::size_t>(bis));
             EXPECT_EQ(std::vector<mpz_class>(z.kanons.begin() + 1, z.kanons.end()), erwartet);
-            EXPECT_EQ(z.wachstumsrate, rate);
+            EXPECT_EQ(sechs_stellen(z.wachstumsrate), sechs_stellen(rate));
         }
     }
     // The seed gives enough schemas, counts of several limbs and graphs with cycles.
@@ -329,7 +339,7 @@ TEST(Zaehlungsvergleich, MehrereKreiseOhneSchlussmarken)
             SCOPED_TRACE(std::to_string(faeden) + " Threads");
             const kanonzahlen z = kanons_zaehlen(platz, 150, 0, faeden);
             EXPECT_EQ(std::vector<mpz_class>(z.kanons.begin() + 1, z.kanons.end()), erwartet);
-            EXPECT_EQ(z.wachstumsrate, rate);
+            EXPECT_EQ(sechs_stellen(z.wachstumsrate), sechs_stellen(rate));
         }
     }
     EXPECT_GE(gezaehlt, 8) << gezaehlt << " " << mehrere_kreise;
