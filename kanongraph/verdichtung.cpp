@@ -12,6 +12,7 @@
 #include "fortschritt.h"
 #include "grenzen.h"
 #include "schluss.h"
+#include "speicher.h"
 #include "suche.h"
 
 #include <algorithm>
@@ -25,8 +26,6 @@
 #include <ostream>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace kanongraph {
 
@@ -54,17 +53,6 @@ struct innenknoten {
 std::uint16_t schrittbit(int schritt)
 {
     return static_cast<std::uint16_t>(1u << (schritt + groesster_schritt));
-}
-
-// A stage that would need more than the machine's memory is refused as a pool would be, rather
-// than left to the system to end the run.
-void speicher_pruefen(long long bytes)
-{
-    const long long seiten = ::sysconf(_SC_PHYS_PAGES);
-    const long long seitengroesse = ::sysconf(_SC_PAGESIZE);
-    if (seiten > 0 && seitengroesse > 0 && bytes / seitengroesse > seiten) {
-        throw std::bad_alloc();
-    }
 }
 
 // What vectors hold, in bytes.

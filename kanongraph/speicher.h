@@ -1,0 +1,23 @@
+// What memory a stage of the builder may still take: what the process holds and what the system
+// has available, as /proc tells them, so that a stage too large for them is refused in words
+// before the system ends the run.
+#pragma once
+
+#include <string>
+
+namespace kanongraph {
+
+// The bytes of the line "MemAvailable:" in a text of /proc/meminfo, or -1 when it has none.
+long long verfuegbar_laut(const std::string& meminfo);
+
+// The bytes resident by a text of /proc/self/statm (its second field, in pages of
+// `seitengroesse` bytes), or -1 when the text does not say.
+long long gehalten_laut(const std::string& statm, long long seitengroesse);
+
+// Throws std::bad_alloc, as a pool that ran out would end the run, when a stage that holds
+// `bytes` in all could not have them: more than the process holds now and the system still has
+// available, or more than the machine's memory where /proc does not tell. Stages of up to 1 GiB
+// pass unread.
+void speicher_pruefen(long long bytes);
+
+} // namespace kanongraph
