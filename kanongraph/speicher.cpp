@@ -1,6 +1,7 @@
 // The memory a stage may take, read from /proc.
 #include "speicher.h"
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -27,6 +28,26 @@ long long physischer_speicher()
     const long long seiten = ::sysconf(_SC_PHYS_PAGES);
     const long long seitengroesse = ::sysconf(_SC_PAGESIZE);
     return seiten > 0 && seitengroesse > 0 ? seiten * seitengroesse : -1;
+}
+
+// Throws std::bad_alloc when `bytes` pass what the system has available, with what the process
+// holds when `samt_gehaltenem`, or the machine's memory where /proc does not tell.
+void pruefen(long long bytes, bool samt_gehaltenem)
+{
+    if (bytes <= ungeprueft_bis) {
+        return;
+    }
+    long long grenze = verfuegbar_laut(datei_lesen("/proc/meminfo"));
+    if (grenze >= 0 && samt_gehaltenem) {
+        const long long gehalten = gehalten_laut(datei_lesen("/proc/self/statm"), ::sysconf(_SC_PAGESIZE));
+        grenze = gehalten >= 0 ? grenze + gehalten : -1;
+    }
+    grenze = grenze >= 0 ? grenze : physischer_speicher();
+    // A sixteenth of the machine stays free for what the estimates leave out and for others.
+    const long long physisch = physischer_speicher();
+    if (grenze > 0 && bytes > grenze - std::max(0LL, physisch / 16)) {
+        throw std::bad_alloc();
+    }
 }
 
 } // namespace
@@ -56,15 +77,12 @@ long long gehalten_laut(const std::string& statm, long long seitengroesse)
 
 void speicher_pruefen(long long bytes)
 {
-    if (bytes <= ungeprueft_bis) {
-        return;
-    }
-    const long long verfuegbar = verfuegbar_laut(datei_lesen("/proc/meminfo"));
-    const long long gehalten = gehalten_laut(datei_lesen("/proc/self/statm"), ::sysconf(_SC_PAGESIZE));
-    const long long grenze = verfuegbar >= 0 && gehalten >= 0 ? verfuegbar + gehalten : physischer_speicher();
-    if (grenze > 0 && bytes > grenze) {
-        throw std::bad_alloc();
-    }
+    pruefen(bytes, true);
+}
+
+void zuwachs_pruefen(long long bytes)
+{
+    pruefen(bytes, false);
 }
 
 } // namespace kanongraph

@@ -10,6 +10,7 @@
 #include "bauplatz.h"
 #include "faeden.h"
 #include "fortschritt.h"
+#include "speicher.h"
 
 #include <algorithm>
 #include <array>
@@ -205,6 +206,18 @@ struct vorgaenger {
     std::vector<int> woher;
 };
 
+// What the breadth-first copy of n and its predecessors take beside n while they are built: the
+// copy and its numbers, the predecessors, and the places each piece counts for them.
+long long kopien_bytes(const nachbarschaft& n, int faeden)
+{
+    const auto wort = static_cast<long long>(sizeof(int));
+    const auto knoten = static_cast<long long>(knotenzahl(n));
+    const auto eintraege = static_cast<long long>(n.ziel.size());
+    const long long kopie = wort * (2 * knoten + 1 + eintraege) + static_cast<long long>(n.endet.size());
+    const long long teile = std::min(faeden_fuer(faeden, eintraege), 8);
+    return kopie + wort * (knoten + 1 + eintraege) + wort * knoten * teile;
+}
+
 // The predecessors of n's nodes on up to `faeden` threads.
 vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu, int faeden)
 {
@@ -344,6 +357,16 @@ public:
 private:
     bool endet(std::size_t k) const { return m_n.endet.empty() || m_n.endet[k] != 0; }
 
+    // What a new plane of figures of type T takes, with the carries when none are kept yet.
+    template <typename T>
+    long long ebenenbytes() const
+    {
+        const auto knoten = static_cast<long long>(knotenzahl(m_n));
+        const long long uebertraege =
+            m_uebertraege[0].empty() ? 2 * knoten * static_cast<long long>(sizeof(uebertrag)) : 0;
+        return 2 * knoten * static_cast<long long>(sizeof(T)) + uebertraege;
+    }
+
     // A top of 64 bits becomes one of 128, one of 128 gets 64 bits above it, when the next sums
     // might not fit: a sum is the carry from below, at most the node's predecessors, plus theirs.
     void wachsen()
@@ -353,11 +376,13 @@ private:
             if (m_groesste < std::numeric_limits<halbe_zahl>::max() / meiste) {
                 return;
             }
+            zuwachs_pruefen(ebenenbytes<kurze_zahl>());
             m_voll.emplace_back();
             m_voll.back().jetzt.assign(m_oben.jetzt.begin(), m_oben.jetzt.end());
             m_voll.back().danach.resize(m_oben.jetzt.size());
             m_oben = ebene<halbe_zahl>();
         } else if (m_groesste >= std::numeric_limits<kurze_zahl>::max() / meiste) {
+            zuwachs_pruefen(ebenenbytes<halbe_zahl>());
             m_oben.jetzt.assign(m_voll.back().jetzt.size(), 0);
             m_oben.danach.resize(m_oben.jetzt.size());
             m_groesste = 0;
@@ -753,6 +778,10 @@ double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x,
 // end marks of those in the part counted); the order of the components does not matter.
 double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
 {
+    // The components, the places and their predecessors, and the figures of two rounds.
+    const auto knoten = static_cast<long long>(knotenzahl(n));
+    zuwachs_pruefen(static_cast<long long>(sizeof(int)) * (3 * knoten + static_cast<long long>(r.woher.size())) +
+                    2 * knoten * static_cast<long long>(sizeof(double)));
     const std::vector<char> teil = n.endet.empty() ? std::vector<char>() : gezaehlter_teil(n, r);
     int anzahl = 0;
     const std::vector<int> komponente = komponenten(n, r, mitte_waehlen(n, r), anzahl);
@@ -780,6 +809,7 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
     vorgaenger r;
     {
         const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
+        zuwachs_pruefen(kopien_bytes(n, faeden));
         breit = breit_nummeriert(n, faeden);
         r = vorgaenger_bilden(n, breit.neu, faeden);
     }

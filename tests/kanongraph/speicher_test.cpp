@@ -9,11 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using kanongraph::gehalten_laut;
 using kanongraph::speicher_pruefen;
 using kanongraph::verfuegbar_laut;
+using kanongraph::zuwachs_pruefen;
 
 TEST(Speicher, LiestMeminfoUndStatm)
 {
@@ -31,7 +34,8 @@ TEST(Speicher, LiestMeminfoUndStatm)
 }
 
 // Far more than any machine has is refused, half of what this process may still take is not,
-// and a stage of up to 1 GiB passes however much it asks.
+// and a stage of up to 1 GiB passes however much it asks: for a stage's whole and for what it
+// adds.
 TEST(Speicher, PrueftGegenDasVerfuegbare)
 {
     std::ifstream meminfo("/proc/meminfo");
@@ -39,9 +43,12 @@ TEST(Speicher, PrueftGegenDasVerfuegbare)
     text << meminfo.rdbuf();
     const long long verfuegbar = verfuegbar_laut(text.str());
     ASSERT_GT(verfuegbar, 0) << text.str();
-    EXPECT_THROW(speicher_pruefen(1LL << 60), std::bad_alloc);
-    EXPECT_NO_THROW(speicher_pruefen(verfuegbar / 2));
-    EXPECT_NO_THROW(speicher_pruefen(1LL << 30));
+    const long long frei = verfuegbar - ::sysconf(_SC_PHYS_PAGES) * ::sysconf(_SC_PAGESIZE) / 16;
+    for (void (*pruefen)(long long) : {speicher_pruefen, zuwachs_pruefen}) {
+        EXPECT_THROW(pruefen(1LL << 60), std::bad_alloc);
+        EXPECT_NO_THROW(pruefen(frei / 2));
+        EXPECT_NO_THROW(pruefen(1LL << 30));
+    }
 }
 
 } // namespace
