@@ -31,8 +31,8 @@ long long physischer_speicher()
 }
 
 // Throws std::bad_alloc when `bytes` pass what the system has available, with what the process
-// holds when `samt_gehaltenem`, or the machine's memory where /proc does not tell.
-void pruefen(long long bytes, bool samt_gehaltenem)
+// holds when `samt_gehaltenem`, or the machine's memory where /proc does not tell, less `frei`.
+void pruefen(long long bytes, bool samt_gehaltenem, long long frei)
 {
     if (bytes <= ungeprueft_bis) {
         return;
@@ -43,9 +43,7 @@ void pruefen(long long bytes, bool samt_gehaltenem)
         grenze = gehalten >= 0 ? grenze + gehalten : -1;
     }
     grenze = grenze >= 0 ? grenze : physischer_speicher();
-    // A sixteenth of the machine stays free for what the estimates leave out and for others.
-    const long long physisch = physischer_speicher();
-    if (grenze > 0 && bytes > grenze - std::max(0LL, physisch / 16)) {
+    if (grenze > 0 && bytes > grenze - frei) {
         throw std::bad_alloc();
     }
 }
@@ -77,12 +75,13 @@ long long gehalten_laut(const std::string& statm, long long seitengroesse)
 
 void speicher_pruefen(long long bytes)
 {
-    pruefen(bytes, true);
+    pruefen(bytes, true, 0);
 }
 
 void zuwachs_pruefen(long long bytes)
 {
-    pruefen(bytes, false);
+    // A sixteenth of the machine stays free for what the exact sizes leave out and for others.
+    pruefen(bytes, false, std::max(0LL, physischer_speicher() / 16));
 }
 
 } // namespace kanongraph

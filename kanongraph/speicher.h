@@ -16,13 +16,13 @@ long long gehalten_laut(const std::string& statm, long long seitengroesse);
 
 // Throws std::bad_alloc, as a pool that ran out would end the run, when a stage that holds
 // `bytes` in all could not have them: more than the process holds now and the system still has
-// available, or more than the machine's memory where /proc does not tell, less a sixteenth of the
-// machine's memory. Stages of up to 1 GiB pass unread.
+// available, or more than the machine's memory where /proc does not tell; `bytes` is an estimate
+// that counts high. Stages of up to 1 GiB pass unread.
 void speicher_pruefen(long long bytes);
 
-// The same for a stage that adds `bytes` to what the process holds: refused when the system has
-// not that much available (or the machine's memory, where /proc does not tell), less the same
-// sixteenth.
+// The same for a stage that adds `bytes`, the exact sizes of its arrays, to what the process
+// holds: refused when the system has not that much available (or the machine's memory, where
+// /proc does not tell) less a sixteenth of the machine's memory.
 void zuwachs_pruefen(long long bytes);
 
 } // namespace kanongraph

@@ -43,6 +43,7 @@ TEST(Speicher, PrueftGegenDasVerfuegbare)
     text << meminfo.rdbuf();
     const long long verfuegbar = verfuegbar_laut(text.str());
     ASSERT_GT(verfuegbar, 0) << text.str();
+    // What either check leaves a stage at the least.
     const long long frei = verfuegbar - ::sysconf(_SC_PHYS_PAGES) * ::sysconf(_SC_PAGESIZE) / 16;
     for (void (*pruefen)(long long) : {speicher_pruefen, zuwachs_pruefen}) {
         EXPECT_THROW(pruefen(1LL << 60), std::bad_alloc);
