@@ -206,6 +206,12 @@ struct vorgaenger {
     std::vector<int> woher;
 };
 
+// The pieces of old numbers the predecessors are gathered in, each with its own count per node.
+int vorgaenger_teile(int faeden)
+{
+    return std::min(faeden, 8);
+}
+
 // What the breadth-first copy of n and its predecessors take beside n while they are built: the
 // copy and its numbers, the predecessors, and the places each piece counts for them.
 long long kopien_bytes(const nachbarschaft& n, int faeden)
@@ -214,7 +220,7 @@ long long kopien_bytes(const nachbarschaft& n, int faeden)
     const auto knoten = static_cast<long long>(knotenzahl(n));
     const auto eintraege = static_cast<long long>(n.ziel.size());
     const long long kopie = wort * (2 * knoten + 1 + eintraege) + static_cast<long long>(n.endet.size());
-    const long long teile = std::min(faeden_fuer(faeden, eintraege), 8);
+    const long long teile = vorgaenger_teile(faeden_fuer(faeden, eintraege));
     return kopie + wort * (knoten + 1 + eintraege) + wort * knoten * teile;
 }
 
@@ -226,7 +232,7 @@ vorgaenger vorgaenger_bilden(const nachbarschaft& n, const std::vector<int>& neu
     const int f = faeden_fuer(faeden, static_cast<long long>(n.ziel.size()));
     // Each piece of old numbers counts and then writes the entries it gives each node, the
     // pieces in order, so that a node's predecessors stay in the order of their old numbers.
-    const int teile = std::min(f, 8);
+    const int teile = vorgaenger_teile(f);
     std::vector<std::vector<int>> stelle(static_cast<std::size_t>(teile), std::vector<int>(knoten, 0));
     auto ziel_von = [&](int e) {
         return static_cast<std::size_t>(neu[static_cast<std::size_t>(n.ziel[static_cast<std::size_t>(e)])]);
