@@ -45,14 +45,13 @@ static void falten(const einstellungen& e, bauplatz& platz, const optionen& opt,
     umschreiben_und_freigeben(platz, faeden);
 }
 
-// Counts the canons on the merged graph before any dead end goes, since a melody counts whether
-// or not it can be continued; then the dead ends.
+// Begins counting the canons on the merged graph before any dead end goes, since a melody counts
+// whether or not it can be continued; then the dead ends, while the counting goes on beside them.
 static void zaehlen_und_kuerzen(const einstellungen& e, bauplatz& platz, const optionen& opt, int faeden,
-                                kanonzahlen& zahlen)
+                                nebenzaehlung& zahlen)
 {
     if (opt.zaehlen > 0) {
-        fortschritt noten(opt.fortschritt_terminal, "Zaehlen", "Noten", opt.zaehlen);
-        zahlen = kanons_zaehlen(platz, opt.zaehlen, opt.grundton, faeden, noten);
+        zahlen.beginnen(platz, opt.zaehlen, opt.grundton, faeden, opt.fortschritt_terminal);
     }
     if (e.sackgassen_entfernen) {
         platz.zeile("Sackgassen werden entfernt");
@@ -79,10 +78,10 @@ static void mehr_speicher_empfehlen(const einstellungen& e, const bauplatz& plat
 // graph rather than the opening tree.
 using suchlauf = std::function<bool(fortschritt&)>;
 
-// The stages up to the numbered graph, the counts into `zahlen`; stufenende::aufgelistet when
+// The stages up to the numbered graph, the counting begun in `zahlen`; stufenende::aufgelistet when
 // the graph is ready to be listed.
 static stufenende bis_zur_liste(const einstellungen& e, bauplatz& platz, const suchlauf& suche, const optionen& opt,
-                                std::ostream& meldungen, kanonzahlen& zahlen)
+                                std::ostream& meldungen, nebenzaehlung& zahlen)
 {
     platz.zeile("Untersuchung der Moeglichkeiten");
     bool gefaltet = false;
@@ -116,7 +115,7 @@ static stufenende bis_zur_liste(const einstellungen& e, bauplatz& platz, const s
 // The listing unless opt.ohne_liste, then the counts when asked for. The listing's text goes into
 // `text` unless it is null, so that the graph file need not be formatted again, or is written
 // into `datei` beside the transcript as it is formatted.
-static void auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt, const kanonzahlen& zahlen,
+static void auflisten(const einstellungen& e, bauplatz& platz, const optionen& opt, nebenzaehlung& zahlen,
                       graphtext* text, std::ostream* datei)
 {
     const int faeden = faeden_fuer(opt.faeden, platz.knoten_vergeben());
@@ -127,7 +126,7 @@ static void auflisten(const einstellungen& e, bauplatz& platz, const optionen& o
         graph_schreiben(e, platz, faeden, platz.mitschrift(), datei);
     }
     if (opt.zaehlen > 0) {
-        kanonzahlen_ausgeben(zahlen, platz.mitschrift());
+        kanonzahlen_ausgeben(zahlen.abwarten(), platz.mitschrift());
     }
 }
 
@@ -135,7 +134,7 @@ static void auflisten(const einstellungen& e, bauplatz& platz, const optionen& o
 static stufenende stufen(const einstellungen& e, bauplatz& platz, const suchlauf& suche, const optionen& opt,
                          std::ostream& meldungen, graphtext* text)
 {
-    kanonzahlen zahlen;
+    nebenzaehlung zahlen;
     const stufenende ende = bis_zur_liste(e, platz, suche, opt, meldungen, zahlen);
     if (ende == stufenende::aufgelistet) {
         auflisten(e, platz, opt, zahlen, text, nullptr);
@@ -251,8 +250,8 @@ static void gespeichert_melden(const bauplatz& platz, const std::string& dateina
 // it is formatted, so that its text is never held as a whole; the file takes the place of the
 // old one once the picture is written, and a failure is said after the picture as when the file
 // is written afterwards. False when the picture or the graph file could not be written.
-static bool auflisten_und_sichern(const einstellungen& e, bauplatz& platz, const optionen& opt,
-                                  const kanonzahlen& zahlen, std::ostream& meldungen)
+static bool auflisten_und_sichern(const einstellungen& e, bauplatz& platz, const optionen& opt, nebenzaehlung& zahlen,
+                                  std::ostream& meldungen)
 {
     bool aufgelistet = false;
     bool bild_da = false;
@@ -287,7 +286,7 @@ int kanon_ohne_dialog(const optionen& opt, bauplatz& platz, std::ostream& meldun
     }
     platz.zuruecksetzen();
     if (!opt.nicht_speichern && !opt.ohne_liste && !direkt_schreiben(opt.datei)) {
-        kanonzahlen zahlen;
+        nebenzaehlung zahlen;
         if (bis_zur_liste(opt.schema, platz, programmsuche(opt.schema, platz, opt), opt, meldungen, zahlen) !=
             stufenende::aufgelistet) {
             return 1;

@@ -21,7 +21,6 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -316,7 +315,7 @@ public:
                 faeden_des_bands.emplace_back([&, nummer] { band.weitergeben(jobs, ziele[nummer]); });
             }
             faeden_des_bands.emplace_back([&] { band.formatieren(faeden, jobs, machen); });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) { // no stack or no record for a thread
             band.scheitern(nullptr);
             for (std::thread& t : faeden_des_bands) {
                 t.join();

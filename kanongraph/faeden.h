@@ -7,7 +7,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,7 +28,7 @@ inline int faeden_fuer(int faeden, long long einheiten)
 
 // Calls arbeit(job, faden) for every job 0 to jobs-1 on up to `faeden` threads, the calling
 // thread being faden 0; the jobs are taken in ascending order. Threads the system refuses (for
-// want of memory for their stacks) are done without: the others take their jobs. Rethrows the
+// want of memory for their stacks or records) are done without: the others take their jobs. Rethrows the
 // first exception of a job after all threads ended.
 template <typename F>
 void parallel_abarbeiten(int faeden, int jobs, F arbeit)
@@ -55,7 +54,8 @@ void parallel_abarbeiten(int faeden, int jobs, F arbeit)
         for (int nummer = 1; nummer < anzahl; ++nummer) {
             weitere.emplace_back(faden, nummer);
         }
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
+        // std::system_error for the stack, std::bad_alloc for the thread's own record
     }
     faden(0);
     for (std::thread& t : weitere) {

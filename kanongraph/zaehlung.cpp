@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <limits>
 #include <numeric>
@@ -466,16 +467,19 @@ private:
     mpz_class m_summe;                                   // the current length's sum
 };
 
+// Told the lengths counted so far, one length after the other.
+using zaehlmeldung = std::function<void(int)>;
+
 // One length counted; kept out of line, so that the loops around it compile as without it.
-[[gnu::noinline]] void gezaehlt(fortschritt& meldung, int noten)
+[[gnu::noinline]] void gezaehlt(const zaehlmeldung& meldung, int noten)
 {
-    meldung.melden(noten);
+    meldung(noten);
 }
 
 // The counts on `n` with its predecessors r, best numbered breadth-first (breit_nummeriert), each
 // length on as many threads as `faeden` says at its start.
 std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r, int bis_noten,
-                                     const std::atomic<int>& faeden, fortschritt& meldung)
+                                     const std::atomic<int>& faeden, const zaehlmeldung& meldung)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
@@ -801,24 +805,24 @@ double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, const std::ato
     return groesste;
 }
 
-} // namespace
-
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden)
-{
-    fortschritt still(nullptr, "", "");
-    return kanons_zaehlen(platz, bis_noten, grundklasse, faeden, still);
-}
-
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung)
-{
+// The breadth-first copy of the merged graph the counts and the growth rate work on.
+struct zaehlkopie {
     breit_nummerierung breit;
     vorgaenger r;
-    {
-        const nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
-        zuwachs_pruefen(kopien_bytes(n, faeden));
-        breit = breit_nummeriert(n, faeden);
-        r = vorgaenger_bilden(n, breit.neu, faeden);
-    }
+};
+
+// The copy of the graph n, which goes once the copy is made.
+zaehlkopie kopie_nehmen(nachbarschaft n, int faeden)
+{
+    zuwachs_pruefen(kopien_bytes(n, faeden));
+    zaehlkopie k;
+    k.breit = breit_nummeriert(n, faeden);
+    k.r = vorgaenger_bilden(n, k.breit.neu, faeden);
+    return k;
+}
+
+kanonzahlen auf_kopie_zaehlen(const zaehlkopie& k, int bis_noten, int faeden, const zaehlmeldung& meldung)
+{
     // The growth rate beside the counts, on a thread of its own unless the system refuses one;
     // each figure is the same whatever else runs. With many threads it takes about three eighths
     // of them and the counts the others until one of them is done, so that neither's rounds wait
@@ -826,8 +830,8 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
     const bool teilen = faeden >= 8;
     std::atomic<int> fuer_rate{teilen ? 3 * faeden / 8 : faeden};
     std::atomic<int> zum_zaehlen{teilen ? faeden - fuer_rate : faeden};
-    auto wachstum = [&breit, &r, &zum_zaehlen, &fuer_rate, faeden] {
-        const double w = wachstumsrate(breit.graph, r, fuer_rate);
+    auto wachstum = [&k, &zum_zaehlen, &fuer_rate, faeden] {
+        const double w = wachstumsrate(k.breit.graph, k.r, fuer_rate);
         zum_zaehlen = faeden;
         return w;
     };
@@ -844,10 +848,50 @@ kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse
         rate = std::async(std::launch::deferred, wachstum);
     }
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(breit.graph, r, bis_noten, zum_zaehlen, meldung);
+    zahlen.kanons = pfade_zaehlen(k.breit.graph, k.r, bis_noten, zum_zaehlen, meldung);
     fuer_rate = faeden;
     zahlen.wachstumsrate = rate.get();
     return zahlen;
+}
+
+} // namespace
+
+kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden)
+{
+    return auf_kopie_zaehlen(kopie_nehmen(nachbarschaft_bilden(platz, grundklasse, faeden), faeden), bis_noten, faeden,
+                             [](int) {});
+}
+
+void nebenzaehlung::beginnen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, std::ostream* terminal)
+{
+    m_bis = bis_noten;
+    m_terminal = terminal;
+    nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
+    if (faeden > 1) {
+        try {
+            m_zahlen = std::async(std::launch::async, [this, n = std::move(n), bis_noten, faeden]() mutable {
+                return auf_kopie_zaehlen(kopie_nehmen(std::move(n), faeden), bis_noten, faeden,
+                                         [this](int noten) { m_gezaehlt = noten; });
+            });
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    // No thread beside: counted at once, the lengths shown as they are counted.
+    std::promise<kanonzahlen> sofort;
+    fortschritt noten(terminal, "Zaehlen", "Noten", bis_noten);
+    sofort.set_value(
+        auf_kopie_zaehlen(kopie_nehmen(std::move(n), faeden), bis_noten, faeden, [&noten](int l) { noten.melden(l); }));
+    m_zahlen = sofort.get_future();
+}
+
+kanonzahlen nebenzaehlung::abwarten()
+{
+    fortschritt noten(m_terminal, "Zaehlen", "Noten", m_bis);
+    while (m_zahlen.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        noten.melden(m_gezaehlt);
+    }
+    return m_zahlen.get();
 }
 
 void kanonzahlen_ausgeben(const kanonzahlen& zahlen, std::ostream& aus)

@@ -4,11 +4,11 @@
 
 #include <gmpxx.h>
 
+#include <atomic>
+#include <future>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-class fortschritt;
 
 namespace kanongraph {
 
@@ -32,8 +32,26 @@ struct kanonzahlen {
 // end on a marked node. The lengths are counted on up to `faeden` threads, with the same result.
 // REQUIRES: merged and rewritten to representatives, dead ends not yet removed.
 kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse = 0, int faeden = 1);
-// The same, showing the lengths counted of bis_noten on `meldung`.
-kanonzahlen kanons_zaehlen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, fortschritt& meldung);
+
+// A counting as kanons_zaehlen's that runs beside the stages after it: the graph is copied as it
+// begins, so that the graph may change while it counts. With one thread, or when the system
+// gives no thread, it counts at once. Owns the thread; destroyed, it waits for it.
+class nebenzaehlung
+{
+public:
+    // Begins the counting; the lengths counted are shown on `terminal` (or nowhere when it is
+    // nullptr) while counting at once, and later while abwarten waits.
+    void beginnen(const bauplatz& platz, int bis_noten, int grundklasse, int faeden, std::ostream* terminal);
+    // The counts once they are done; throws what the counting threw (std::bad_alloc).
+    // REQUIRES: begun, and not asked before.
+    kanonzahlen abwarten();
+
+private:
+    int m_bis = 0;
+    std::ostream* m_terminal = nullptr;
+    std::atomic<int> m_gezaehlt{0};    // lengths counted by the thread; outlives it
+    std::future<kanonzahlen> m_zahlen; // destroyed first, so that the thread is done before the above go
+};
 
 // A growth rate as the listing shows it, with six decimals.
 std::string rate_als_text(double rate);

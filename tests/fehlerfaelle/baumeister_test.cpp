@@ -399,9 +399,10 @@ TEST_F(Baumeister, DateigroessengrenzeMitSignal)
 }
 
 // Under a limit on its address space the builder ends in words at every limit: too little for
-// the pools before anything starts, too little for folding or counting after the search
-// (std::bad_alloc), or enough. The limit is halved between these until a run fails after the
-// search, so that the test holds on any build's size of program and libraries.
+// the pools before anything starts, too little for folding after the search, or for counting
+// (std::bad_alloc) after the search or, as it counts beside the later stages, after those, or
+// enough. The limit is halved between these until a run fails after the search, so that the
+// test holds on any build's size of program and libraries.
 TEST_F(Baumeister, SpeichergrenzeBeimFaltenUndZaehlen)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -409,6 +410,8 @@ TEST_F(Baumeister, SpeichergrenzeBeimFaltenUndZaehlen)
 #else
     const std::vector<std::string> argumente = und(gross, {"--zaehlen", "300", "--nicht-speichern"});
     const std::string nach_der_suche = "Untersuchung der Moeglichkeiten\n";
+    const std::string nach_den_stufen =
+        nach_der_suche + "Sackgassen werden entfernt\nInzidenzlisten erstellen\nUmnummerieren\n";
     long wenig = 8L << 20;
     long genug = 2L << 30;
     bool nach_der_suche_gescheitert = false;
@@ -425,8 +428,8 @@ TEST_F(Baumeister, SpeichergrenzeBeimFaltenUndZaehlen)
         }
         ASSERT_EQ(e.status, 1) << e.ausgabe << e.meldungen;
         ASSERT_EQ(e.meldungen, "Arbeitsspeicher reicht nicht!\n");
-        ASSERT_TRUE(e.ausgabe.empty() || e.ausgabe == nach_der_suche) << e.ausgabe;
-        nach_der_suche_gescheitert = e.ausgabe == nach_der_suche;
+        ASSERT_TRUE(e.ausgabe.empty() || e.ausgabe == nach_der_suche || e.ausgabe == nach_den_stufen) << e.ausgabe;
+        nach_der_suche_gescheitert = !e.ausgabe.empty();
         wenig = mitte;
     }
     EXPECT_TRUE(nach_der_suche_gescheitert)
