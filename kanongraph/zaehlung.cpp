@@ -2,9 +2,9 @@
 // its predecessors' one length after the other, in planes of 64 and 128 bits, on threads, on a
 // breadth-first copy of the graph that keeps a node's predecessors closer together. The growth
 // rate is the spectral radius of the graph (with end marks of the part the counts walk), found
-// per strongly connected component beside the counts: a merged node's successors fall into the
-// same classes as those of every node it stands for, so the merged graph keeps the radius of the
-// linked tree.
+// per strongly connected component after the counts, from their last length: a merged node's
+// successors fall into the same classes as those of every node it stands for, so the merged
+// graph keeps the radius of the linked tree.
 #include "zaehlung.h"
 
 #include "bauplatz.h"
@@ -314,7 +314,7 @@ struct ebenenstand {
 class ebenen_zaehlung
 {
 public:
-    ebenen_zaehlung(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
+    ebenen_zaehlung(const nachbarschaft& n, const vorgaenger& r, int faeden)
         : m_n(n), m_r(r), m_faeden(faeden), m_jobs(stueckzahl(faeden, knotenzahl(n)))
     {
         for (std::size_t k = 0; k + 1 < r.vorn.size(); ++k) {
@@ -335,6 +335,22 @@ public:
 
     // The sum over the nodes a melody may end on (all when `endet` is empty).
     const mpz_class& summe() const { return m_summe; }
+
+    // Every node's count of the current length as a double, all scaled by the same power of two
+    // (its top two planes), so that they stay within a double's range at any length.
+    std::vector<double> verhaeltnisse() const
+    {
+        zuwachs_pruefen(static_cast<long long>(sizeof(double)) * knotenzahl(m_n));
+        std::vector<double> d(static_cast<std::size_t>(knotenzahl(m_n)));
+        const bool halb = !m_oben.jetzt.empty();
+        const std::size_t volle = m_voll.size();
+        for (std::size_t k = 0; k < d.size(); ++k) {
+            const double oben = static_cast<double>(halb ? m_oben.jetzt[k] : m_voll[volle - 1].jetzt[k]);
+            const std::size_t darunter = halb ? volle : volle - 1; // planes below the top
+            d[k] = std::ldexp(oben, 128) + (darunter > 0 ? static_cast<double>(m_voll[darunter - 1].jetzt[k]) : 0.0);
+        }
+        return d;
+    }
 
     // The next length and its sum.
     void weiter()
@@ -457,7 +473,7 @@ private:
 
     const nachbarschaft& m_n;
     const vorgaenger& m_r;
-    const std::atomic<int>& m_faeden; // the threads it may use now
+    int m_faeden;
     int m_jobs;
     int m_meiste = 0;                                    // the most predecessors of a node
     std::vector<ebene<kurze_zahl>> m_voll;               // the planes of 128 bits, lowest first
@@ -476,10 +492,10 @@ using zaehlmeldung = std::function<void(int)>;
     meldung(noten);
 }
 
-// The counts on `n` with its predecessors r, best numbered breadth-first (breit_nummeriert), each
-// length on as many threads as `faeden` says at its start.
-std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r, int bis_noten,
-                                     const std::atomic<int>& faeden, const zaehlmeldung& meldung)
+// The counts on `n` with its predecessors r, best numbered breadth-first (breit_nummeriert), on
+// `faeden` threads; every node's count of the last length, scaled, into `zuletzt`.
+std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r, int bis_noten, int faeden,
+                                     const zaehlmeldung& meldung, std::vector<double>& zuletzt)
 {
     // The single note 0 is the beginning of every admissible window, and a melody only if one
     // exists; with end marks when its own canon passes.
@@ -493,6 +509,7 @@ std::vector<mpz_class> pfade_zaehlen(const nachbarschaft& n, const vorgaenger& r
         }
     }
     kanons.resize(static_cast<std::size_t>(bis_noten));
+    zuletzt = zaehlung.verhaeltnisse();
     return kanons;
 }
 
@@ -635,9 +652,11 @@ std::vector<int> komponenten(const nachbarschaft& n, const vorgaenger& r, int mi
 // part counted, which holds a component whole or not at all): each one's nodes at places of
 // their own, beginn[j] to beginn[j+1]-1, in breadth-first order, so that a node's predecessors
 // lie close together; and the predecessors of the node at place l inside its component, by
-// place, in the order of their old numbers: woher[vorn[l]] to woher[vorn[l+1]-1].
+// place, in the order of their old numbers: woher[vorn[l]] to woher[vorn[l+1]-1]; the node at
+// each place.
 struct kreiskomponenten {
     std::vector<int> beginn;
+    std::vector<int> knoten;
     std::vector<int> vorn;
     std::vector<int> woher;
 };
@@ -684,6 +703,12 @@ kreiskomponenten kreiskomponenten_bilden(const nachbarschaft& n, const vorgaenge
         }
     }
     const int plaetze = kk.beginn.back();
+    kk.knoten.resize(static_cast<std::size_t>(plaetze));
+    for (std::size_t v = 0; v < platz.size(); ++v) {
+        if (platz[v] >= 0) {
+            kk.knoten[static_cast<std::size_t>(platz[v])] = static_cast<int>(v);
+        }
+    }
     kk.vorn.assign(static_cast<std::size_t>(plaetze) + 1, 0);
     auto innere = [&](std::size_t v, auto&& nehmen) {
         for (int p = r.vorn[v]; p < r.vorn[v + 1]; ++p) {
@@ -717,20 +742,35 @@ kreiskomponenten kreiskomponenten_bilden(const nachbarschaft& n, const vorgaenge
     return kk;
 }
 
+// The figures the power iteration of component j starts from: the counts of the last length
+// `zuletzt` (by node), which is where A's powers have led them, so that few rounds remain, each at
+// least 1e-30 of the largest, since the bounds need every figure positive (a periodic component's
+// counts are 0 on some nodes at any one length); all 1 where the counts never reached.
+void anfangen(const kreiskomponenten& kk, int j, const std::vector<double>& zuletzt, std::vector<double>& x)
+{
+    const auto erster = static_cast<std::size_t>(kk.beginn[static_cast<std::size_t>(j)]);
+    const auto letzter = static_cast<std::size_t>(kk.beginn[static_cast<std::size_t>(j) + 1]);
+    double groesste = 0;
+    for (std::size_t i = erster; i < letzter; ++i) {
+        groesste = std::max(groesste, zuletzt[static_cast<std::size_t>(kk.knoten[i])]);
+    }
+    for (std::size_t i = erster; i < letzter; ++i) {
+        x[i] = groesste > 0 ? std::max(zuletzt[static_cast<std::size_t>(kk.knoten[i])] / groesste, 1e-30) : 1.0;
+    }
+}
+
 // Spectral radius of component j by power iteration on A + I, which is primitive for an
-// irreducible A; the Collatz-Wielandt bounds min and max of (A+I)x / x enclose the radius plus
-// one and close in on it from both sides, so the iteration stops once both show as the same six
-// decimals (or agree to 12 digits, near a rounding edge). Each round sums every node's
-// predecessors in the component in the order of their old numbers, piece by piece on threads
-// (as many as `faeden` says at the round's start), so every figure is that of a single thread.
-// The bounds do not depend on x's scale: x is scaled down only when its figures grow large.
-// x and y hold the figures of all places.
-double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x, std::vector<double>& y,
-                      const std::atomic<int>& faeden)
+// irreducible A, from the figures in x (positive); the Collatz-Wielandt bounds min and max of
+// (A+I)x / x enclose the radius plus one for every positive x and close in on it from both
+// sides, so the iteration stops once both show as the same six decimals (or agree to 12 digits,
+// near a rounding edge). Each round sums every node's predecessors in the component in the order
+// of their old numbers, piece by piece on `faeden` threads, so every figure is that of a single
+// thread. The bounds do not depend on x's scale: x is scaled down only when its figures grow
+// large. x and y hold the figures of all places.
+double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x, std::vector<double>& y, int faeden)
 {
     const auto erster = static_cast<std::size_t>(kk.beginn[static_cast<std::size_t>(j)]);
     const int anzahl = kk.beginn[static_cast<std::size_t>(j) + 1] - kk.beginn[static_cast<std::size_t>(j)];
-    std::fill_n(x.begin() + static_cast<std::ptrdiff_t>(erster), anzahl, 1.0);
     const int jobs = stueckzahl(faeden, anzahl);
     struct schranken {
         double unten = HUGE_VAL;
@@ -740,8 +780,8 @@ double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x,
     std::vector<schranken> teile(static_cast<std::size_t>(jobs));
     double unten = 0;
     double oben = 0;
+    const int f = faeden_fuer(faeden, anzahl);
     for (int runde = 0; runde < 100000; ++runde) {
-        const int f = faeden_fuer(faeden, anzahl);
         stueckweise(f, jobs, anzahl, [&](int job, int von, int bis) {
             schranken s;
             for (std::size_t i = erster + static_cast<std::size_t>(von); i < erster + static_cast<std::size_t>(bis);
@@ -785,12 +825,13 @@ double spektralradius(const kreiskomponenten& kk, int j, std::vector<double>& x,
 // ---------------------------------------------------------------- growth rate
 
 // The largest spectral radius of the components with a cycle of the breadth-first copy n (with
-// end marks of those in the part counted); the order of the components does not matter.
-double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, const std::atomic<int>& faeden)
+// end marks of those in the part counted), from the counts of the last length `zuletzt`; the
+// order of the components does not matter.
+double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, int faeden, const std::vector<double>& zuletzt)
 {
-    // The components, the places and their predecessors, and the figures of two rounds.
+    // The components, the places, their nodes and predecessors, and the figures of two rounds.
     const auto knoten = static_cast<long long>(knotenzahl(n));
-    zuwachs_pruefen(static_cast<long long>(sizeof(int)) * (3 * knoten + static_cast<long long>(r.woher.size())) +
+    zuwachs_pruefen(static_cast<long long>(sizeof(int)) * (4 * knoten + static_cast<long long>(r.woher.size())) +
                     2 * knoten * static_cast<long long>(sizeof(double)));
     const std::vector<char> teil = n.endet.empty() ? std::vector<char>() : gezaehlter_teil(n, r);
     int anzahl = 0;
@@ -800,6 +841,7 @@ double wachstumsrate(const nachbarschaft& n, const vorgaenger& r, const std::ato
     std::vector<double> y(x.size());
     double groesste = 0;
     for (int j = 0; j + 1 < static_cast<int>(kk.beginn.size()); ++j) {
+        anfangen(kk, j, zuletzt, x);
         groesste = std::max(groesste, spektralradius(kk, j, x, y, faeden));
     }
     return groesste;
@@ -821,36 +863,13 @@ zaehlkopie kopie_nehmen(nachbarschaft n, int faeden)
     return k;
 }
 
+// The counts, then the growth rate from the counts of the last length, on `faeden` threads.
 kanonzahlen auf_kopie_zaehlen(const zaehlkopie& k, int bis_noten, int faeden, const zaehlmeldung& meldung)
 {
-    // The growth rate beside the counts, on a thread of its own unless the system refuses one;
-    // each figure is the same whatever else runs. With many threads it takes about three eighths
-    // of them and the counts the others until one of them is done, so that neither's rounds wait
-    // on threads the other keeps busy.
-    const bool teilen = faeden >= 8;
-    std::atomic<int> fuer_rate{teilen ? 3 * faeden / 8 : faeden};
-    std::atomic<int> zum_zaehlen{teilen ? faeden - fuer_rate : faeden};
-    auto wachstum = [&k, &zum_zaehlen, &fuer_rate, faeden] {
-        const double w = wachstumsrate(k.breit.graph, k.r, fuer_rate);
-        zum_zaehlen = faeden;
-        return w;
-    };
-    std::future<double> rate;
-    if (faeden > 1) {
-        try {
-            rate = std::async(std::launch::async, wachstum);
-        } catch (const std::system_error&) {
-        }
-    }
-    if (!rate.valid()) {
-        zum_zaehlen = faeden;
-        fuer_rate = faeden;
-        rate = std::async(std::launch::deferred, wachstum);
-    }
     kanonzahlen zahlen;
-    zahlen.kanons = pfade_zaehlen(k.breit.graph, k.r, bis_noten, zum_zaehlen, meldung);
-    fuer_rate = faeden;
-    zahlen.wachstumsrate = rate.get();
+    std::vector<double> zuletzt;
+    zahlen.kanons = pfade_zaehlen(k.breit.graph, k.r, bis_noten, faeden, meldung, zuletzt);
+    zahlen.wachstumsrate = wachstumsrate(k.breit.graph, k.r, faeden, zuletzt);
     return zahlen;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -437,34 +438,39 @@ TEST_F(Baumeister, SpeichergrenzeBeimFaltenUndZaehlen)
 #endif
 }
 
-// Counting 1000 lengths of 48,353 nodes on one thread takes some seconds: on a terminal standard
-// error shows one line rewritten in place, and erases it; into a file nothing but what a run
-// always says.
+// Counting 1000 lengths of 48,353 nodes takes some seconds: on a terminal standard error shows
+// one line rewritten in place, and erases it, both when the counting runs at once (one thread)
+// and when the stages after it wait for it (two); into a file nothing but what a run always says.
 TEST_F(Baumeister, FortschrittNurAufDemTerminal)
 {
-    const std::vector<std::string> argumente = und(gross, {"--zaehlen", "1000", "--nicht-speichern", "--threads", "1"});
-    aufruf am_terminal = wie(argumente);
-    am_terminal.fehler_am_terminal = true;
-    aufruf in_datei = wie(argumente);
+    const std::vector<std::string> argumente = und(gross, {"--zaehlen", "1000", "--nicht-speichern"});
+    aufruf in_datei = wie(und(argumente, {"--threads", "1"}));
     in_datei.fehlerdatei = m_ordner.datei("meldungen.txt");
-    kindprozess terminal(am_terminal);
+    std::vector<std::unique_ptr<kindprozess>> am_terminal;
+    for (const char* faeden : {"1", "2"}) {
+        aufruf a = wie(und(argumente, {"--threads", faeden}));
+        a.fehler_am_terminal = true;
+        am_terminal.push_back(std::make_unique<kindprozess>(a));
+    }
     kindprozess datei(in_datei);
-    const ergebnis mit = terminal.abwarten();
     const ergebnis ohne = datei.abwarten();
-
-    EXPECT_EQ(mit.status, 0);
     EXPECT_EQ(ohne.status, 0);
     EXPECT_EQ(ohne.meldungen, "");
-    EXPECT_EQ(mit.ausgabe, ohne.ausgabe) << "standard output never holds the progress line";
-    const std::string zeile = "\r\033[KZaehlen: ";
-    const std::size_t erste = mit.meldungen.find(zeile);
-    ASSERT_NE(erste, std::string::npos) << mit.meldungen;
-    const std::size_t ende = mit.meldungen.find(" von 1000 Noten", erste);
-    ASSERT_NE(ende, std::string::npos) << mit.meldungen;
-    const std::string erledigt = mit.meldungen.substr(erste + zeile.size(), ende - erste - zeile.size());
-    EXPECT_FALSE(erledigt.empty());
-    EXPECT_EQ(erledigt.find_first_not_of("0123456789"), std::string::npos) << erledigt;
-    EXPECT_EQ(mit.meldungen.substr(mit.meldungen.size() - 4), "\r\033[K") << "the line is erased at the end";
+    for (std::size_t i = 0; i < am_terminal.size(); ++i) {
+        SCOPED_TRACE(std::to_string(i + 1) + " Threads");
+        const ergebnis mit = am_terminal[i]->abwarten();
+        EXPECT_EQ(mit.status, 0);
+        EXPECT_EQ(mit.ausgabe, ohne.ausgabe) << "standard output never holds the progress line";
+        const std::string zeile = "\r\033[KZaehlen: ";
+        const std::size_t erste = mit.meldungen.find(zeile);
+        ASSERT_NE(erste, std::string::npos) << mit.meldungen;
+        const std::size_t ende = mit.meldungen.find(" von 1000 Noten", erste);
+        ASSERT_NE(ende, std::string::npos) << mit.meldungen;
+        const std::string erledigt = mit.meldungen.substr(erste + zeile.size(), ende - erste - zeile.size());
+        EXPECT_FALSE(erledigt.empty());
+        EXPECT_EQ(erledigt.find_first_not_of("0123456789"), std::string::npos) << erledigt;
+        EXPECT_EQ(mit.meldungen.substr(mit.meldungen.size() - 4), "\r\033[K") << "the line is erased at the end";
+    }
 }
 
 } // namespace

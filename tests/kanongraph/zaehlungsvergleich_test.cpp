@@ -9,6 +9,7 @@
 #include "suche.h"
 #include "zaehlung.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <gmpxx.h>
 
@@ -229,7 +230,8 @@ bool gefaltet(const einstellungen& e, bauplatz& platz)
 }
 
 // Random schemas of two or three voices whose merged graphs fit a small pool, a third tonal from a random pitch class
-// and a third with end marks, counted to 150 or 600 notes.
+// and a third with end marks, counted to 3, 150 or 600 notes (the growth rate starts from the
+// last length's counts, which after 3 notes have reached few of a cycle's nodes).
 TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
 {
     std::mt19937 zufall(20261226);
@@ -243,7 +245,7 @@ TEST(Zaehlungsvergleich, ZufaelligeSchemataAufEinemBisAchtThreads)
         e.tonal = art == 1;
         e.schluss_pruefen = art == 2 || wuerfeln(zufall, 0, 3) == 0;
         const int grundklasse = e.tonal ? wuerfeln(zufall, 0, 6) : 0;
-        const int bis = wuerfeln(zufall, 0, 1) == 0 ? 150 : 600;
+        const int bis = std::array<int, 3>{3, 150, 600}[static_cast<std::size_t>(wuerfeln(zufall, 0, 2))];
         std::ostringstream still;
         bauplatz platz(60000, still);
         if (!gefaltet(e, platz)) {
