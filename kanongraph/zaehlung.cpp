@@ -21,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <ostream>
 #include <system_error>
@@ -885,11 +886,12 @@ void nebenzaehlung::beginnen(const bauplatz& platz, int bis_noten, int grundklas
 {
     m_bis = bis_noten;
     m_terminal = terminal;
-    nachbarschaft n = nachbarschaft_bilden(platz, grundklasse, faeden);
+    // Shared with the thread, so that it is still here when the system refuses the thread.
+    const auto n = std::make_shared<nachbarschaft>(nachbarschaft_bilden(platz, grundklasse, faeden));
     if (faeden > 1) {
         try {
-            m_zahlen = std::async(std::launch::async, [this, n = std::move(n), bis_noten, faeden]() mutable {
-                return auf_kopie_zaehlen(kopie_nehmen(std::move(n), faeden), bis_noten, faeden,
+            m_zahlen = std::async(std::launch::async, [this, n, bis_noten, faeden] {
+                return auf_kopie_zaehlen(kopie_nehmen(std::move(*n), faeden), bis_noten, faeden,
                                          [this](int noten) { m_gezaehlt = noten; });
             });
             return;
@@ -899,8 +901,8 @@ void nebenzaehlung::beginnen(const bauplatz& platz, int bis_noten, int grundklas
     // No thread beside: counted at once, the lengths shown as they are counted.
     std::promise<kanonzahlen> sofort;
     fortschritt noten(terminal, "Zaehlen", "Noten", bis_noten);
-    sofort.set_value(
-        auf_kopie_zaehlen(kopie_nehmen(std::move(n), faeden), bis_noten, faeden, [&noten](int l) { noten.melden(l); }));
+    sofort.set_value(auf_kopie_zaehlen(kopie_nehmen(std::move(*n), faeden), bis_noten, faeden,
+                                       [&noten](int l) { noten.melden(l); }));
     m_zahlen = sofort.get_future();
 }
 

@@ -1,12 +1,13 @@
 // The builder as a program in ordinary and hostile use: yes/no words, a reader of standard
 // output that goes away or a full standard output, devices, FIFOs and folders at its targets,
 // one file under two names, --nicht-speichern, the saved graph named, the file-size and memory
-// limits, and the progress line on a terminal.
+// limits, the progress line on a terminal, and a system that refuses every thread.
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -471,6 +472,29 @@ TEST_F(Baumeister, FortschrittNurAufDemTerminal)
         EXPECT_EQ(erledigt.find_first_not_of("0123456789"), std::string::npos) << erledigt;
         EXPECT_EQ(mit.meldungen.substr(mit.meldungen.size() - 4), "\r\033[K") << "the line is erased at the end";
     }
+}
+
+// When the system refuses every thread, every stage and the counting beside them run on the
+// calling thread: the same listing, counts and graph file as with one thread.
+TEST_F(Baumeister, OhneThreadsWieMitEinem)
+{
+    const std::vector<std::string> argumente = {"--stimme", "6:11", "--knoten", "495071", "--zaehlen", "300"};
+    const ergebnis einer = bauen(und(argumente, {"--threads", "1"}));
+    ASSERT_EQ(einer.status, 0) << einer.meldungen;
+    const std::string graph = datei_lesen(datei("graphendatei.txt"));
+    fs::remove(datei("graphendatei.txt"));
+    aufruf verweigert = wie(und(argumente, {"--threads", "8"}));
+    verweigert.umgebung.push_back({"LD_PRELOAD", OHNE_FAEDEN});
+#if defined(__SANITIZE_ADDRESS__)
+    // The library comes before the sanitizer's runtime, which is then told not to mind.
+    const char* vorher = std::getenv("ASAN_OPTIONS");
+    verweigert.umgebung.push_back({"ASAN_OPTIONS", std::string(vorher ? vorher : "") + ":verify_asan_link_order=0"});
+#endif
+    const ergebnis ohne = starten(verweigert);
+    EXPECT_EQ(ohne.status, 0) << ohne.meldungen;
+    EXPECT_EQ(ohne.meldungen, einer.meldungen);
+    EXPECT_EQ(ohne.ausgabe, einer.ausgabe);
+    EXPECT_EQ(datei_lesen(datei("graphendatei.txt")), graph);
 }
 
 } // namespace
