@@ -534,7 +534,8 @@ int varianten_numerieren(const einstellungen& e, const kompaktbaum& b, const std
     return naechste - erste;
 }
 
-// The compared nodes and their successors, on up to `faeden` threads.
+// The compared nodes and their successors, on up to `faeden` threads; std::bad_alloc when
+// merging them would not fit the memory.
 vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int faeden)
 {
     const int n = b.anzahl();
@@ -554,6 +555,10 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
         basis[t + 1] += basis[t];
     }
     v.tote = basis.back();
+    // Merging will take at least 64 bytes per compared node beside the tree and the numbers (see
+    // below), more than the compared graph on its way: a graph that cannot be merged is refused
+    // before it takes its room.
+    speicher_pruefen(b.bytes() + bytes_von(v.nummer) + 64LL * v.tote);
     std::vector<int> knoten_von(static_cast<std::size_t>(v.tote)); // compared node -> inner node
     parallel_abarbeiten(faeden, teile.teile, [&](int t, int) {
         int naechster = basis[static_cast<std::size_t>(t)];
@@ -612,6 +617,10 @@ vergleich vergleich_bilden(const einstellungen& e, const kompaktbaum& b, int fae
         }
         g.anfang[x + 1] = static_cast<int>(eintraege);
     }
+    // Merging holds beside the tree and the compared graph the classes of two levels, the hashes,
+    // the nodes gathered by shares and the tables: at most 56 bytes per compared node.
+    speicher_pruefen(b.bytes() + bytes_von(v.nummer, g.schritt, g.anfang) +
+                     eintraege * static_cast<long long>(sizeof(int)) + 56LL * g.anzahl());
     g.ziel.resize(static_cast<std::size_t>(g.anfang.back()));
     bereich_aufteilen(faeden, d, [&](int von, int bis) {
         for (int x = von; x < bis; ++x) {
@@ -886,9 +895,6 @@ void verdichtet_falten(const einstellungen& e, bauplatz& platz, int faeden, fort
     {
         const kompaktbaum baum(std::move(innere), f);
         vergleich v = vergleich_bilden(e, baum, f);
-        // Merging holds beside them the classes of two levels, the hashes, the nodes gathered by
-        // shares and the tables: at most 56 bytes per compared node.
-        speicher_pruefen(baum.bytes() + bytes_von(v.nummer, v.g.schritt, v.g.anfang, v.g.ziel) + 56LL * v.g.anzahl());
         {
             fortschritt stufen(terminal, "Verschmelzen", "Stufen", verschmelzungsstufen(e));
             klasse = klassen_finden(e, v.g, stufen, f);
